@@ -1,0 +1,190 @@
+#pragma once
+// Components: the behaviours attached to scene objects. The scene calls their
+// lifecycle in the documented frame order.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/reflection.h"
+#include "engine/time/clock.h"
+#include "engine/time/sequence.h"
+
+namespace sv {
+
+class Collider;
+struct Collision;
+class Scene;
+
+class Component : public Handled {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  Object& gameObject() const { return *object_; }
+  Transform& transform() const { return object_->transform; }
+  Scene& scene() const;
+  const TypeInfo& Type() const { return *type_; }
+  const std::string& name() const { return object_->name; }
+  bool CompareTag(std::string_view t) const { return object_->tag == t; }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const { return delivered_; }
+  // Creation order (file order for loaded scenes).
+  uint64_t seq() const { return seq_; }
+
+  // Lifecycle; override what the behaviour needs.
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider&) {}
+  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnCollisionEnter(Collision&) {}
+  virtual void OnCollisionExit(Collision&) {}
+
+  // Sequences owned by this component.
+  SequenceId StartSequence(Sequence seq);
+  void StopSequence(SequenceId id);
+  void StopAllSequences();
+  bool IsRunning(SequenceId id) const;
+
+  // Timed calls of this component's own operations, by name.
+  void Invoke(const std::string& op, float delay);
+  void InvokeRepeating(const std::string& op, float delay, float rate);
+  bool IsInvoking(const std::string& op) const;
+  bool IsInvoking() const;
+  void CancelInvoke(const std::string& op);
+  void CancelInvoke();
+
+  // Calls a registered operation; false when there is none of that name or
+  // the argument does not fit.
+  bool CallOp(std::string_view op, const OpArg& arg = {});
+
+  template <class T>
+  T* GetComponent() const {
+    return object_->GetComponent<T>();
+  }
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    return object_->GetComponentInChildren<T>(includeInactive);
+  }
+  template <class T>
+  T* GetComponentInParent() const {
+    return object_->GetComponentInParent<T>();
+  }
+
+  const TimeState& Time() const;
+
+ private:
+  friend class Object;
+  friend class Scene;
+
+  Object* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool delivered_ = false;  // OnEnable delivered, OnDisable not yet
+  bool startQueued_ = false;
+  bool listed_ = false;  // in the scene's per-frame lists
+  bool dead_ = false;    // destroyed; waiting to be freed
+  uint64_t seq_ = 0;
+  std::vector<SequenceId> sequences_;
+};
+
+// Declares a component type's name and its reflection description.
+#define SV_COMPONENT(T)                             \
+ public:                                            \
+  static constexpr const char* kTypeName = #T;      \
+  static void Describe(::sv::TypeBuilder<T>& type); \
+                                                    \
+ public:
+
+template <class T>
+const TypeInfo& TypeOf() {
+  static_assert(std::is_base_of_v<Component, T>);
+  static const TypeInfo* info = [] {
+    auto* t = new TypeInfo();
+    t->name = T::kTypeName;
+    if constexpr (!std::is_abstract_v<T>) t->create = [] { return std::make_unique<T>(); };
+    t->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    t->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    t->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    TypeBuilder<T> b(*t);
+    T::Describe(b);
+    return t;
+  }();
+  return *info;
+}
+
+// Makes a type known to the loader by name. Each library lists its types in
+// one Register...Types() function, called by the app and the tests.
+template <class T>
+void RegisterType() {
+  detail::RegisterTypeName(TypeOf<T>());
+}
+
+template <class T>
+T* Object::AddComponent() {
+  return static_cast<T*>(Attach(std::make_unique<T>(), TypeOf<T>()));
+}
+
+template <class T>
+T* Object::GetComponent() const {
+  for (const auto& c : components_) {
+    if (c->dead_) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+void Object::GetComponents(std::vector<T*>& out) const {
+  for (const auto& c : components_) {
+    if (c->dead_) continue;
+    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+}
+
+template <class T>
+T* Object::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_ && isLive()) return nullptr;
+  if (T* t = GetComponent<T>()) return t;
+  for (Transform* c : transform.children()) {
+    if (T* t = c->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> Object::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  std::vector<const Object*> stack{this};
+  while (!stack.empty()) {
+    const Object* o = stack.back();
+    stack.pop_back();
+    if (!includeInactive && !o->activeInHierarchy_ && o->isLive()) continue;
+    o->GetComponents<T>(out);
+    const auto& ch = o->transform.children();
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  }
+  return out;
+}
+
+template <class T>
+T* Object::GetComponentInParent() const {
+  for (const Transform* t = &transform; t; t = t->parent()) {
+    if (T* c = t->gameObject().GetComponent<T>()) return c;
+  }
+  return nullptr;
+}
+
+}  // namespace sv
