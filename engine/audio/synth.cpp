@@ -1,0 +1,114 @@
+#include "engine/audio/synth.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sv::synth {
+namespace {
+
+constexpr float kTwoPi = 6.28318530717958647692f;
+
+float WaveAt(Wave w, float phase) {  // phase in [0, 1)
+  switch (w) {
+    case Wave::Sine:
+      return std::sin(kTwoPi * phase);
+    case Wave::Triangle:
+      return 4.f * std::fabs(phase - 0.5f) - 1.f;
+    case Wave::Square:
+      return phase < 0.5f ? 1.f : -1.f;
+    case Wave::Saw:
+      return 2.f * phase - 1.f;
+  }
+  return 0.f;
+}
+
+int ToSample(float seconds) { return static_cast<int>(std::lround(seconds * kSampleRate)); }
+
+}  // namespace
+
+float EnvelopeAt(const Envelope& env, float t, float length) {
+  if (t < 0.f || t >= length) return 0.f;
+  float level;
+  if (env.attack > 0.f && t < env.attack) {
+    level = t / env.attack;
+  } else {
+    float d = t - env.attack;
+    if (env.decay > 0.f) {
+      // Exponential fall towards the sustain level, as struck things ring out.
+      float k = std::exp(-5.f * d / env.decay);
+      level = env.sustain + (1.f - env.sustain) * k;
+      if (env.sustain <= 0.f && d >= env.decay) level = 0.f;
+    } else {
+      level = env.sustain > 0.f ? env.sustain : 1.f;
+    }
+  }
+  float untilEnd = length - t;
+  if (env.release > 0.f && untilEnd < env.release) level *= untilEnd / env.release;
+  return level;
+}
+
+Track::Track(float seconds) : samples_(static_cast<size_t>(std::max(1, ToSample(seconds))), 0.f) {}
+
+Track& Track::Add(const Tone& tone) {
+  int first = ToSample(tone.start);
+  int count = ToSample(tone.length);
+  float phase = 0.f;
+  float f1 = tone.freqEnd > 0.f ? tone.freqEnd : tone.freq;
+  for (int i = 0; i < count; ++i) {
+    int at = first + i;
+    if (at < 0 || at >= static_cast<int>(samples_.size())) continue;
+    float t = static_cast<float>(i) / kSampleRate;
+    float u = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.f;
+    float f = tone.freq * std::pow(f1 / tone.freq, u);
+    if (tone.vibratoHz > 0.f) f *= 1.f + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
+    samples_[at] += tone.gain * EnvelopeAt(tone.env, t, tone.length) * WaveAt(tone.wave, phase);
+    phase += f / kSampleRate;
+    phase -= std::floor(phase);
+  }
+  return *this;
+}
+
+Track& Track::Add(const Noise& noise) {
+  int first = ToSample(noise.start);
+  int count = ToSample(noise.length);
+  uint32_t state = noise.seed ? noise.seed : 1u;
+  float low = 0.f, highLow = 0.f;
+  float c1 = noise.lowpassEnd > 0.f ? noise.lowpassEnd : noise.lowpass;
+  float hpA = noise.highpass > 0.f ? 1.f - std::exp(-kTwoPi * noise.highpass / kSampleRate) : 0.f;
+  for (int i = 0; i < count; ++i) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    float white = static_cast<float>(state) / 2147483648.f - 1.f;
+    float u = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.f;
+    float cutoff = std::min(noise.lowpass + (c1 - noise.lowpass) * u, kSampleRate * 0.45f);
+    float a = 1.f - std::exp(-kTwoPi * cutoff / kSampleRate);
+    low += a * (white - low);
+    float v = low;
+    if (hpA > 0.f) {
+      highLow += hpA * (v - highLow);
+      v -= highLow;
+    }
+    int at = first + i;
+    if (at < 0 || at >= static_cast<int>(samples_.size())) continue;
+    float t = static_cast<float>(i) / kSampleRate;
+    samples_[at] += noise.gain * EnvelopeAt(noise.env, t, noise.length) * v;
+  }
+  return *this;
+}
+
+std::vector<float> Track::Finish(float peak) {
+  float loudest = 0.f;
+  for (float s : samples_) loudest = std::max(loudest, std::fabs(s));
+  if (loudest > 0.f) {
+    float k = peak / loudest;
+    for (float& s : samples_) s *= k;
+  }
+  size_t fade = std::min<size_t>(samples_.size(), kSampleRate / 200);  // 5 ms
+  for (size_t i = 0; i < fade; ++i) {
+    samples_[samples_.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
+  }
+  return std::move(samples_);
+}
+
+}  // namespace sv::synth
