@@ -49,6 +49,9 @@ class Component : public Handled {
   virtual void OnTriggerExit(Collider&) {}
   virtual void OnCollisionEnter(Collision&) {}
   virtual void OnCollisionExit(Collision&) {}
+  // Called by the content loader once every field of the scene is set; a
+  // non-empty text is a content error ("field: what is wrong").
+  virtual std::string ValidateContent() const { return {}; }
 
   // Sequences owned by this component.
   SequenceId StartSequence(Sequence seq);

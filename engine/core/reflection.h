@@ -35,7 +35,9 @@ class RefResolver {
  public:
   virtual ~RefResolver() = default;
   virtual Object* ResolveObject(const std::string& text) = 0;
-  virtual Component* ResolveComponent(const std::string& text, const TypeInfo& type) = 0;
+  // "/A/B" (the first component that `matches`) or "/A/B#Type".
+  virtual Component* ResolveComponent(const std::string& text,
+                                      bool (*matches)(const Component*)) = 0;
 };
 
 // Maps originals to copies while a tree is cloned.
@@ -189,9 +191,14 @@ struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> : 
       return;
     }
     if (!j.is_string()) throw FieldError("expected a component path");
-    Component* c = r.ResolveComponent(j.get<std::string>(), TypeOf<C>());
+    Component* c = r.ResolveComponent(j.get<std::string>(), [](const Component* x) {
+      return dynamic_cast<const C*>(x) != nullptr;
+    });
     C* typed = dynamic_cast<C*>(c);
-    if (!typed) throw FieldError("dangling reference \"" + j.get<std::string>() + "\"");
+    if (!typed) {
+      throw FieldError("dangling reference \"" + j.get<std::string>() + "\" (no " +
+                       std::string(C::kTypeName) + " there)");
+    }
     v = typed;
   }
   static Json Write(const Ref<C>& v) {

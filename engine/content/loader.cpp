@@ -1,0 +1,327 @@
+#include "engine/content/loader.h"
+
+#include <algorithm>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/core/component.h"
+
+namespace sv {
+
+Json ParseJsonText(const std::string& text, const std::string& name) {
+  try {
+    return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
+  } catch (const Json::parse_error& e) {
+    std::string what = e.what();
+    // Drop the library's "[json.exception.parse_error.101] " prefix.
+    auto pos = what.find("] ");
+    if (pos != std::string::npos) what = what.substr(pos + 2);
+    throw ContentError(name + ": not valid JSON: " + what);
+  }
+}
+
+Json ParseJsonFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentError(path + ": cannot be read");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ParseJsonText(ss.str(), path);
+}
+
+bool ParseMemberPath(const std::string& text, MemberPath& out) {
+  out = {};
+  if (text.empty() || text[0] != '/') return false;
+  auto hash = text.find('#');
+  if (hash == std::string::npos) {
+    out.object = text;
+    return text.size() > 1;
+  }
+  out.object = text.substr(0, hash);
+  std::string rest = text.substr(hash + 1);
+  auto dot = rest.find('.');
+  out.type = rest.substr(0, dot);
+  if (dot != std::string::npos) out.member = rest.substr(dot + 1);
+  return out.object.size() > 1 && !out.type.empty() &&
+         (dot == std::string::npos || !out.member.empty());
+}
+
+// Builds the objects of one file into a template scene.
+class FileBuilder : public RefResolver {
+ public:
+  FileBuilder(ContentLoader& loader, std::string file, Scene& staging, Scene* live)
+      : loader_(loader), file_(std::move(file)), staging_(staging), live_(live) {}
+
+  Object* Build(const Json& j, Object* parent) {
+    std::string path = (parent ? PathOf(parent) : std::string()) + "/";
+    if (!j.is_object()) Fail(path + "?", "", "an object must be a JSON object");
+    static const std::set<std::string> kKeys = {"name",     "tag",      "layer",  "active",
+                                                "position", "rotation", "scale",  "components",
+                                                "children", "prefab",   "comment"};
+    std::string name;
+    if (j.contains("name")) {
+      if (!j["name"].is_string() || j["name"].get<std::string>().empty()) {
+        Fail(path + "?", "name", "expected a non-empty text");
+      }
+      name = j["name"].get<std::string>();
+      if (name.find('/') != std::string::npos || name.find('#') != std::string::npos) {
+        Fail(path + name, "name", "a name may not hold '/' or '#'");
+      }
+    }
+    Object* o = nullptr;
+    if (j.contains("prefab")) {
+      if (!j["prefab"].is_string()) Fail(path + name, "prefab", "expected a prefab name");
+      Object* tmpl = nullptr;
+      try {
+        tmpl = loader_.Prefab(j["prefab"].get<std::string>());
+      } catch (const ContentError& e) {
+        Fail(path + name, "prefab", e.what());
+      }
+      o = staging_.Instantiate(*tmpl, parent);
+      if (!name.empty()) o->name = name;
+    } else {
+      if (name.empty()) Fail(path + "?", "name", "every object needs a name");
+      o = staging_.CreateObject(name, parent);
+    }
+    const std::string opath = PathOf(o);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!kKeys.count(it.key())) Fail(opath, it.key(), "unknown key");
+    }
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) Fail(opath, "tag", "expected a text");
+      o->tag = j["tag"].get<std::string>();
+    }
+    if (j.contains("layer")) o->layer = Layer(j["layer"], opath);
+    if (j.contains("active")) {
+      if (!j["active"].is_boolean()) Fail(opath, "active", "expected true or false");
+      o->SetActive(j["active"].get<bool>());
+    }
+    ReadTransform(j, *o, opath);
+    if (j.contains("components")) {
+      const Json& comps = j["components"];
+      if (!comps.is_array()) Fail(opath, "components", "expected a list");
+      for (const Json& c : comps) BuildComponent(c, *o, opath);
+    }
+    if (j.contains("children")) {
+      const Json& ch = j["children"];
+      if (!ch.is_array()) Fail(opath, "children", "expected a list");
+      for (const Json& c : ch) Build(c, o);
+    }
+    return o;
+  }
+
+  // Second pass: fields (references can point anywhere in the file).
+  void ApplyFields() {
+    for (auto& p : pending_) {
+      Component* c = p.component.get();
+      for (auto it = p.fields.begin(); it != p.fields.end(); ++it) {
+        const FieldInfo* f = c->Type().Field(it.key());
+        if (!f) Fail(p.path, it.key(), "unknown field of " + c->Type().name);
+        try {
+          f->read(*c, it.value(), *this);
+        } catch (const FieldError& e) {
+          Fail(p.path, it.key(), std::string(e.what()) + " (" + f->typeName + ")");
+        } catch (const ContentError& e) {
+          Fail(p.path, it.key(), e.what());
+        } catch (const Json::exception& e) {
+          Fail(p.path, it.key(), e.what());
+        }
+      }
+    }
+    for (auto& p : pending_) {
+      Component* c = p.component.get();
+      std::string err = c->ValidateContent();
+      if (!err.empty()) Fail(p.path, "", err);
+    }
+  }
+
+  Object* ResolveObject(const std::string& text) override {
+    if (text.rfind("prefab:", 0) == 0) return loader_.Prefab(text.substr(7));
+    if (text.empty() || text[0] != '/' || text.find('#') != std::string::npos) return nullptr;
+    if (Object* o = staging_.Find(text)) return o;
+    return live_ ? live_->Find(text) : nullptr;
+  }
+
+  Component* ResolveComponent(const std::string& text, bool (*matches)(const Component*)) override {
+    auto hash = text.find('#');
+    Object* o = ResolveObject(text.substr(0, hash));
+    if (!o) return nullptr;
+    std::string type = hash == std::string::npos ? std::string() : text.substr(hash + 1);
+    for (const auto& c : o->components()) {
+      if (!type.empty() && c->Type().name != type) continue;
+      if (matches(c.get())) return c.get();
+    }
+    return nullptr;
+  }
+
+  [[noreturn]] void Fail(const std::string& objPath, const std::string& field,
+                         const std::string& msg) {
+    std::string line = file_ + ": " + objPath;
+    if (!field.empty()) line += ": " + field;
+    throw ContentError(line + ": " + msg);
+  }
+
+ private:
+  struct Pending {
+    Ref<Component> component;
+    Json fields;
+    std::string path;
+  };
+
+  int Layer(const Json& j, const std::string& opath) {
+    if (j.is_number_integer()) {
+      int n = j.get<int>();
+      if (n < 0 || n > 31) Fail(opath, "layer", "layers run from 0 to 31");
+      return n;
+    }
+    if (j.is_string()) {
+      std::string n = j.get<std::string>();
+      int layer = n == "Default" ? 0 : -1;
+      if (loader_.layerByName) layer = loader_.layerByName(n);
+      if (layer < 0 || layer > 31) Fail(opath, "layer", "unknown layer \"" + n + "\"");
+      return layer;
+    }
+    Fail(opath, "layer", "expected a layer name or number");
+  }
+
+  void ReadTransform(const Json& j, Object& o, const std::string& opath) {
+    struct Dummy : RefResolver {
+      Object* ResolveObject(const std::string&) override { return nullptr; }
+      Component* ResolveComponent(const std::string&, bool (*)(const Component*)) override {
+        return nullptr;
+      }
+    } none;
+    try {
+      if (j.contains("position")) {
+        Vec3 p;
+        FieldTraits<Vec3>::Read(j["position"], none, p);
+        o.transform.SetLocalPosition(p);
+      }
+      if (j.contains("rotation")) {
+        Quat q;
+        FieldTraits<Quat>::Read(j["rotation"], none, q);
+        o.transform.SetLocalRotation(q);
+      }
+      if (j.contains("scale")) {
+        Vec3 s;
+        if (j["scale"].is_number()) {
+          s = Vec3(j["scale"].get<float>());
+        } else {
+          FieldTraits<Vec3>::Read(j["scale"], none, s);
+        }
+        o.transform.SetLocalScale(s);
+      }
+    } catch (const FieldError& e) {
+      Fail(opath, "transform", e.what());
+    }
+  }
+
+  void BuildComponent(const Json& c, Object& o, const std::string& opath) {
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      Fail(opath, "components", "each component needs a \"type\"");
+    }
+    std::string typeName = c["type"].get<std::string>();
+    const TypeInfo* type = FindType(typeName);
+    std::string cpath = opath + "#" + typeName;
+    if (!type) Fail(cpath, "type", "unknown component type \"" + typeName + "\"");
+    if (!type->create) Fail(cpath, "type", "\"" + typeName + "\" cannot be placed on an object");
+    // A prefab instance may list a component it already has: that sets its fields.
+    Component* comp = o.GetComponent(*type);
+    if (!comp) comp = o.AddComponent(*type);
+    Json fields = Json::object();
+    for (auto it = c.begin(); it != c.end(); ++it) {
+      if (it.key() == "type" || it.key() == "comment") continue;
+      if (it.key() == "enabled") {
+        if (!it.value().is_boolean()) Fail(cpath, "enabled", "expected true or false");
+        comp->SetEnabled(it.value().get<bool>());
+        continue;
+      }
+      fields[it.key()] = it.value();
+    }
+    pending_.push_back({Ref<Component>(comp), std::move(fields), cpath});
+  }
+
+  ContentLoader& loader_;
+  std::string file_;
+  Scene& staging_;
+  Scene* live_;
+  std::vector<Pending> pending_;
+};
+
+ContentLoader::ContentLoader(std::string contentDir) : dir_(std::move(contentDir)) {
+  std::string index = dir_ + "/scenes/index.json";
+  Json j = ParseJsonFile(index);
+  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    throw ContentError(index + ": scenes: expected a list of scene names");
+  }
+  for (const Json& s : j["scenes"]) {
+    if (!s.is_string()) throw ContentError(index + ": scenes: expected scene names");
+    sceneNames_.push_back(s.get<std::string>());
+  }
+}
+
+std::string ContentLoader::ScenePath(int buildIndex) const {
+  if (buildIndex < 0 || buildIndex >= SceneCount()) return {};
+  return dir_ + "/scenes/" + sceneNames_[buildIndex] + ".scene.json";
+}
+
+void ContentLoader::LoadScene(Scene& live, int buildIndex) {
+  std::string path = ScenePath(buildIndex);
+  if (path.empty()) {
+    throw ContentError("no scene has build index " + std::to_string(buildIndex) + " (there are " +
+                       std::to_string(SceneCount()) + ")");
+  }
+  LoadSceneFile(live, path);
+}
+
+void ContentLoader::LoadSceneFile(Scene& live, const std::string& path) {
+  Json j = ParseJsonFile(path);
+  auto staging = Scene::MakeTemplate();
+  FileBuilder b(*this, path, *staging, &live);
+  if (!j.is_object()) b.Fail("/", "", "a scene file must be a JSON object");
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it.key() != "objects" && it.key() != "name" && it.key() != "comment") {
+      b.Fail("/", it.key(), "unknown key");
+    }
+  }
+  if (!j.contains("objects") || !j["objects"].is_array()) b.Fail("/", "objects", "expected a list");
+  std::set<std::string> rootNames;
+  for (const Json& o : j["objects"]) {
+    Object* root = b.Build(o, nullptr);
+    if (!rootNames.insert(root->name).second) {
+      b.Fail("/" + root->name, "name", "two root objects share this name");
+    }
+  }
+  b.ApplyFields();
+  live.AdoptRoots(*staging);
+}
+
+Object* ContentLoader::Prefab(const std::string& name) {
+  auto it = prefabs_.find(name);
+  if (it != prefabs_.end()) return it->second->roots().front();
+  bool validName = !name.empty() && std::all_of(name.begin(), name.end(), [](char ch) {
+    return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
+  });
+  if (!validName) throw ContentError("\"" + name + "\" is not a prefab name");
+  if (std::find(loadingPrefabs_.begin(), loadingPrefabs_.end(), name) != loadingPrefabs_.end()) {
+    throw ContentError("prefab \"" + name + "\" contains itself");
+  }
+  std::string path = dir_ + "/prefabs/" + name + ".json";
+  Json j = ParseJsonFile(path);
+  auto scene = Scene::MakeTemplate();
+  loadingPrefabs_.push_back(name);
+  try {
+    FileBuilder b(*this, path, *scene, nullptr);
+    b.Build(j, nullptr);
+    b.ApplyFields();
+  } catch (...) {
+    loadingPrefabs_.pop_back();
+    throw;
+  }
+  loadingPrefabs_.pop_back();
+  Object* root = scene->roots().front();
+  prefabs_[name] = std::move(scene);
+  return root;
+}
+
+}  // namespace sv

@@ -1,0 +1,197 @@
+#include "engine/content/loader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "recorder.h"
+
+namespace sv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterType<Recorder>();
+    RegisterType<EarlyRecorder>();
+    dir = fs::temp_directory_path() /
+          ("savanna-loader-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir / "scenes");
+    fs::create_directories(dir / "prefabs");
+    Write("scenes/index.json", R"({"scenes": ["a"]})");
+    Journal().clear();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+  // Loads scene "a" from text; returns the error line or "".
+  std::string Load(const std::string& sceneText) {
+    Write("scenes/a.scene.json", sceneText);
+    try {
+      // The loader keeps the prefab templates, so it lives as long as the test.
+      loader = std::make_unique<ContentLoader>(dir.string());
+      loader->LoadScene(scene, 0);
+    } catch (const ContentError& e) {
+      return e.what();
+    }
+    return {};
+  }
+  fs::path dir;
+  std::unique_ptr<ContentLoader> loader;
+  Scene scene;
+};
+
+TEST_F(LoaderTest, LoadsTreeFieldsReferencesAndWakesInOrder) {
+  Write("prefabs/meat.json", R"({"name": "Meat", "tag": "Meat",
+      "components": [{"type": "Recorder", "label": "meat"}]})");
+  std::string err = Load(R"(
+    // comments are allowed
+    {"objects": [
+      {"name": "Haven", "position": [1, 2, 3], "rotation": [0, 90, 0], "children": [
+        {"name": "MeatHole", "tag": "Hole", "layer": 4,
+         "components": [{"type": "Recorder", "label": "hole", "target": "/Player",
+                         "peer": "/Player#EarlyRecorder", "counter": 3}]}]},
+      {"name": "Player", "components": [{"type": "EarlyRecorder", "label": "player",
+                                         "target": "prefab:meat"}]},
+      {"name": "Off", "active": false, "components": [{"type": "Recorder", "label": "off"}]}
+    ]})");
+  ASSERT_EQ(err, "");
+  Object* hole = scene.Find("/Haven/MeatHole");
+  ASSERT_NE(hole, nullptr);
+  EXPECT_EQ(hole->tag, "Hole");
+  EXPECT_EQ(hole->layer, 4);
+  EXPECT_NEAR(hole->transform.position().y, 2.f, 1e-5);
+  auto* r = hole->GetComponent<Recorder>();
+  EXPECT_EQ(r->counter, 3);
+  EXPECT_EQ(r->target.get(), scene.Find("/Player"));
+  EXPECT_EQ(r->peer.get(), scene.Find("/Player")->GetComponent<EarlyRecorder>());
+  Object* meat = scene.Find("/Player")->GetComponent<EarlyRecorder>()->target.get();
+  ASSERT_NE(meat, nullptr);
+  EXPECT_EQ(meat->tag, "Meat");
+  EXPECT_FALSE(meat->isLive());  // a prefab template never wakes
+  // Awake by order, then file order; the inactive object does not wake.
+  EXPECT_THAT(Journal(), ::testing::ElementsAre("player.Awake", "player.OnEnable", "hole.Awake",
+                                                "hole.OnEnable"));
+}
+
+TEST_F(LoaderTest, PrefabInstanceTakesOverrides) {
+  Write("prefabs/zebra.json", R"({"name": "Zebra", "tag": "Prey",
+      "components": [{"type": "Recorder", "label": "z", "counter": 1}],
+      "children": [{"name": "Sensor", "tag": "PreySensor"}]})");
+  ASSERT_EQ(Load(R"({"objects": [
+      {"name": "Zebra1", "prefab": "zebra", "position": [5, 0, 0],
+       "components": [{"type": "Recorder", "counter": 9}]},
+      {"prefab": "zebra"}]})"),
+            "");
+  Object* z = scene.Find("/Zebra1");
+  ASSERT_NE(z, nullptr);
+  EXPECT_EQ(z->GetComponent<Recorder>()->counter, 9);
+  EXPECT_EQ(z->GetComponent<Recorder>()->label, "z");
+  EXPECT_NE(scene.Find("/Zebra1/Sensor"), nullptr);
+  EXPECT_NE(scene.Find("/Zebra/Sensor"), nullptr);
+}
+
+struct BadCase {
+  const char* name;
+  const char* scene;
+  const char* expected;  // part of the one error line
+};
+
+class LoaderErrorTest : public LoaderTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(LoaderErrorTest, NamesFileObjectAndFieldAndLoadsNothing) {
+  Write("prefabs/loop.json", R"({"name": "Loop", "prefab": "loop"})");
+  std::string err = Load(GetParam().scene);
+  EXPECT_THAT(err, ::testing::HasSubstr("a.scene.json"));
+  EXPECT_THAT(err, ::testing::HasSubstr(GetParam().expected));
+  EXPECT_TRUE(scene.roots().empty()) << "a half-loaded scene started";
+  EXPECT_TRUE(Journal().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoaderErrorTest,
+    ::testing::Values(
+        BadCase{"NotJson", "{\"objects\": [", "not valid JSON"},
+        BadCase{"NoObjects", "{}", "objects: expected a list"},
+        BadCase{"UnknownTopKey", R"({"objects": [], "oops": 1})", "oops: unknown key"},
+        BadCase{"UnknownType", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+                "/A#Nope: type: unknown component type \"Nope\""},
+        BadCase{"UnknownField",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "speed": 1}]}]})",
+                "/A#Recorder: speed: unknown field"},
+        BadCase{
+            "WrongKind",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "counter": "x"}]}]})",
+            "/A#Recorder: counter: expected a whole number"},
+        BadCase{"DanglingReference",
+                R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [
+                    {"type": "Recorder", "target": "/Nowhere"}]}]}]})",
+                "/A/B#Recorder: target: dangling reference \"/Nowhere\""},
+        BadCase{"ComponentOfWrongType",
+                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "peer": "/B"}]},
+                               {"name": "B"}]})",
+                "/A#Recorder: peer: dangling reference \"/B\""},
+        BadCase{"MissingPrefab", R"({"objects": [{"name": "A", "prefab": "ghost"}]})",
+                "/A: prefab:"},
+        BadCase{
+            "PrefabPathEscape",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "target": "prefab:../x"}]}]})",
+            "is not a prefab name"},
+        BadCase{"SelfContainingPrefab", R"({"objects": [{"name": "A", "prefab": "loop"}]})",
+                "contains itself"},
+        BadCase{"DuplicateRoot", R"({"objects": [{"name": "A"}, {"name": "A"}]})",
+                "two root objects share this name"},
+        BadCase{"NamelessObject", R"({"objects": [{"tag": "X"}]})", "every object needs a name"},
+        BadCase{"BadLayer", R"({"objects": [{"name": "A", "layer": 40}]})", "/A: layer"},
+        BadCase{"BadPosition", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
+                "/A: transform: expected an array of 3 numbers"},
+        BadCase{"LaterErrorAfterGoodObjects",
+                R"({"objects": [{"name": "Good", "components": [{"type": "Recorder"}]},
+                               {"name": "Bad", "active": 3}]})",
+                "/Bad: active"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoaderTest, MissingSceneIndexIsAClearError) {
+  Write("scenes/a.scene.json", R"({"objects": []})");
+  ContentLoader content(dir.string());
+  try {
+    content.LoadScene(scene, 3);
+    FAIL() << "no error";
+  } catch (const ContentError& e) {
+    EXPECT_THAT(e.what(), ::testing::HasSubstr("no scene has build index 3"));
+  }
+}
+
+TEST(MemberPathTest, SplitsObjectTypeAndMember) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* object;
+    const char* type;
+    const char* member;
+  } cases[] = {
+      {"/Player", true, "/Player", "", ""},
+      {"/Player#PlayerController.currentSpeed", true, "/Player", "PlayerController",
+       "currentSpeed"},
+      {"/GameManager#GameManager", true, "/GameManager", "GameManager", ""},
+      {"Player", false, "", "", ""},
+      {"/Player#", false, "", "", ""},
+      {"/Player#Type.", false, "", "", ""},
+  };
+  for (const auto& c : cases) {
+    MemberPath p;
+    EXPECT_EQ(ParseMemberPath(c.text, p), c.ok) << c.text;
+    if (!c.ok) continue;
+    EXPECT_EQ(p.object, c.object);
+    EXPECT_EQ(p.type, c.type);
+    EXPECT_EQ(p.member, c.member);
+  }
+}
+
+}  // namespace
+}  // namespace sv::test
