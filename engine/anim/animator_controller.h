@@ -1,0 +1,106 @@
+#pragma once
+// An animator controller: parameters, states with clips, transitions and
+// animation events, read from content/animators/<name>.json. Immutable once
+// loaded; every Animator that names it shares it.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/object.h"  // OpArg holds Ref<Object>
+#include "engine/core/reflection.h"
+
+namespace sv {
+
+// "<file>: <field>: <what is wrong>".
+struct AnimatorControllerError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+const char* AnimatorParameterTypeName(AnimatorParameterType t);
+
+struct AnimatorParameter {
+  std::string name;
+  AnimatorParameterType type = AnimatorParameterType::Bool;
+  float defaultFloat = 0.f;
+  int defaultInt = 0;
+  bool defaultBool = false;
+};
+
+enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+
+struct AnimatorCondition {
+  int parameter = 0;
+  ConditionMode mode = ConditionMode::If;
+  float threshold = 0.f;
+};
+
+// Calls operation `op` on the components of the animator's object when the
+// clip passes `time` (normalized, 0..1), once per loop.
+struct AnimationEvent {
+  float time = 0.f;
+  std::string op;
+  OpArg arg;
+};
+
+struct AnimatorState {
+  std::string name;
+  std::string clip;    // the pose the renderer plays; defaults to the state name
+  float length = 1.f;  // seconds at speed 1
+  float speed = 1.f;
+  bool loop = true;
+  int speedParameter = -1;  // a float parameter multiplying the speed, or -1
+  std::vector<AnimationEvent> events;
+};
+
+struct AnimatorTransition {
+  int from = -1;  // -1: from any state
+  int to = 0;
+  std::vector<AnimatorCondition> conditions;
+  bool hasExitTime = false;
+  float exitTime = 0.f;  // normalized time of the source state
+  float duration = 0.f;  // cross-fade in seconds (the renderer blends; logic switches at once)
+  float offset = 0.f;    // normalized start time in the target
+  bool canTransitionToSelf = false;  // any-state transitions only
+};
+
+struct AnimatorController {
+  std::string name;
+  std::string file;
+  std::vector<AnimatorParameter> parameters;
+  std::vector<AnimatorState> states;
+  std::vector<AnimatorTransition> transitions;  // file order
+  int initialState = 0;
+  // Indices into `transitions`: any-state ones, and those leaving each state.
+  std::vector<int> anyStateTransitions;
+  std::vector<std::vector<int>> transitionsFrom;
+
+  int FindParameter(std::string_view name) const;
+  int FindState(std::string_view name) const;
+};
+
+// Reads a controller; throws AnimatorControllerError naming `file` and the field.
+std::shared_ptr<const AnimatorController> ParseAnimatorController(const Json& json,
+                                                                  const std::string& file);
+// Same from text (JSON with // comments).
+std::shared_ptr<const AnimatorController> ParseAnimatorControllerText(const std::string& text,
+                                                                      const std::string& file);
+
+// --- The controllers of the content folder, loaded once each by name --------
+// Controllers are shared content like the registered types, so the cache is
+// process-wide: the loader validates prefabs that live outside any scene.
+
+// Folder holding the controller files (content/animators).
+void SetAnimatorControllerDirectory(std::string dir);
+// "lion" or "lion.json" -> the parsed controller; null with `error` set
+// ("content/animators/lion.json: states[1].length: ...") when it cannot be had.
+std::shared_ptr<const AnimatorController> LoadAnimatorController(std::string_view name,
+                                                                 std::string* error);
+// A controller made in code (tests, tools) under a name.
+void AddAnimatorController(const std::string& name,
+                           std::shared_ptr<const AnimatorController> controller);
+void ClearAnimatorControllers();
+
+}  // namespace sv
