@@ -1,0 +1,97 @@
+#pragma once
+// Scripted runs: a JSON script of timed steps, watched values and samples,
+// and the dump written at the end. Used by tests and acceptance runs.
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/core/reflection.h"
+#include "engine/core/scene.h"
+#include "engine/store/key_value_store.h"
+
+namespace app {
+
+struct ScriptError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Step {
+  double at = 0;
+  std::string kind;  // joystick, seek, key, click, call, teleport, set, quit
+  sv::Json body;     // the whole step object
+};
+
+struct Script {
+  sv::Json store = sv::Json::object();
+  sv::Json ads;  // null when absent
+  std::vector<Step> steps;
+  std::vector<std::string> watch;
+  double sample = 0;  // 0: no samples
+  bool hasQuit = false;
+  double lastStepAt = 0;
+};
+
+// Reads and checks a script file; throws ScriptError with one clear line.
+Script LoadScript(const std::string& path);
+Script ParseScript(const sv::Json& j, const std::string& nameForErrors);
+
+// Writes the script's store block and flushes it.
+void ApplyStoreBlock(const Script& s, sv::KeyValueStore& store);
+
+// What scripted steps do to input; the input layer implements it.
+class ScriptInput {
+ public:
+  virtual ~ScriptInput() = default;
+  // nullopt releases the stick.
+  virtual void SetJoystick(std::optional<sv::Vec2> axes) = 0;
+  virtual void SetKey(const std::string& name, bool down) = 0;
+  // Presses a button object; returns an error text when it cannot.
+  virtual std::string Click(sv::Object& button) = 0;
+};
+
+// Finds "/Path" or a selector ("tag:NAME", "name:TEXT"): the active object
+// nearest to /Player (or to the main camera where there is no player).
+sv::Object* Select(const sv::Scene& scene, const std::string& text);
+
+class ScriptRunner {
+ public:
+  ScriptRunner(Script script, sv::Scene& scene, ScriptInput* input);
+
+  // Runs the steps due at the current game time; call before each frame.
+  // Throws ScriptError when a step cannot be carried out.
+  void BeforeFrame();
+  // Records samples; call after each frame.
+  void AfterFrame();
+  bool quitRequested() const { return quit_; }
+  // Game time at which a headless run without --seconds/--frames ends.
+  double EndTime() const;
+
+  sv::Json WatchValues() const;
+  const sv::Json& samples() const { return samples_; }
+
+ private:
+  void Run(const Step& step);
+  void Seek();
+  sv::Object& Need(const std::string& text, const char* what);
+
+  Script script_;
+  sv::Scene& scene_;
+  ScriptInput* input_;
+  size_t next_ = 0;
+  bool quit_ = false;
+  std::string seekTarget_;
+  float seekStop_ = 1.f;
+  bool seeking_ = false;
+  double nextSample_ = 0;
+  sv::Json samples_ = sv::Json::array();
+};
+
+// The JSON dump of a finished run.
+sv::Json BuildDump(const sv::Scene& scene, sv::KeyValueStore& store, const ScriptRunner* runner,
+                   const sv::Json& events);
+
+// A value of a watched path ("/Player" or "/Player#Type.field"); null when absent.
+sv::Json WatchValue(const sv::Scene& scene, const std::string& path);
+
+}  // namespace app

@@ -1,0 +1,117 @@
+#include "app/game_app.h"
+
+#include <fstream>
+
+#include "app/paths.h"
+#include "app/register.h"
+#include "engine/core/log.h"
+#include "engine/math/random.h"
+#include "engine/store/sqlite_store.h"
+
+namespace app {
+
+GameApp::GameApp(Options options, const char* argv0)
+    : options_(std::move(options)), argv0_(argv0 ? argv0 : "") {}
+
+GameApp::~GameApp() {
+  // Tear the scene down before the store and content it may still use.
+  scene_.reset();
+}
+
+void GameApp::Init() {
+  if (!options_.headless) {
+    // The windowed renderer joins with the rendering layer; until then a
+    // windowed run plays the same simulation without a picture.
+    sv::LogWarn("no window in this build yet; running without a picture");
+  }
+  dataDir_ = options_.dataDir.empty() ? XdgDir("XDG_DATA_HOME", ".local/share") : options_.dataDir;
+  if (!MakeDirs(dataDir_)) sv::LogWarn("cannot create the data folder; progress stays in memory");
+
+  Script script;
+  bool hasScript = !options_.script.empty();
+  if (hasScript) {
+    try {
+      script = LoadScript(options_.script);
+    } catch (const ScriptError& e) {
+      throw RunError(e.what());
+    }
+  }
+
+  sv::Random::InitState(options_.seed);
+  store_ = std::make_unique<sv::SqliteStore>(dataDir_);
+
+  try {
+    content_ = std::make_unique<sv::ContentLoader>(FindContentDir(argv0_.c_str()));
+  } catch (const sv::ContentError& e) {
+    throw RunError(e.what());
+  }
+  if (options_.scene >= content_->SceneCount()) {
+    throw RunError("--scene " + std::to_string(options_.scene) + ": there are only " +
+                   std::to_string(content_->SceneCount()) + " scenes (0 to " +
+                   std::to_string(content_->SceneCount() - 1) + ")");
+  }
+
+  RegisterAllTypes();
+  scene_ = std::make_unique<sv::Scene>();
+  scene_->Provide<sv::KeyValueStore>(store_.get());
+  scene_->Provide<sv::ContentLoader>(content_.get());
+  scene_->sceneLoader = [this](sv::Scene& s, int index) { content_->LoadScene(s, index); };
+
+  if (hasScript) {
+    ApplyStoreBlock(script, *store_);
+    endTime_ = script.hasQuit ? 1e12 : script.lastStepAt + 1.0;
+    if (script.steps.empty()) endTime_ = 10.0;
+  } else {
+    endTime_ = 10.0;
+  }
+  input_ = MakeScriptInput(*scene_);
+  runner_ = std::make_unique<ScriptRunner>(std::move(script), *scene_, input_.get());
+  if (!hasScript) runner_.reset();
+
+  try {
+    scene_->LoadSceneNow(options_.scene);
+  } catch (const sv::ContentError& e) {
+    throw RunError(e.what());
+  }
+}
+
+bool GameApp::Done() const {
+  const sv::TimeState& t = scene_->time;
+  if (runner_ && runner_->quitRequested()) return true;
+  if (options_.frames) return t.frameCount >= *options_.frames;
+  if (options_.seconds) return t.time + 1e-9 >= *options_.seconds;
+  return t.time + 1e-9 >= endTime_;
+}
+
+void GameApp::Run() {
+  const float dt = static_cast<float>(1.0 / options_.fps);
+  try {
+    while (!Done()) {
+      if (runner_) {
+        runner_->BeforeFrame();
+        if (runner_->quitRequested()) break;
+      }
+      scene_->Tick(dt, !options_.headless);
+      if (runner_) runner_->AfterFrame();
+    }
+  } catch (const ScriptError& e) {
+    throw RunError(e.what());
+  } catch (const sv::ContentError& e) {
+    throw RunError(e.what());
+  }
+}
+
+void GameApp::Finish() {
+  if (finished_) return;
+  finished_ = true;
+  if (store_) store_->Save();
+  if (!options_.dump.empty() && scene_ && store_) {
+    sv::Json events = sv::Json::array();
+    sv::Json dump = BuildDump(*scene_, *store_, runner_.get(), events);
+    std::ofstream out(options_.dump, std::ios::binary | std::ios::trunc);
+    out << dump.dump(2) << "\n";
+    if (!out) throw RunError("cannot write the dump to " + options_.dump);
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,53 @@
+#pragma once
+// One run of the game: store, scene, content, services and the frame loop,
+// headless or windowed. main() and the whole-game tests drive it.
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "app/automation.h"
+#include "app/cli.h"
+#include "engine/content/loader.h"
+#include "engine/core/scene.h"
+#include "engine/store/key_value_store.h"
+
+namespace app {
+
+// A failure that ends the run with exit status 2 and this one line.
+struct RunError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class GameApp {
+ public:
+  explicit GameApp(Options options, const char* argv0 = nullptr);
+  ~GameApp();
+
+  // Sets everything up and loads the first scene; throws RunError.
+  void Init();
+  // Runs until the end condition; throws RunError.
+  void Run();
+  // Flushes the store and writes the dump (also after an error, where it can).
+  void Finish();
+
+  sv::Scene& scene() { return *scene_; }
+  sv::KeyValueStore& store() { return *store_; }
+  const std::string& dataDir() const { return dataDir_; }
+
+ private:
+  bool Done() const;
+
+  Options options_;
+  std::string argv0_;
+  std::string dataDir_;
+  std::unique_ptr<sv::KeyValueStore> store_;
+  std::unique_ptr<sv::Scene> scene_;
+  std::unique_ptr<sv::ContentLoader> content_;
+  std::unique_ptr<ScriptRunner> runner_;
+  std::unique_ptr<ScriptInput> input_;
+  double endTime_ = 0;
+  bool finished_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#pragma once
+// Runs build/savanna as a child process and reads what it left behind.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace scenario {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode = -1;
+  std::string output;  // stdout and stderr
+  nlohmann::json dump;
+};
+
+// A fresh folder for one test's data, dumps and scripts.
+inline fs::path FreshDir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("savanna-scenario-" + name);
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+inline std::string Quote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+inline RunResult RunGame(const std::string& args, const fs::path& dumpPath = {}) {
+  RunResult r;
+  if (!dumpPath.empty()) fs::remove(dumpPath);
+  std::string cmd = std::string(SAVANNA_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
+  int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (!dumpPath.empty() && fs::exists(dumpPath)) {
+    std::ifstream in(dumpPath);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.dump = nlohmann::json::parse(ss.str(), nullptr, false);
+  }
+  return r;
+}
+
+inline void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
+
+}  // namespace scenario
