@@ -1,0 +1,32 @@
+#include "engine/ui/button.h"
+
+namespace sv {
+
+void Button::Describe(TypeBuilder<Button>& t) {
+  t.Field("interactable", &Button::interactable);
+  t.Field("onClick", &Button::onClick);
+  t.Field("normalColor", &Button::normalColor);
+  t.Field("pressedColor", &Button::pressedColor);
+  t.Field("disabledColor", &Button::disabledColor);
+  t.Op("Click", &Button::Click);
+}
+
+bool Button::IsInteractable() const { return interactable && isActiveAndEnabled(); }
+
+Vec4 Button::tint() const {
+  if (!interactable) return disabledColor;
+  return pressed_ ? pressedColor : normalColor;
+}
+
+void Button::Click() {
+  onClick.InvokeAll();
+  auto listeners = listeners_;
+  for (auto& fn : listeners) fn();
+}
+
+std::string Button::ValidateContent() const {
+  std::string p = onClick.Check();
+  return p.empty() ? "" : "onClick" + p;
+}
+
+}  // namespace sv
