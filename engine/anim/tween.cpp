@@ -11,7 +11,9 @@ namespace sv {
 
 float Evaluate(Ease ease, float t) {
   using E = tweeny::easing;
-  t = Clamp01(t);
+  // Pinned: the exponential curves miss 0 and 1 by 2^-10 at the ends.
+  if (t <= 0.f) return 0.f;
+  if (t >= 1.f) return 1.f;
   switch (ease) {
     case Ease::Linear:
       return E::linear.run(t, 0.f, 1.f);
