@@ -1,8 +1,13 @@
 #include "engine/sdk/sdk.h"
 
+#include "engine/sdk/house_ad_view.h"
+
 namespace sv {
 
-void RegisterSdkTypes() { RegisterType<CameraShake>(); }
+void RegisterSdkTypes() {
+  RegisterType<CameraShake>();
+  RegisterType<HouseAdView>();
+}
 
 SdkServices::SdkServices(Scene& scene, const SdkOptions& options)
     : ads(options.adConfig, &scene.time),
