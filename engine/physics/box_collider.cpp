@@ -16,7 +16,9 @@ Vec3 BoxCollider::ClosestPoint(const Vec3& point) const {
   Quat r = WorldRotation();
   Vec3 h = WorldHalfExtents();
   Vec3 local = Inverse(r) * (point - c);
-  return c + r * glm::clamp(local, -h, h);
+  Vec3 clamped = glm::clamp(local, -h, h);
+  if (clamped == local) return point;  // inside
+  return c + r * clamped;
 }
 
 static void Corners(const BoxCollider& b, Vec3 out[8]) {

@@ -24,6 +24,10 @@ void Collider::OnDisable() {
   if (world_) world_->Unregister(*this);
 }
 
+void Collider::ShapeChanged() {
+  if (world_) world_->Refresh(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
   for (const Transform* t = &transform(); t; t = t->parent()) {
     std::vector<Rigidbody*> bodies;

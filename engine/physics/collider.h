@@ -68,6 +68,10 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
+ protected:
+  // Shape data changed outside the fields (heights, mesh): rebuild it soon.
+  void ShapeChanged();
+
  private:
   friend class PhysicsWorld;
   friend struct PhysicsWorldImpl;

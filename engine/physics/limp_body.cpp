@@ -6,6 +6,7 @@ namespace sv {
 
 void LimpBody::Describe(TypeBuilder<LimpBody>& t) {
   t.Field("limp", &LimpBody::limp);
+  t.Field("keepMomentum", &LimpBody::keepMomentum);
   t.Op("SetLimp", &LimpBody::SetLimp);
   t.Op("GoLimp", &LimpBody::GoLimp);
   t.Op("Stiffen", &LimpBody::Stiffen);
@@ -21,8 +22,14 @@ void LimpBody::SetLimp(bool on) {
 void LimpBody::Apply() {
   // Inactive parts too, so a limb switched on later is in the same state.
   for (Rigidbody* rb : gameObject().GetComponentsInChildren<Rigidbody>(true)) {
+    bool wasKinematic = rb->isKinematic;
     rb->isKinematic = !limp;
-    if (limp) rb->WakeUp();
+    if (!limp) continue;
+    rb->WakeUp();
+    if (keepMomentum && wasKinematic) {
+      rb->SetVelocity(rb->velocity());
+      rb->SetAngularVelocity(rb->angularVelocity());
+    }
   }
 }
 

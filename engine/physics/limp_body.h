@@ -1,7 +1,9 @@
 #pragma once
 // A ragdoll switch: every rigid body on this object and below it is kinematic
 // (it follows the animated bones) until the body goes limp, when they are
-// simulated, joined by their joints, and keep the speed the bones had.
+// simulated, joined by their joints. With `keepMomentum` the bones carry on at
+// the speed their animation moved them; otherwise they start from rest and
+// only the pushes the game gives move them.
 #include "engine/core/component.h"
 
 namespace sv {
@@ -11,6 +13,7 @@ class LimpBody : public Component {
 
  public:
   bool limp = false;  // state applied when the component wakes
+  bool keepMomentum = false;
 
   void Awake() override;
   void SetLimp(bool limp);

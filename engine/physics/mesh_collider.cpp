@@ -16,6 +16,7 @@ bool MeshCollider::SetMesh(std::vector<Vec3> vertices, std::vector<uint32_t> ind
   vertices_ = std::move(vertices);
   indices_ = std::move(indices);
   ++revision_;
+  ShapeChanged();
   return true;
 }
 

@@ -629,6 +629,7 @@ void PhysicsWorldImpl::RebuildBody(uint32_t slot) {
   RemoveJointsOf(static_cast<int>(slot));
   btVector3 lin(0, 0, 0), ang(0, 0, 0);
   bool had = static_cast<bool>(b.body);
+  bool wasKinematic = b.kinematic;
   if (b.body) {
     lin = b.body->getLinearVelocity();
     ang = b.body->getAngularVelocity();
@@ -744,11 +745,13 @@ void PhysicsWorldImpl::RebuildBody(uint32_t slot) {
   b.body->setInterpolationWorldTransform(t);
   b.objPos = objPos;
   b.objRot = objRot;
-  if (had && !b.kinematic) {
-    // Going limp keeps the speed the animated bones had.
+  if (had && !b.kinematic && !wasKinematic) {
     b.body->setLinearVelocity(lin * b.body->getLinearFactor());
     b.body->setAngularVelocity(ang * b.body->getAngularFactor());
-  } else if (!had) {
+  } else {
+    // A body that starts to be simulated starts at rest (the speed an animated
+    // body had is only an estimate from its last move, and a teleport would
+    // fling it); LimpBody can hand the bones' speed over explicitly.
     b.body->setLinearVelocity(btVector3(0, 0, 0));
     b.body->setAngularVelocity(btVector3(0, 0, 0));
   }
@@ -1460,6 +1463,12 @@ void PhysicsWorld::Unregister(ConeTwistJoint& j) {
 }
 
 bool PhysicsWorld::IsSleeping(const Rigidbody& rb) const { return rb.sleeping_; }
+
+void PhysicsWorld::Refresh(Collider& c) {
+  if (c.world_ != this) return;
+  impl_->cols[c.slot_]->dirty = true;
+  impl_->structureDirty = true;
+}
 
 const PhysicsSettings& PhysicsWorld::settings() const { return impl_->settings; }
 Vec3 PhysicsWorld::gravity() const { return impl_->settings.gravity; }

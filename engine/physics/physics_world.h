@@ -64,6 +64,9 @@ class PhysicsWorld : public System {
   void Register(ConeTwistJoint& j);
   void Unregister(ConeTwistJoint& j);
   bool IsSleeping(const Rigidbody& rb) const;
+  // A collider's shape data changed (new heights or mesh): rebuild it before
+  // the next query or step.
+  void Refresh(Collider& c);
 
  private:
   Scene* scene_;

@@ -30,6 +30,7 @@ bool TerrainCollider::SetHeights(int w, int d, float cs, std::vector<float> h) {
   cellSize = cs;
   heights = std::move(h);
   ++revision_;
+  ShapeChanged();
   return true;
 }
 

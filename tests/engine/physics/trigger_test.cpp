@@ -1,0 +1,210 @@
+// The trigger rule: which pairs report, Enter/Stay/Exit, and what switching a
+// collider off in the middle of an overlap does.
+#include "physics_fixture.h"
+
+namespace sv::test {
+namespace {
+
+enum class BodyOn { Mover, Zone, Neither, MoverParent };
+enum class Action {
+  None,
+  DisableZone,
+  ReenableZone,
+  DestroyZone,
+  DeactivateMover,
+  ReactivateMover
+};
+
+struct TriggerCase {
+  const char* name;
+  BodyOn body;
+  Action action;
+  const char* expected;  // what both sides hear
+};
+
+// The mover (a ball of radius 0.5) slides 0.25 a step from x = -3.1 through a
+// 2 x 2 x 2 trigger box at the origin: it overlaps in steps 7 to 18.
+const TriggerCase kCases[] = {
+    {"BodyOnMover", BodyOn::Mover, Action::None, "E S11 X"},
+    {"BodyOnZone", BodyOn::Zone, Action::None, "E S11 X"},
+    {"NoBodyNoReport", BodyOn::Neither, Action::None, ""},
+    {"TriggerOnChildOfBody", BodyOn::MoverParent, Action::None, "E S11 X"},
+    {"DisableMidOverlapSendsNoExit", BodyOn::Mover, Action::DisableZone, "E S2"},
+    {"ReenableGivesFreshEnter", BodyOn::Mover, Action::ReenableZone, "E S2 E S5 X"},
+    {"DestroyMidOverlapSendsNoExit", BodyOn::Mover, Action::DestroyZone, "E S3"},
+    {"DeactivateMidOverlapSendsNoExit", BodyOn::Zone, Action::DeactivateMover, "E S2"},
+    // An inactive mover does not slide, so it comes back three steps behind.
+    {"ReactivateGivesFreshEnter", BodyOn::Zone, Action::ReactivateMover, "E S2 E S8 X"},
+};
+
+class TriggerRule : public PhysicsTest, public ::testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(TriggerRule, ReportsFollowTheOverlap) {
+  const TriggerCase& tc = GetParam();
+  Object* zone = Make("Zone", {0, 0, 0});
+  Box(zone, {2, 2, 2}, true);
+  auto* zoneEars = Add<Listener>(zone);
+  Object* mover = Make("Mover", {-3.1f, 0, 0});
+  Add<Slide>(mover)->step = {0.25f, 0, 0};
+  Object* ballObj = mover;
+  Listener* holderEars = nullptr;
+  if (tc.body == BodyOn::MoverParent) {
+    // The ball is a trigger on a child of the body; the zone is solid.
+    zone->GetComponent<BoxCollider>()->isTrigger = false;
+    Body(mover, true);
+    holderEars = Add<Listener>(mover);
+    ballObj = Make("Sensor", {-3.1f, 0, 0}, mover);
+    Ball(ballObj, 0.5f, true);
+  } else {
+    Ball(mover, 0.5f);
+    if (tc.body == BodyOn::Mover) Body(mover, true);
+    if (tc.body == BodyOn::Zone) Body(zone, true);
+  }
+  auto* ballEars = Add<Listener>(ballObj);
+
+  for (int step = 1; step <= 30; ++step) {
+    Step();
+    if (step == 9) {
+      switch (tc.action) {
+        case Action::DisableZone:
+        case Action::ReenableZone:
+          zone->GetComponent<BoxCollider>()->SetEnabled(false);
+          break;
+        case Action::DestroyZone:
+          scene.Destroy(zone);
+          break;
+        case Action::DeactivateMover:
+        case Action::ReactivateMover:
+          mover->SetActive(false);
+          break;
+        case Action::None:
+          break;
+      }
+    }
+    if (step == 12) {
+      if (tc.action == Action::ReenableZone) zone->GetComponent<BoxCollider>()->SetEnabled(true);
+      if (tc.action == Action::ReactivateMover) mover->SetActive(true);
+    }
+  }
+  EXPECT_EQ(ballEars->Summary(), tc.expected);
+  if (tc.action != Action::DestroyZone) {
+    EXPECT_EQ(zoneEars->Summary(), tc.expected);
+  }
+  if (holderEars) {
+    EXPECT_EQ(holderEars->Summary(), tc.expected) << "the body's object hears too";
+  }
+  for (const auto& h : ballEars->heard) EXPECT_EQ(h.other, "Zone");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerRule, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, TwoTriggersReportWhenOneHasABody) {
+  Object* a = Make("A", {0, 0, 0});
+  Ball(a, 1.f, true);
+  Body(a, true);
+  Object* b = Make("B", {1.5f, 0, 0});
+  Ball(b, 1.f, true);
+  auto* ea = Add<Listener>(a);
+  auto* eb = Add<Listener>(b);
+  Step(3);
+  EXPECT_EQ(ea->Summary(), "E S2");
+  EXPECT_EQ(eb->Summary(), "E S2");
+  EXPECT_EQ(ea->heard[0].other, "B");
+}
+
+TEST_F(PhysicsTest, DynamicBodyFallingThroughATriggerEntersStaysAndLeaves) {
+  Object* zone = Make("Zone", {0, 0, 0});
+  Box(zone, {4, 1, 4}, true);
+  auto* ears = Add<Listener>(zone);
+  Object* rock = Make("Rock", {0, 3, 0});
+  Ball(rock, 0.25f);
+  Body(rock, false);
+  Step(100);
+  std::string s = ears->Summary();
+  ASSERT_FALSE(s.empty());
+  EXPECT_EQ(s.front(), 'E');
+  EXPECT_EQ(s.back(), 'X');
+  EXPECT_EQ(std::count(s.begin(), s.end(), 'E'), 1);
+}
+
+TEST_F(PhysicsTest, SleepingBodyInsideATriggerKeepsStaying) {
+  Ground();
+  Object* zone = Make("Zone", {0, 0.5f, 0});
+  Box(zone, {4, 1, 4}, true);
+  auto* ears = Add<Listener>(zone);
+  Object* crate = Make("Crate", {0, 0.5f, 0});
+  Box(crate, {0.5f, 0.5f, 0.5f});
+  auto* rb = Body(crate, false);
+  Step(200);  // settles and falls asleep
+  EXPECT_TRUE(rb->IsSleeping());
+  size_t before = ears->heard.size();
+  Step(10);
+  ASSERT_EQ(ears->heard.size(), before + 10);
+  EXPECT_EQ(ears->heard.back().kind, 'S');
+  EXPECT_EQ(ears->Summary().find('X'), std::string::npos);
+}
+
+TEST_F(PhysicsTest, ReportsReachEveryEnabledComponentOfBothObjects) {
+  Object* a = Make("A", {0, 0, 0});
+  Ball(a, 1.f, true);
+  Body(a, true);
+  auto* first = Add<Listener>(a);
+  auto* second = Add<Listener>(a);
+  auto* off = Add<Listener>(a);
+  off->SetEnabled(false);
+  Object* b = Make("B", {0.5f, 0, 0});
+  Ball(b, 1.f);
+  Step();
+  EXPECT_EQ(first->Summary(), "E");
+  EXPECT_EQ(second->Summary(), "E");
+  EXPECT_EQ(off->Summary(), "") << "a disabled component hears nothing";
+}
+
+TEST_F(PhysicsTest, LayersThatIgnoreEachOtherDoNotReport) {
+  Object* a = Make("A", {0, 0, 0});
+  Ball(a, 1.f, true);
+  Body(a, true);
+  a->layer = LayerMask::NameToLayer("Corpse");
+  Object* b = Make("B", {0.5f, 0, 0});
+  Ball(b, 1.f);
+  b->layer = LayerMask::NameToLayer("Player");
+  auto* ears = Add<Listener>(a);
+  Step(2);
+  EXPECT_EQ(ears->Summary(), "");
+  b->layer = 0;  // moved to a layer that collides: the pair forms
+  Step(2);
+  EXPECT_EQ(ears->Summary(), "E S");
+}
+
+TEST_F(PhysicsTest, CollisionBeginsWithPointAndSpeedAndEndsWhenItBouncesOff) {
+  Ground();
+  Object* crate = Make("Crate", {0, 2, 0});
+  Box(crate, {1, 1, 1});
+  auto* rb = Body(crate, false);
+  auto* ears = Add<Listener>(crate);
+  Step(60);
+  ASSERT_EQ(ears->Summary(), "B") << "one begin, and no flicker while it rests";
+  const Collision& c = ears->heard[0].collision;
+  EXPECT_EQ(ears->heard[0].other, "Ground");
+  ASSERT_EQ(c.contactCount(), 1);
+  EXPECT_NEAR(c.GetContact(0).point.y, 0.f, 0.05f);
+  EXPECT_GT(c.GetContact(0).normal.y, 0.9f) << "points out of the ground, into the crate";
+  EXPECT_GT(c.relativeVelocity.y, 4.f) << "the ground comes up at the falling crate";
+  rb->AddForce({0, 8, 0}, ForceMode::VelocityChange);
+  Step(10);
+  EXPECT_EQ(ears->Summary(), "B F");
+}
+
+TEST_F(PhysicsTest, KinematicAgainstStaticMakesNoCollisionReport) {
+  Ground();
+  Object* k = Make("Kin", {0, 0.2f, 0});
+  Box(k, {1, 1, 1});
+  Body(k, true);
+  auto* ears = Add<Listener>(k);
+  Step(5);
+  EXPECT_EQ(ears->Summary(), "");
+}
+
+}  // namespace
+}  // namespace sv::test
