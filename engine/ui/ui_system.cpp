@@ -108,18 +108,44 @@ std::vector<UiDrawItem> UiSystem::BuildDrawList() const {
   return out;
 }
 
+namespace {
+
+// The nearest button or joystick at or above `o`: a press on a button's icon
+// or on the joystick's ring is a press on them.
+Component* Handler(const Object& o) {
+  for (const Transform* t = &o.transform; t; t = t->parent()) {
+    const Object& x = t->gameObject();
+    if (auto* j = x.GetComponent<Joystick>(); j && j->enabled()) return j;
+    if (auto* b = x.GetComponent<Button>(); b && b->enabled()) return b;
+    if (x.GetComponent<Canvas>()) break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::vector<UiSystem::Target> UiSystem::Targets() const {
   std::vector<Target> out;
   Walk([&](const Object& o, const UiLayout& l) {
     if (l.worldSpace) return;  // world-space canvases show, they do not catch presses
-    if (auto* j = o.GetComponent<Joystick>(); j && j->enabled()) {
-      out.push_back({j, TargetKind::Joystick, l.screenRect()});
-    } else if (auto* b = o.GetComponent<Button>(); b && b->enabled()) {
-      out.push_back({b, TargetKind::Button, l.screenRect()});
-    } else if (auto* img = o.GetComponent<Image>(); img && img->enabled() && img->raycastTarget) {
-      out.push_back({img, TargetKind::Blocker, l.screenRect()});
-    } else if (auto* t = o.GetComponent<Text>(); t && t->enabled() && t->raycastTarget) {
-      out.push_back({t, TargetKind::Blocker, l.screenRect()});
+    auto* img = o.GetComponent<Image>();
+    auto* txt = o.GetComponent<Text>();
+    bool catches = (img && img->enabled() && img->raycastTarget) ||
+                   (txt && txt->enabled() && txt->raycastTarget);
+    auto* j = o.GetComponent<Joystick>();
+    auto* b = o.GetComponent<Button>();
+    // A joystick or a button catches over its whole rectangle, picture or not.
+    catches = catches || (j && j->enabled()) || (b && b->enabled());
+    if (!catches) return;
+    Component* handler = Handler(o);
+    if (auto* hj = dynamic_cast<Joystick*>(handler)) {
+      out.push_back({hj, TargetKind::Joystick, l.screenRect()});
+    } else if (handler) {
+      out.push_back({handler, TargetKind::Button, l.screenRect()});
+    } else {
+      out.push_back(
+          {img && img->enabled() && img->raycastTarget ? static_cast<Component*>(img) : txt,
+           TargetKind::Blocker, l.screenRect()});
     }
   });
   return out;
