@@ -18,10 +18,11 @@ void DemolitionFragment::Describe(TypeBuilder<DemolitionFragment>& t) {
   t.Field("fadeDelay", &DemolitionFragment::fadeDelay);
   t.Field("fadeSeconds", &DemolitionFragment::fadeSeconds);
   t.Field("age", &DemolitionFragment::age);
+  t.Field("ownMotion", &DemolitionFragment::ownMotion);
 }
 
 void DemolitionFragment::FixedUpdate() {
-  if (resting_) return;
+  if (resting_ || !ownMotion) return;
   float dt = Time().deltaTime;
   Transform& t = transform();
   velocity.y -= gravity * dt;

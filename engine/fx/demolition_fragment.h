@@ -1,9 +1,10 @@
 #pragma once
 // One piece of a demolished object. The renderer draws it as a unit cube
 // with the object's transform (position, rotation, scale), in `color` at
-// opacity `alpha`. It flies on its own simple ballistic motion, bounces and
-// slides to rest on a flat ground at `groundHeight`, then fades and is
-// destroyed.
+// opacity `alpha`. A rigid body moves it where the scene has physics;
+// otherwise (`ownMotion`) it flies on a simple ballistic motion, bounces and
+// slides to rest on a flat ground at `groundHeight`. Either way it fades
+// after `fadeDelay` and is destroyed.
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 
@@ -23,6 +24,7 @@ class DemolitionFragment : public Component {
   float fadeDelay = 2.f;  // seconds before fading starts
   float fadeSeconds = 1.f;
   float age = 0.f;
+  bool ownMotion = true;
 
   bool resting() const { return resting_; }
 

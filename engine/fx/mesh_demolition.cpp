@@ -7,6 +7,9 @@
 
 #include "engine/core/scene.h"
 #include "engine/fx/demolition_fragment.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
 
 namespace sv {
 namespace {
@@ -58,6 +61,10 @@ void MeshDemolition::Describe(TypeBuilder<MeshDemolition>& t) {
   t.Field("fadeSeconds", &MeshDemolition::fadeSeconds);
   t.Field("deactivateOnExplode", &MeshDemolition::deactivateOnExplode);
   t.Field("seed", &MeshDemolition::seed);
+  t.Field("usePhysics", &MeshDemolition::usePhysics);
+  t.Field("fragmentMass", &MeshDemolition::fragmentMass);
+  t.Field("fragmentTag", &MeshDemolition::fragmentTag);
+  t.Field("fragmentLayer", &MeshDemolition::fragmentLayer);
   t.Op("Explode", &MeshDemolition::Explode);
 }
 
@@ -78,6 +85,7 @@ void MeshDemolition::Explode() {
   float ground = worldCenter.y - 0.5f * std::fabs(size.y * scale.y);
   Quat rotation = t.rotation();
   Scatter rnd(static_cast<uint32_t>(seed));
+  bool physics = usePhysics && scene->Get<PhysicsWorld>() != nullptr;
 
   // Cells in a fixed order; when the grid has more cells than wanted, the
   // surplus is skipped evenly.
@@ -92,7 +100,8 @@ void MeshDemolition::Explode() {
 
     Object* piece =
         scene->CreateObject(gameObject().name + " Fragment " + std::to_string(made + 1));
-    piece->layer = gameObject().layer;
+    piece->tag = fragmentTag;
+    piece->layer = fragmentLayer >= 0 ? fragmentLayer : gameObject().layer;
     piece->transform.SetPosition(at);
     piece->transform.SetRotation(rotation);
     piece->transform.SetLocalScale(glm::abs(cell * scale) * rnd.Range(0.75f, 1.f));
@@ -104,9 +113,19 @@ void MeshDemolition::Explode() {
     f->fadeSeconds = fadeSeconds;
     Vec3 out = Normalized(at - worldCenter);
     if (out == Vec3(0.f)) out = Normalized(Vec3(rnd.Range(-1.f, 1.f), 1.f, rnd.Range(-1.f, 1.f)));
-    f->velocity = out * explosionForce * rnd.Range(0.7f, 1.3f) + Vec3(0.f, upwardSpeed, 0.f);
-    f->angularVelocity =
-        Vec3(rnd.Range(-spin, spin), rnd.Range(-spin, spin), rnd.Range(-spin, spin));
+    Vec3 v = out * explosionForce * rnd.Range(0.7f, 1.3f) + Vec3(0.f, upwardSpeed, 0.f);
+    Vec3 w(rnd.Range(-spin, spin), rnd.Range(-spin, spin), rnd.Range(-spin, spin));
+    if (physics) {
+      f->ownMotion = false;
+      piece->AddComponent<BoxCollider>();  // a unit box, scaled with the piece
+      auto* body = piece->AddComponent<Rigidbody>();
+      body->mass = fragmentMass;
+      body->AddForce(v, ForceMode::VelocityChange);
+      body->AddTorque(w * kDeg2Rad, ForceMode::VelocityChange);
+    } else {
+      f->velocity = v;
+      f->angularVelocity = w;
+    }
     fragments_.emplace_back(piece);
   }
   if (deactivateOnExplode) gameObject().SetActive(false);

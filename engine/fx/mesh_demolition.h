@@ -2,8 +2,11 @@
 // Breaks an object into fragments that fly apart and fade. The object's
 // box (`size`, in its local space) is cut into about `fragmentCount` cells;
 // each becomes a fragment object (see DemolitionFragment) pushed out from
-// the centre. Fragments are root objects, so they live on when the broken
-// object is hidden or deactivated.
+// the centre. In a scene with physics the fragments are rigid bodies with
+// box colliders; without it they fly on their own ballistic motion onto a
+// flat ground at the foot of the box. Fragments are root objects, so they
+// live on when the broken object is hidden or deactivated.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -25,6 +28,10 @@ class MeshDemolition : public Component {
   float fadeSeconds = 1.f;
   bool deactivateOnExplode = false;  // hides the intact object
   int seed = 1;                      // pieces scatter the same way on every run
+  bool usePhysics = true;            // rigid bodies when the scene has physics
+  float fragmentMass = 0.3f;
+  std::string fragmentTag = "Untagged";
+  int fragmentLayer = -1;  // -1: the broken object's layer
 
   // Breaks the object once; later calls do nothing.
   void Explode();

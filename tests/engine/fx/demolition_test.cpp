@@ -9,6 +9,7 @@
 #include "engine/fx/demolition_fragment.h"
 #include "engine/fx/mesh_demolition.h"
 #include "engine/fx/register.h"
+#include "engine/physics/physics.h"
 
 namespace sv {
 namespace {
@@ -127,6 +128,42 @@ TEST_F(DemolitionTest, TheSameSeedScattersTheSameWay) {
   for (size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i]->transform().position(), b[i]->transform().position());
   }
+}
+
+// With physics in the scene the pieces are rigid bodies that land on the
+X TEST(DemolitionWithPhysics, PiecesAreRigidBodiesThatLandOnTheSceneAndFade) {
+  RegisterFxTypes();
+  RegisterPhysicsTypes();
+  Scene scene;
+  auto physics = InstallPhysics(scene);
+  Object* ground = scene.CreateObject("Ground");
+  ground->transform.SetPosition(Vec3(0.f, -1.5f, 0.f));  // 1 unit under the box's foot
+  ground->AddComponent<BoxCollider>()->size = Vec3(40.f, 1.f, 40.f);
+  Object* rock = scene.CreateObject("Rock");
+  rock->transform.SetPosition(Vec3(0.f, 0.5f, 0.f));
+  auto* bomb = rock->AddComponent<MeshDemolition>();
+  bomb->fragmentTag = "Shardfall";
+  bomb->fadeDelay = 3.f;
+  bomb->Explode();
+
+  auto pieces = scene.FindObjectsOfType<DemolitionFragment>();
+  ASSERT_EQ(pieces.size(), 8u);
+  for (auto* p : pieces) {
+    EXPECT_NE(p->GetComponent<Rigidbody>(), nullptr);
+    EXPECT_NE(p->GetComponent<BoxCollider>(), nullptr);
+    EXPECT_TRUE(p->gameObject().CompareTag("Shardfall"));
+  }
+  for (int i = 0; i < 150; ++i) scene.Tick(1.f / 60, false);
+  float spread = 0.f;
+  for (auto* p : scene.FindObjectsOfType<DemolitionFragment>()) {
+    Vec3 at = p->transform().position();
+    EXPECT_LT(at.y, -0.3f);   // fell past the box's foot onto the ground below
+    EXPECT_GT(at.y, -1.05f);  // and lies on it, not through it
+    spread += Magnitude(Vec3(at.x, 0.f, at.z));
+  }
+  EXPECT_GT(spread, 8 * 0.6f);
+  for (int i = 0; i < 120; ++i) scene.Tick(1.f / 60, false);
+  EXPECT_TRUE(scene.FindObjectsOfType<DemolitionFragment>().empty());
 }
 
 }  // namespace
