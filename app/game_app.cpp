@@ -4,18 +4,58 @@
 
 #include "app/paths.h"
 #include "app/register.h"
+#include "engine/anim/anim_module.h"
+#include "engine/audio/audio.h"
 #include "engine/core/log.h"
+#include "engine/input/input_module.h"
 #include "engine/math/random.h"
+#include "engine/physics/physics.h"
+#include "engine/sdk/sdk.h"
 #include "engine/store/sqlite_store.h"
+#include "engine/ui/ui_module.h"
 
 namespace app {
 
 GameApp::GameApp(Options options, const char* argv0)
     : options_(std::move(options)), argv0_(argv0 ? argv0 : "") {}
 
-GameApp::~GameApp() {
-  // Tear the scene down before the store and content it may still use.
+GameApp::~GameApp() { TearDown(); }
+
+void GameApp::TearDown() {
+  // Objects go first (their OnDestroy may still use the services), then the
+  // services, then the scene itself.
+  if (scene_) scene_->UnloadAll(false);
+  physics.reset();
+  sdk.reset();
+  audio.reset();
+  anim.reset();
+  ui.reset();
+  input.reset();
   scene_.reset();
+}
+
+void GameApp::InstallServices(const Script& script) {
+  sv::Scene& s = *scene_;
+  const std::string content = content_->contentDir();
+  input = sv::InstallInput(s);
+  ui = sv::InstallUi(s);
+  anim = sv::InstallAnim(s, content + "/animators");
+  sv::AudioOptions ao;
+  ao.muted = options_.mute || options_.headless;
+  ao.useDevice = !options_.headless;
+  audio = sv::InstallAudio(s, ao);
+  sv::SdkOptions so;
+  so.adConfig =
+      sv::LoadAdConfig(options_.config.empty() ? content + "/config/ads.json" : options_.config);
+  so.dataDir = dataDir_;
+  so.automated = options_.headless || !options_.script.empty();
+  so.useDevices = !options_.headless;
+  sdk = sv::InstallSdk(s, so);
+  if (!script.ads.is_null()) {
+    std::string err = sdk->ads.simulator().Configure(script.ads);
+    if (!err.empty()) throw RunError(options_.script + ": ads: " + err);
+  }
+  physics = sv::InstallPhysics(s);
 }
 
 void GameApp::Init() {
@@ -56,6 +96,7 @@ void GameApp::Init() {
   scene_->Provide<sv::KeyValueStore>(store_.get());
   scene_->Provide<sv::ContentLoader>(content_.get());
   scene_->sceneLoader = [this](sv::Scene& s, int index) { content_->LoadScene(s, index); };
+  InstallServices(script);
 
   if (hasScript) {
     ApplyStoreBlock(script, *store_);
@@ -106,7 +147,7 @@ void GameApp::Finish() {
   finished_ = true;
   if (store_) store_->Save();
   if (!options_.dump.empty() && scene_ && store_) {
-    sv::Json events = sv::Json::array();
+    sv::Json events = sdk ? sdk->analytics.EventsJson() : sv::Json::array();
     sv::Json dump = BuildDump(*scene_, *store_, runner_.get(), events);
     std::ofstream out(options_.dump, std::ios::binary | std::ios::trunc);
     out << dump.dump(2) << "\n";

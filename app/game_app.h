@@ -12,6 +12,15 @@
 #include "engine/core/scene.h"
 #include "engine/store/key_value_store.h"
 
+namespace sv {
+class InputModule;
+class UiModule;
+class AnimModule;
+class Audio;
+class SdkServices;
+class PhysicsWorld;
+}  // namespace sv
+
 namespace app {
 
 // A failure that ends the run with exit status 2 and this one line.
@@ -37,6 +46,8 @@ class GameApp {
 
  private:
   bool Done() const;
+  void InstallServices(const Script& script);
+  void TearDown();
 
   Options options_;
   std::string argv0_;
@@ -44,6 +55,13 @@ class GameApp {
   std::unique_ptr<sv::KeyValueStore> store_;
   std::unique_ptr<sv::Scene> scene_;
   std::unique_ptr<sv::ContentLoader> content_;
+  // Engine services, made after the scene and destroyed before it.
+  std::unique_ptr<sv::InputModule> input;
+  std::unique_ptr<sv::UiModule> ui;
+  std::unique_ptr<sv::AnimModule> anim;
+  std::unique_ptr<sv::Audio> audio;
+  std::unique_ptr<sv::SdkServices> sdk;
+  std::unique_ptr<sv::PhysicsWorld> physics;
   std::unique_ptr<ScriptRunner> runner_;
   std::unique_ptr<ScriptInput> input_;
   double endTime_ = 0;

@@ -1,6 +1,11 @@
 #include "app/register.h"
 
-#include "engine/core/log.h"
+#include "engine/anim/anim_module.h"
+#include "engine/audio/register.h"
+#include "engine/input/input_module.h"
+#include "engine/physics/physics.h"
+#include "engine/sdk/sdk.h"
+#include "engine/ui/ui_module.h"
 #include "game/progression/register.h"
 
 namespace app {
@@ -9,19 +14,41 @@ void RegisterAllTypes() {
   static bool done = false;
   if (done) return;
   done = true;
+  sv::RegisterInputTypes();
+  sv::RegisterUiTypes();
+  sv::RegisterAnimTypes();
+  sv::RegisterAudioTypes();
+  sv::RegisterSdkTypes();
+  sv::RegisterPhysicsTypes();
   game::RegisterProgressionTypes();
 }
 
 namespace {
-// Stands in until the input layer joins: steps that need input say so.
-class NoInput : public ScriptInput {
+// Automation steps go to the input layer's scripted input.
+class ScriptedBridge : public ScriptInput {
  public:
-  void SetJoystick(std::optional<sv::Vec2>) override {}
-  void SetKey(const std::string&, bool) override {}
-  std::string Click(sv::Object&) override { return "no input layer in this build"; }
+  explicit ScriptedBridge(sv::Scene& scene) : scene_(scene) {}
+  void SetJoystick(std::optional<sv::Vec2> axes) override {
+    if (auto* s = scene_.Get<sv::ScriptedInput>()) s->SetJoystick(axes);
+  }
+  void SetKey(const std::string& name, bool down) override {
+    auto* s = scene_.Get<sv::ScriptedInput>();
+    if (!s) return;
+    std::string err = s->SetKey(name, down);
+    if (!err.empty()) throw ScriptError("key \"" + name + "\": " + err);
+  }
+  std::string Click(sv::Object& button) override {
+    auto* s = scene_.Get<sv::ScriptedInput>();
+    return s ? s->Click(button) : "no input layer";
+  }
+
+ private:
+  sv::Scene& scene_;
 };
 }  // namespace
 
-std::unique_ptr<ScriptInput> MakeScriptInput(sv::Scene&) { return std::make_unique<NoInput>(); }
+std::unique_ptr<ScriptInput> MakeScriptInput(sv::Scene& scene) {
+  return std::make_unique<ScriptedBridge>(scene);
+}
 
 }  // namespace app

@@ -19,6 +19,7 @@ class Scene;
 
 class Component : public Handled {
  public:
+  static constexpr const char* kTypeName = "Component";  // any component
   Component() = default;
   ~Component() override;
 
