@@ -131,7 +131,8 @@ TEST_F(DemolitionTest, TheSameSeedScattersTheSameWay) {
 }
 
 // With physics in the scene the pieces are rigid bodies that land on the
-X TEST(DemolitionWithPhysics, PiecesAreRigidBodiesThatLandOnTheSceneAndFade) {
+// scene's own colliders, here a floor below the box's foot.
+TEST(DemolitionWithPhysics, PiecesAreRigidBodiesThatLandOnTheSceneAndFade) {
   RegisterFxTypes();
   RegisterPhysicsTypes();
   Scene scene;
