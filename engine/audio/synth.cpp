@@ -54,12 +54,14 @@ Track& Track::Add(const Tone& tone) {
   int count = ToSample(tone.length);
   float phase = 0.f;
   float f1 = tone.freqEnd > 0.f ? tone.freqEnd : tone.freq;
-  for (int i = 0; i < count; ++i) {
+  // The exponential sweep as a per-sample factor.
+  double step = count > 1 ? std::pow(static_cast<double>(f1 / tone.freq), 1.0 / (count - 1)) : 1.0;
+  double sweep = tone.freq;
+  for (int i = 0; i < count; ++i, sweep *= step) {
     int at = first + i;
     if (at < 0 || at >= static_cast<int>(samples_.size())) continue;
     float t = static_cast<float>(i) / kSampleRate;
-    float u = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.f;
-    float f = tone.freq * std::pow(f1 / tone.freq, u);
+    auto f = static_cast<float>(sweep);
     if (tone.vibratoHz > 0.f) f *= 1.f + tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoHz * t);
     samples_[at] += tone.gain * EnvelopeAt(tone.env, t, tone.length) * WaveAt(tone.wave, phase);
     phase += f / kSampleRate;
@@ -72,7 +74,7 @@ Track& Track::Add(const Noise& noise) {
   int first = ToSample(noise.start);
   int count = ToSample(noise.length);
   uint32_t state = noise.seed ? noise.seed : 1u;
-  float low = 0.f, highLow = 0.f;
+  float low = 0.f, highLow = 0.f, a = 0.f;
   float c1 = noise.lowpassEnd > 0.f ? noise.lowpassEnd : noise.lowpass;
   float hpA = noise.highpass > 0.f ? 1.f - std::exp(-kTwoPi * noise.highpass / kSampleRate) : 0.f;
   for (int i = 0; i < count; ++i) {
@@ -80,9 +82,11 @@ Track& Track::Add(const Noise& noise) {
     state ^= state >> 17;
     state ^= state << 5;
     float white = static_cast<float>(state) / 2147483648.f - 1.f;
-    float u = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.f;
-    float cutoff = std::min(noise.lowpass + (c1 - noise.lowpass) * u, kSampleRate * 0.45f);
-    float a = 1.f - std::exp(-kTwoPi * cutoff / kSampleRate);
+    if (i % 32 == 0) {  // the cut-off sweeps slowly; refresh the filter now and then
+      float u = count > 1 ? static_cast<float>(i) / static_cast<float>(count - 1) : 0.f;
+      float cutoff = std::min(noise.lowpass + (c1 - noise.lowpass) * u, kSampleRate * 0.45f);
+      a = 1.f - std::exp(-kTwoPi * cutoff / kSampleRate);
+    }
     low += a * (white - low);
     float v = low;
     if (hpA > 0.f) {
