@@ -1,0 +1,7 @@
+#include "engine/render/models/families.h"
+
+namespace sv {
+
+void AddBears(ModelList&) {}
+
+}  // namespace sv

@@ -1,0 +1,357 @@
+#include "engine/render/renderer_gl.h"
+
+#include <stb_image_write.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+
+#include "engine/core/log.h"
+#include "engine/render/gl/shaders.h"
+#if SV_RENDER_HAS_INPUT
+#include "engine/input/input.h"
+#endif
+
+namespace sv {
+
+std::unique_ptr<Renderer> CreateRenderer(const RenderOptions& options, std::string* error) {
+  auto r = std::make_unique<GlRenderer>();
+  std::string why;
+  if (!r->Init(options, &why)) {
+    if (error) *error = why;
+    return nullptr;
+  }
+  return r;
+}
+
+GlRenderer::~GlRenderer() {
+  Uninstall();
+  if (context_) {
+    // Every GL object goes while its context is still current.
+    SDL_GL_MakeCurrent(window_, context_);
+    auto drop = [](GpuMesh& m) { m.buffers.Destroy(); };
+    for (auto& [k, m] : models_) drop(*m);
+    for (auto& [k, m] : primitives_) drop(*m);
+    for (auto& [k, t] : terrains_) {
+      if (t.mesh) drop(*t.mesh);
+    }
+    if (waterDisc_) drop(*waterDisc_);
+    if (waterRect_) drop(*waterRect_);
+    models_.clear();
+    primitives_.clear();
+    terrains_.clear();
+    for (gl::Program* p : {&lit_, &litShadow_, &sky_, &water_, &particle_, &trail_, &ui_})
+      p->Destroy();
+    DestroyTargets();
+    for (GLuint* t : {&shadowTex_, &dataTex_, &atlasTex_}) {
+      if (*t) glDeleteTextures(1, t);
+    }
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteBuffers(3, dynVbo_);
+    glDeleteVertexArrays(3, dynVao_);
+    if (particleIbo_) glDeleteBuffers(1, &particleIbo_);
+    if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+    SDL_GL_DeleteContext(context_);
+  }
+  if (window_) SDL_DestroyWindow(window_);
+  if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GlRenderer::Init(const RenderOptions& o, std::string* error) {
+  options_ = o;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *error = std::string("no display for a window: ") + SDL_GetError();
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the frame is drawn off screen
+
+  int w = std::max(o.width, 64), h = std::max(o.height, 64);
+  if (o.fitToDisplay && !o.fullscreen) {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+      // Leave room for the title bar; keep the portrait shape.
+      float k = std::min({1.f, float(usable.h) * 0.94f / float(h), float(usable.w) / float(w)});
+      w = int(float(w) * k);
+      h = int(float(h) * k);
+    }
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                             flags);
+  if (!window_) {
+    *error = std::string("cannot open a window: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  context_ = SDL_GL_CreateContext(window_);
+  if (!context_) {
+    *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+  if (!o.vsync) SDL_GL_SetSwapInterval(0);
+  const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  glName_ = name ? name : "unknown";
+  bool software = glName_.find("llvmpipe") != std::string::npos ||
+                  glName_.find("softpipe") != std::string::npos ||
+                  glName_.find("Software") != std::string::npos;
+  msaa_ = o.msaa >= 0 ? o.msaa : (software ? 0 : 4);
+  if (o.fullscreen) SetFullscreen(true);
+
+  if (!BuildPrograms(error) || !CreateTargets(error)) return false;
+  if (!atlas_.Build(&fontError_)) LogWarn("ui: " + fontError_);
+  glGenTextures(1, &atlasTex_);
+  glBindTexture(GL_TEXTURE_2D, atlasTex_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+               atlas_.pixels().data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  Log("render: " + glName_ + ", " + std::to_string(drawW_) + "x" + std::to_string(drawH_) +
+      (msaa_ ? ", " + std::to_string(msaa_) + "x MSAA" : ""));
+  return true;
+}
+
+bool GlRenderer::CreateTargets(std::string* error) {
+  DestroyTargets();
+  SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
+  SDL_GetWindowSize(window_, &winW_, &winH_);
+  drawW_ = std::max(drawW_, 1);
+  drawH_ = std::max(drawH_, 1);
+  auto makeFbo = [&](GLuint& fbo, GLuint& color, GLuint& depth, int samples) {
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, drawW_, drawH_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, drawW_, drawH_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  };
+  if (!makeFbo(fbo_, colorRb_, depthRb_, 0)) {
+    *error = "cannot create the frame buffer";
+    return false;
+  }
+  if (msaa_ > 0 && !makeFbo(msFbo_, msColorRb_, msDepthRb_, msaa_)) {
+    LogWarn("render: multisampling unavailable, drawing without it");
+    glDeleteFramebuffers(1, &msFbo_);
+    glDeleteRenderbuffers(1, &msColorRb_);
+    glDeleteRenderbuffers(1, &msDepthRb_);
+    msFbo_ = msColorRb_ = msDepthRb_ = 0;
+    msaa_ = 0;
+  }
+  if (!shadowTex_) {
+    glGenTextures(1, &shadowTex_);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      *error = "cannot create the shadow map";
+      return false;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+void GlRenderer::DestroyTargets() {
+  for (GLuint* f : {&fbo_, &msFbo_}) {
+    if (*f) glDeleteFramebuffers(1, f);
+    *f = 0;
+  }
+  for (GLuint* r : {&colorRb_, &depthRb_, &msColorRb_, &msDepthRb_}) {
+    if (*r) glDeleteRenderbuffers(1, r);
+    *r = 0;
+  }
+}
+
+void GlRenderer::Install(Scene& scene) {
+  if (scene_ == &scene) return;
+  Uninstall();
+  scene_ = &scene;
+  scene.AddSystem(this);
+  if (!Materials(scene)) {
+    ownMaterials_ = std::make_unique<MaterialLibrary>();
+    scene.Provide<MaterialLibrary>(ownMaterials_.get());
+  }
+  UpdateScreenSize();
+}
+
+void GlRenderer::Uninstall() {
+  if (!scene_) return;
+  scene_->RemoveSystem(this);
+  if (ownMaterials_ && Materials(*scene_) == ownMaterials_.get()) {
+    scene_->Provide<MaterialLibrary>(nullptr);
+  }
+  ownMaterials_.reset();
+  scene_ = nullptr;
+}
+
+void GlRenderer::OnSceneUnloaded(Scene&) {
+  poses_.clear();
+  terrains_.clear();
+}
+
+void GlRenderer::UpdateScreenSize() {
+#if SV_RENDER_HAS_INPUT
+  if (scene_) {
+    // UI and pointer positions share window pixels.
+    if (Input* in = scene_->Get<Input>()) in->SetScreenSize(winW_, winH_);
+    if (Screen* s = scene_->Get<Screen>()) {
+      s->width = winW_;
+      s->height = winH_;
+    }
+  }
+#endif
+}
+
+void GlRenderer::SetFullscreen(bool on) {
+  if (!window_) return;
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
+    fullscreen_ = on;
+  }
+}
+
+bool GlRenderer::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    bool forward = true;
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          std::string err;
+          if (!CreateTargets(&err)) LogError("render: " + err);
+          UpdateScreenSize();
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focused_) {
+          focused_ = false;
+          if (onFocus_) onFocus_(false);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !focused_) {
+          focused_ = true;
+          if (onFocus_) onFocus_(true);
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.sym == SDLK_F11 ||
+            (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+          SetFullscreen(!fullscreen_);
+          forward = false;
+        } else if (e.key.keysym.sym == SDLK_F12) {
+          namespace fs = std::filesystem;
+          std::time_t t = std::time(nullptr);
+          char stamp[32];
+          std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+          fs::path dir =
+              options_.screenshotDir.empty() ? fs::path(".") : fs::path(options_.screenshotDir);
+          std::error_code ec;
+          fs::create_directories(dir, ec);
+          fs::path p = dir / ("screenshot-" + std::string(stamp) + ".png");
+          for (int i = 2; fs::exists(p, ec); ++i) {
+            p = dir / ("screenshot-" + std::string(stamp) + "-" + std::to_string(i) + ".png");
+          }
+          std::string err;
+          if (SaveScreenshot(p.string(), &err)) {
+            Log("screenshot saved: " + p.string());
+          } else {
+            LogWarn("screenshot: " + err);
+          }
+          forward = false;
+        }
+        break;
+      default:
+        break;
+    }
+    if (!forward) continue;
+#if SV_RENDER_HAS_INPUT
+    if (scene_) {
+      if (Input* in = scene_->Get<Input>()) in->HandleEvent(e);
+    }
+#endif
+    if (onEvent_) onEvent_(e);
+  }
+  return !quit_;
+}
+
+void GlRenderer::Present() {
+  GLuint src = fbo_;
+  if (msFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, drawW_, drawH_, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  if (!present_) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, src);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, drawW_, drawH_, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  SDL_GL_SwapWindow(window_);
+}
+
+bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+  if (frame_ == 0) return false;
+  w = drawW_;
+  h = drawH_;
+  std::vector<uint8_t> raw(size_t(w) * size_t(h) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL rows start at the bottom; images start at the top.
+  rgba.resize(raw.size());
+  size_t row = size_t(w) * 4;
+  for (int y = 0; y < h; ++y) {
+    std::copy_n(raw.begin() + long(size_t(h - 1 - y) * row), row,
+                rgba.begin() + long(size_t(y) * row));
+  }
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+bool GlRenderer::SaveScreenshot(const std::string& path, std::string* error) {
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  if (!ReadPixels(px, w, h)) {
+    if (error) *error = "no frame has been drawn yet";
+    return false;
+  }
+  std::error_code ec;
+  auto parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
+    if (error) *error = path + ": cannot be written";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace sv

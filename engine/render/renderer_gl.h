@@ -1,0 +1,198 @@
+#pragma once
+// The GL side of Renderer (internal to the render library).
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/gl/program.h"
+#include "engine/render/material.h"
+#include "engine/render/models/model.h"
+#include "engine/render/models/pose.h"
+#include "engine/render/renderer.h"
+#include "engine/render/ui_atlas.h"
+#include "engine/render/ui_painter.h"
+
+namespace sv {
+
+class TerrainRenderer;
+class FoliageScatter;
+class Renderable;
+
+struct GpuMesh {
+  gl::MeshBuffers buffers;
+  MeshBounds bounds;
+  float radius = 1.f;  // bounding sphere about the bounds' centre
+  int triangles = 0;
+};
+
+// Everything the 3D passes need about the view this frame.
+struct ViewState {
+  Mat4 view{1.f}, proj{1.f}, viewProj{1.f};
+  Vec3 position{0.f}, forward{0.f, 0.f, 1.f}, right{1.f, 0.f, 0.f}, up{0.f, 1.f, 0.f};
+  float fov = 60.f, nearClip = 0.3f, farClip = 500.f;
+  Vec4 planes[6];
+  bool Visible(const Vec3& centre, float radius) const;
+};
+
+struct LightState {
+  Vec3 toSun = Normalized(Vec3(-0.4f, 0.8f, -0.45f));
+  Vec3 color{0.86f, 0.8f, 0.69f};
+  bool shadows = true;
+  float shadowStrength = 0.55f;
+  Vec3 skyTop{0.33f, 0.62f, 0.93f}, skyHorizon{0.98f, 0.86f, 0.66f};
+  Vec3 ambientSky{0.4f, 0.44f, 0.54f}, ambientGround{0.36f, 0.3f, 0.22f};
+  Vec3 fogColor{0.98f, 0.86f, 0.66f};
+  bool fog = true;
+  float fogStart = 45.f, fogEnd = 140.f, shadowDistance = 45.f;
+  Mat4 shadowViewProj{1.f};
+};
+
+// Per object: which clip it shows and since when, for one-shot timing and
+// cross-fades of objects without an animator.
+struct PoseMemory {
+  Clip clip = Clip::Idle;
+  float clipStart = 0.f;
+  Clip previous = Clip::Idle;
+  float previousTime = 0.f;
+  float fadeStart = -10.f;
+  float lastTime = 0.f;
+  uint64_t frame = 0;
+};
+
+struct Batch {
+  const GpuMesh* mesh = nullptr;
+  bool transparent = false;
+  bool casts = true;
+  std::vector<Vec4> records;  // 4 texels an instance
+  int first = 0;              // texel of the first record once uploaded
+  float sortDepth = 0.f;
+};
+
+class GlRenderer final : public Renderer {
+ public:
+  GlRenderer() = default;
+  ~GlRenderer() override;
+  bool Init(const RenderOptions& o, std::string* error);
+
+  bool PumpEvents() override;
+  bool quitRequested() const override { return quit_; }
+  void SetEventHandler(std::function<void(const SDL_Event&)> h) override {
+    onEvent_ = std::move(h);
+  }
+  void SetFocusHandler(std::function<void(bool)> h) override { onFocus_ = std::move(h); }
+  bool hasFocus() const override { return focused_; }
+  void Install(Scene& scene) override;
+  void Uninstall() override;
+  bool SaveScreenshot(const std::string& path, std::string* error) override;
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) override;
+  void SetCamera(std::optional<CameraView> v) override { cameraOverride_ = v; }
+  void SetFullscreen(bool on) override;
+  bool fullscreen() const override { return fullscreen_; }
+  Vec2 drawableSize() const override { return Vec2(float(drawW_), float(drawH_)); }
+  void SetPresent(bool on) override { present_ = on; }
+  void SetOverlay(std::function<void(UiPainter&)> o) override { overlay_ = std::move(o); }
+  const std::string& fontError() const override { return fontError_; }
+  const FrameStats& stats() const override { return stats_; }
+  const std::string& glRenderer() const override { return glName_; }
+
+  void Render(Scene& scene) override;
+  void OnSceneUnloaded(Scene&) override;
+
+ private:
+  // renderer_gl.cpp
+  bool CreateTargets(std::string* error);
+  void DestroyTargets();
+  void UpdateScreenSize();
+  void Present();
+  bool WriteScreenshot(const std::string& path, std::string* error);
+
+  // scene_draw.cpp
+  bool BuildPrograms(std::string* error);
+  void ReadView(Scene& scene);
+  void ReadLight(Scene& scene);
+  void Collect(Scene& scene);
+  void CollectRenderable(Renderable& r, const GpuMesh& mesh, const Mat4& world,
+                         const ModelDef* model, const Mat4* skin, int bones, float sway);
+  int PushBones(const Mat4& world, const Mat4* skin, int count);
+  void AddInstance(const GpuMesh& mesh, int boneBase, const Vec4& tint, const Vec3& emission,
+                   float flash, float shine, float fill, float sway, bool transparent, bool casts,
+                   const Vec3& centre);
+  const GpuMesh* ModelMesh(const ModelDef& m);
+  const GpuMesh* PrimitiveMesh(const std::string& shape, bool faceted);
+  const GpuMesh* TerrainMesh(TerrainRenderer& t);
+  void UploadData();
+  void DrawShadows();
+  void DrawOpaque();
+  void DrawSky();
+  void DrawWater(Scene& scene);
+  void DrawTransparent();
+  void DrawParticles(Scene& scene, float dt);
+  void DrawTrails(Scene& scene, float now);
+  void SetLitUniforms(gl::Program& p);
+  void DrawBatches(gl::Program& p, bool transparent, bool shadowPass);
+  void FitShadow();
+  GpuMesh Upload(const MeshData& m, bool withEdge = false);
+
+  // ui_draw.cpp
+  void DrawUi(Scene& scene);
+  void FlushUi();
+
+  RenderOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_GLContext context_ = nullptr;
+  int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
+  int msaa_ = 0;
+  bool quit_ = false, focused_ = true, fullscreen_ = false, present_ = true;
+  std::string glName_;
+  Scene* scene_ = nullptr;    // the scene it is installed in
+  Scene* current_ = nullptr;  // the scene being drawn
+  std::function<void(const SDL_Event&)> onEvent_;
+  std::function<void(bool)> onFocus_;
+  std::function<void(UiPainter&)> overlay_;
+  std::optional<CameraView> cameraOverride_;
+
+  // Targets: the frame is drawn off screen so the last one can be read back.
+  GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+  GLuint msFbo_ = 0, msColorRb_ = 0, msDepthRb_ = 0;
+  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  static constexpr int kShadowSize = 1024;
+  GLuint dataTex_ = 0;
+  int dataRows_ = 0;
+  GLuint emptyVao_ = 0;
+  GLuint dynVao_[3] = {0, 0, 0}, dynVbo_[3] = {0, 0, 0};  // particles, trails, UI
+  GLuint particleIbo_ = 0;
+  GLuint atlasTex_ = 0;
+
+  gl::Program lit_, litShadow_, sky_, water_, particle_, trail_, ui_;
+
+  std::unordered_map<const ModelDef*, std::unique_ptr<GpuMesh>> models_;
+  std::unordered_map<std::string, std::unique_ptr<GpuMesh>> primitives_;
+  struct TerrainCache {
+    uint64_t version = 0;
+    std::unique_ptr<GpuMesh> mesh;
+  };
+  std::unordered_map<uint32_t, TerrainCache> terrains_;
+  std::unique_ptr<GpuMesh> waterDisc_, waterRect_;
+  std::unordered_map<uint32_t, PoseMemory> poses_;
+  std::unique_ptr<MaterialLibrary> ownMaterials_;
+
+  ViewState view_;
+  LightState light_;
+  std::vector<Vec4> data_;
+  std::vector<Batch> batches_;
+  std::unordered_map<const GpuMesh*, size_t> batchIndex_[4];  // [transparent*2 + casts]
+  std::vector<Mat4> skin_;
+  FrameStats stats_;
+  float lastRenderTime_ = -1.f;
+  uint64_t frame_ = 0;
+
+  UiAtlas atlas_;
+  UiPainter painter_{&atlas_};
+  std::string fontError_;
+};
+
+}  // namespace sv
