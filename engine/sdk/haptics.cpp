@@ -29,7 +29,8 @@ Haptics::Haptics(const HapticsOptions& options, const TimeState* clock)
 
 Haptics::~Haptics() {
   CloseDevice();
-  if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC);
+  if (hapticUp_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+  if (subsystemUp_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 bool Haptics::hasDevice() const { return controller_ || haptic_; }
@@ -57,11 +58,13 @@ void Haptics::FindDevice() {
   nextSearch_ = now + kSearchInterval;
   if (!subsystemUp_) {
     if (subsystemFailed_) return;
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
       subsystemFailed_ = true;
       return;
     }
     subsystemUp_ = true;
+    // Plain haptic devices are a bonus: controllers rumble without this.
+    hapticUp_ = SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0;
   }
   for (int i = 0; i < SDL_NumJoysticks(); ++i) {
     if (!SDL_IsGameController(i)) continue;
@@ -72,7 +75,7 @@ void Haptics::FindDevice() {
     }
     if (c) SDL_GameControllerClose(c);
   }
-  for (int i = 0; i < SDL_NumHaptics(); ++i) {
+  for (int i = 0; hapticUp_ && i < SDL_NumHaptics(); ++i) {
     SDL_Haptic* h = SDL_HapticOpen(i);
     if (h && SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) {
       haptic_ = h;

@@ -54,6 +54,7 @@ class Haptics {
   std::deque<HapticRecord> pulses_;
   bool subsystemUp_ = false;
   bool subsystemFailed_ = false;
+  bool hapticUp_ = false;
   float nextSearch_ = 0.f;      // unscaled time of the next look for a device
   void* controller_ = nullptr;  // SDL_GameController
   void* haptic_ = nullptr;      // SDL_Haptic
