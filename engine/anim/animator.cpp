@@ -30,7 +30,11 @@ void Animator::Describe(TypeBuilder<Animator>& t) {
 void Animator::Awake() {
   Bind();
   if (Scene* s = gameObject().scene()) {
-    if (auto* sys = s->Get<AnimationSystem>()) sys->Add(*this);
+    if (auto* sys = s->Get<AnimationSystem>()) {
+      sys->Add(*this);
+    } else {
+      Warn("nosys", "no animation system in this scene; the animator will not advance");
+    }
   }
 }
 

@@ -1,7 +1,33 @@
 #pragma once
 // An animator controller: parameters, states with clips, transitions and
 // animation events, read from content/animators/<name>.json. Immutable once
-// loaded; every Animator that names it shares it.
+// loaded; every Animator that names it shares it. The file:
+//
+//   {
+//     "parameters": [{"name": "IsWalking", "type": "bool"},          // float, int, bool, trigger
+//                    {"name": "Magnitude", "type": "float", "default": 0}],
+//     "initialState": "Idle",                                         // default: the first state
+//     "states": [
+//       {"name": "Idle", "clip": "idle", "length": 2.0},             // seconds; loop defaults to
+//       true
+//       {"name": "Walk", "length": 1.0, "speed": 1.2, "speedParameter": "Magnitude"},
+//       {"name": "Bite", "length": 0.8, "loop": false,
+//        "events": [{"time": 0.5, "op": "HitPlayer"}]}],             // normalized time; "arg"
+//        optional
+//     "transitions": [
+//       {"from": "Idle", "to": "Walk", "conditions": [{"parameter": "IsWalking"}], "duration":
+//       0.2},
+//       {"from": "Any", "to": "Bite", "conditions": [{"parameter": "Attack"}]},
+//       {"from": "Bite", "to": "Idle", "exitTime": 1.0},
+//       {"from": "Walk", "to": "Idle",
+//        "conditions": [{"parameter": "Magnitude", "mode": "less", "value": 0.1}]}]
+//   }
+//
+// Condition modes: if, ifNot (bools; triggers take only if), greater, less
+// (floats and ints), equals, notEqual (ints). Any-state transitions are tried
+// first, then the current state's, in file order; the first that holds is
+// taken, at most one a frame, and uses up the triggers it tests. Unknown keys
+// are errors, so a misspelt field never silently becomes a default.
 #include <memory>
 #include <stdexcept>
 #include <string>

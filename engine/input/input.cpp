@@ -284,7 +284,7 @@ void Input::HandleEvent(const SDL_Event& e) {
       if (controller_ && e.cdevice.which == controllerInstance_) CloseController();
       return;
     case SDL_CONTROLLERAXISMOTION: {
-      if (e.caxis.which != controllerInstance_) return;
+      if (!controller_ || e.caxis.which != controllerInstance_) return;
       float v = AxisValue(e.caxis.value);
       switch (e.caxis.axis) {
         case SDL_CONTROLLER_AXIS_LEFTX:
@@ -306,7 +306,7 @@ void Input::HandleEvent(const SDL_Event& e) {
     }
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      if (e.cbutton.which != controllerInstance_) return;
+      if (!controller_ || e.cbutton.which != controllerInstance_) return;
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
       if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
         if (down) {
