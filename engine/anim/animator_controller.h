@@ -4,19 +4,21 @@
 // loaded; every Animator that names it shares it. The file:
 //
 //   {
-//     "parameters": [{"name": "IsWalking", "type": "bool"},          // float, int, bool, trigger
-//                    {"name": "Magnitude", "type": "float", "default": 0}],
-//     "initialState": "Idle",                                         // default: the first state
+//     // types: float, int, bool, trigger
+//     "parameters": [{"name": "IsWalking", "type": "bool"},
+//                    {"name": "Magnitude", "type": "float", "default": 0},
+//                    {"name": "Attack", "type": "trigger"}],
+//     "initialState": "Idle",  // default: the first state
 //     "states": [
-//       {"name": "Idle", "clip": "idle", "length": 2.0},             // seconds; loop defaults to
-//       true
-//       {"name": "Walk", "length": 1.0, "speed": 1.2, "speedParameter": "Magnitude"},
+//       // length in seconds; loop defaults to true
+//       {"name": "Idle", "clip": "idle", "length": 2.0},
+//       {"name": "Walk", "length": 1.0, "speedParameter": "Magnitude"},
+//       // event time is normalized; "arg" is optional
 //       {"name": "Bite", "length": 0.8, "loop": false,
-//        "events": [{"time": 0.5, "op": "HitPlayer"}]}],             // normalized time; "arg"
-//        optional
+//        "events": [{"time": 0.5, "op": "HitPlayer"}]}],
 //     "transitions": [
-//       {"from": "Idle", "to": "Walk", "conditions": [{"parameter": "IsWalking"}], "duration":
-//       0.2},
+//       {"from": "Idle", "to": "Walk", "duration": 0.2,
+//        "conditions": [{"parameter": "IsWalking"}]},
 //       {"from": "Any", "to": "Bite", "conditions": [{"parameter": "Attack"}]},
 //       {"from": "Bite", "to": "Idle", "exitTime": 1.0},
 //       {"from": "Walk", "to": "Idle",
