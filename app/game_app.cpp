@@ -58,6 +58,15 @@ void GameApp::InstallServices(const Script& script) {
   physics = sv::InstallPhysics(s);
 }
 
+void GameApp::LoadPhysicsLayers() {
+  sv::PhysicsSettings settings;
+  std::string error;
+  const std::string path = content_->contentDir() + "/config/physics.json";
+  if (!sv::LoadPhysicsSettings(path, settings, error)) throw RunError(path + ": " + error);
+  sv::SetCurrentPhysicsSettings(settings);
+  content_->layerByName = [](const std::string& name) { return sv::LayerMask::NameToLayer(name); };
+}
+
 void GameApp::Init() {
   if (!options_.headless) {
     // The windowed renderer joins with the rendering layer; until then a
@@ -91,6 +100,7 @@ void GameApp::Init() {
                    std::to_string(content_->SceneCount() - 1) + ")");
   }
 
+  LoadPhysicsLayers();
   RegisterAllTypes();
   scene_ = std::make_unique<sv::Scene>();
   scene_->Provide<sv::KeyValueStore>(store_.get());

@@ -47,6 +47,7 @@ class GameApp {
  private:
   bool Done() const;
   void InstallServices(const Script& script);
+  void LoadPhysicsLayers();
   void TearDown();
 
   Options options_;

@@ -1,9 +1,13 @@
 #include "game/progression/register.h"
 
 #include "game/progression/first_scene_manager.h"
+#include "game/progression/game_manager.h"
 
 namespace game {
 
-void RegisterProgressionTypes() { sv::RegisterType<FirstSceneManager>(); }
+void RegisterProgressionTypes() {
+  sv::RegisterType<FirstSceneManager>();
+  sv::RegisterType<GameManager>();
+}
 
 }  // namespace game

@@ -1,0 +1,432 @@
+#include "game/progression/game_manager.h"
+
+#include <algorithm>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/tween.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "engine/render/material.h"
+#include "engine/sdk/analytics.h"
+#include "engine/sdk/haptics.h"
+#include "engine/ui/text.h"
+#include "game/core/keys.h"
+#include "game/core/store_access.h"
+
+namespace game {
+
+namespace {
+void Show(const sv::Ref<sv::Object>& o, bool on) {
+  if (sv::Object* p = o.get()) p->SetActive(on);
+}
+void ShowAt(const std::vector<sv::Ref<sv::Object>>& list, size_t i, bool on) {
+  if (i < list.size()) Show(list[i], on);
+}
+}  // namespace
+
+void GameManager::Describe(sv::TypeBuilder<GameManager>& t) {
+  t.Order(-100)  // the saved progress exists before anyone else reads it
+      .Field("powerAmount", &GameManager::powerAmount)
+      .Field("extendShrineLevel", &GameManager::extendShrineLevel)
+      .Field("upgradeStoneAmount", &GameManager::upgradeStoneAmount)
+      .Field("upgradeStoneCost", &GameManager::upgradeStoneCost)
+      .Field("breedAmount", &GameManager::breedAmount)
+      .Field("breedCost", &GameManager::breedCost)
+      .Field("pondAmount", &GameManager::pondAmount)
+      .Field("pondCost", &GameManager::pondCost)
+      .Field("shrineAmount", &GameManager::shrineAmount)
+      .Field("shrineCost", &GameManager::shrineCost)
+      .Field("dangerFighterAmount", &GameManager::dangerFighterAmount)
+      .Field("dangerFighterCost", &GameManager::dangerFighterCost)
+      .Field("level1ExtensionCost", &GameManager::level1ExtensionCost)
+      .Field("level2ExtensionCost", &GameManager::level2ExtensionCost)
+      .Field("level3ExtensionCost", &GameManager::level3ExtensionCost)
+      .Field("childLevelCost", &GameManager::childLevelCost)
+      .Field("childCost", &GameManager::childCost)
+      .Field("deathCost", &GameManager::deathCost)
+      .Field("crocLevelCost", &GameManager::crocLevelCost)
+      .Field("childIndex", &GameManager::childIndex)
+      .Field("childCount", &GameManager::childCount)
+      .Field("grownChildCount", &GameManager::grownChildCount)
+      .Field("firstChildEatenCount", &GameManager::firstChildEatenCount)
+      .Field("currentScene", &GameManager::currentScene)
+      .Field("currentLevel", &GameManager::currentLevel)
+      .Field("nextSceneToLoad", &GameManager::nextSceneToLoad)
+      .Field("soundDelta", &GameManager::soundDelta)
+      .Field("testingTime", &GameManager::testingTime)
+      .Field("growingTreeValue", &GameManager::growingTreeValue)
+      .Field("_timeTicksStartLevel", &GameManager::_timeTicksStartLevel)
+      .Field("gameIsRunning", &GameManager::gameIsRunning)
+      .Field("tutorial", &GameManager::tutorial)
+      .Field("childTutIsDone", &GameManager::childTutIsDone)
+      .Field("GrowMeatManagerManagerIsOn", &GameManager::GrowMeatManagerManagerIsOn)
+      .Field("notPowerIsShowing", &GameManager::notPowerIsShowing)
+      .Field("powerAmountText", &GameManager::powerAmountText)
+      .Field("upgradeStoneAmountText", &GameManager::upgradeStoneAmountText)
+      .Field("breedAmountText", &GameManager::breedAmountText)
+      .Field("pondAmountText", &GameManager::pondAmountText)
+      .Field("shrineAmountText", &GameManager::shrineAmountText)
+      .Field("dangerFighterAmountText", &GameManager::dangerFighterAmountText)
+      .Field("childCostText", &GameManager::childCostText)
+      .Field("powerConAnimator", &GameManager::powerConAnimator)
+      .Field("joystickCanvas", &GameManager::joystickCanvas)
+      .Field("noPowerPanel", &GameManager::noPowerPanel)
+      .Field("comingSoonPanel", &GameManager::comingSoonPanel)
+      .Field("extensionPanel", &GameManager::extensionPanel)
+      .Field("breedPanel", &GameManager::breedPanel)
+      .Field("panelForLevels", &GameManager::panelForLevels)
+      .Field("crocPayButtons", &GameManager::crocPayButtons)
+      .Field("crocPlayButton", &GameManager::crocPlayButton)
+      .Field("extendShrineArc", &GameManager::extendShrineArc)
+      .Field("hugePreysT", &GameManager::hugePreysT)
+      .Field("ostriches", &GameManager::ostriches)
+      .Field("ostrichMeatUI", &GameManager::ostrichMeatUI)
+      .Field("pond", &GameManager::pond)
+      .Field("huntermans", &GameManager::huntermans)
+      .Field("preyDangers", &GameManager::preyDangers)
+      .Field("vultures", &GameManager::vultures)
+      .Field("shrineWithOldMat", &GameManager::shrineWithOldMat)
+      .Field("shrineWithNewMat", &GameManager::shrineWithNewMat)
+      .Field("buffalos", &GameManager::buffalos)
+      .Field("buffaloMeatUI", &GameManager::buffaloMeatUI)
+      .Field("dangerFighter", &GameManager::dangerFighter)
+      .Field("animalChooser", &GameManager::animalChooser)
+      .Field("tribes", &GameManager::tribes)
+      .Field("shrineZone", &GameManager::shrineZone)
+      .Field("shrineT", &GameManager::shrineT)
+      .Field("treeOnShrineMat", &GameManager::treeOnShrineMat)
+      .Field("extendShrineMatNoEmission", &GameManager::extendShrineMatNoEmission)
+      .Field("extendShrineMatWithEmission", &GameManager::extendShrineMatWithEmission)
+      .Field("camPosBeforeExtension", &GameManager::camPosBeforeExtension)
+      .Field("lockedAreas", &GameManager::lockedAreas)
+      .Field("cameraT", &GameManager::cameraT)
+      .Field("audioSource", &GameManager::audioSource)
+      .Field("audioClips", &GameManager::audioClips)
+      .Field("playerSecondSensor", &GameManager::playerSecondSensor)
+      .Field("upgradeStoneManager", &GameManager::upgradeStoneManager)
+      .Field("breedManager", &GameManager::breedManager)
+      .Field("pondManager", &GameManager::pondManager)
+      .Field("extendShrineManager", &GameManager::extendShrineManager)
+      .Field("dangerFighterUnlocker", &GameManager::dangerFighterUnlocker)
+      .Op("PlayerRecivePower", &GameManager::PlayerRecivePower)
+      .Op("UpdatePowerAmount", &GameManager::UpdatePowerAmount)
+      .Op("SetPowerForArrow", &GameManager::SetPowerForArrow)
+      .Op("UpdatePowerLossForStone", &GameManager::UpdatePowerLossForStone)
+      .Op("UpdatePowerLossForBreed", &GameManager::UpdatePowerLossForBreed)
+      .Op("UpdatePowerLossForPond", &GameManager::UpdatePowerLossForPond)
+      .Op("UpdatePowerLossForShrine", &GameManager::UpdatePowerLossForShrine)
+      .Op("UpdatePowerLossForDangerFighter", &GameManager::UpdatePowerLossForDangerFighter)
+      .Op("SaveStoneAmount", &GameManager::SaveStoneAmount)
+      .Op("SaveBreedAmount", &GameManager::SaveBreedAmount)
+      .Op("SavePondAmount", &GameManager::SavePondAmount)
+      .Op("SaveShrineAmount", &GameManager::SaveShrineAmount)
+      .Op("SaveDangerFighterAmount", &GameManager::SaveDangerFighterAmount)
+      .Op("SavePower", &GameManager::SavePower)
+      .Op("NoPowerPanelAppear", &GameManager::StartNoPowerPanel)
+      .Op("MakePowerSound", &GameManager::MakePowerSound)
+      .Op("MakeAppearSound", &GameManager::MakeAppearSound)
+      .Op("MakeMovingSound", &GameManager::MakeMovingSound)
+      .Op("GameIsStarted", &GameManager::GameIsStarted)
+      .Op("ReducePowerForDeath", &GameManager::ReducePowerForDeath)
+      .Op("ShowBannerWithDelay", &GameManager::ShowBannerWithDelay);
+}
+
+// --- creation and start -------------------------------------------------------
+
+void GameManager::Awake() {
+  if (sv::Object* cam = scene().FindWithTag("MainCamera")) cameraT = cam;
+  gameIsRunning = true;
+  if (Store(*this).HasKey(keys::PowerAmount)) {
+    LoadEverything();
+  } else {
+    FirstLogin();
+  }
+}
+
+void GameManager::LoadEverything() {
+  sv::KeyValueStore& store = Store(*this);
+  powerAmount = store.GetInt(keys::PowerAmount);
+  RefreshPowerLabel();
+  upgradeStoneAmount = store.GetInt(keys::StoneAmount);
+  SetLabel(upgradeStoneAmountText, std::to_string(upgradeStoneAmount) + "/50");
+  breedAmount = store.GetInt(keys::BreedAmount);
+  SetLabel(breedAmountText, std::to_string(breedAmount) + "/50");
+  childLevelCost = store.GetInt(keys::ChildLevelCost);
+  if (childLevelCost == 2) {
+    childCost = 150;
+  } else if (childLevelCost == 3) {
+    childCost = 500;
+  } else if (childLevelCost > 3) {
+    childCost = 900;
+  }
+  SetLabel(childCostText, std::to_string(childCost));
+  pondAmount = store.GetInt(keys::PondAmount);
+  SetLabel(pondAmountText, std::to_string(pondAmount) + "/100");
+  shrineAmount = store.GetInt(keys::ShrineAmount);
+  SetLabel(shrineAmountText, std::to_string(shrineAmount) + "/50");
+  extendShrineLevel = store.GetInt(keys::ExtendShrineLevel);
+  ApplyExtensionLevel(extendShrineLevel);
+  dangerFighterAmount = store.GetInt(keys::DangerFighterAmount);
+  SetLabel(dangerFighterAmountText, std::to_string(dangerFighterAmount) + "/150");
+  if (store.GetInt(keys::CrocLevelIsUnlocked) > 0) {
+    for (const auto& b : crocPayButtons) Show(b, false);
+    Show(crocPlayButton, true);
+  }
+}
+
+void GameManager::FirstLogin() {
+  sv::KeyValueStore& store = Store(*this);
+  powerAmount = 50;
+  tutorial = true;
+  store.SetInt(keys::PowerAmount, 50);
+  RefreshPowerLabel();
+  childIndex = childCount = 0;
+  store.SetInt(keys::ChildCount, 0);
+  store.SetInt(keys::ChildIndex, 0);
+  store.SetInt(keys::FirstChildEatenCount, 0);
+  childLevelCost = 1;
+  store.SetInt(keys::ChildLevelCost, 1);
+  grownChildCount = 0;
+  store.SetInt(keys::GrownChildCount, 0);
+  upgradeStoneAmount = breedAmount = pondAmount = shrineAmount = 0;
+  store.SetInt(keys::StoneAmount, 0);
+  store.SetInt(keys::BreedAmount, 0);
+  store.SetInt(keys::PondAmount, 0);
+  store.SetInt(keys::ShrineAmount, 0);
+  SetLabel(upgradeStoneAmountText, "0/50");
+  SetLabel(breedAmountText, "0/50");
+  SetLabel(pondAmountText, "0/100");
+  SetLabel(shrineAmountText, "0/50");
+  extendShrineLevel = 0;
+  store.SetInt(keys::ExtendShrineLevel, 0);
+  ShowAt(panelForLevels, 0, true);
+  SetTreeGrowth(0.f);
+  dangerFighterAmount = 0;
+  store.SetInt(keys::DangerFighterAmount, 0);
+  SetLabel(dangerFighterAmountText, "0/150");
+  for (const char* name : keys::kHugePreyNames) {
+    store.SetInt(std::string(name) + keys::BigBonusSuffix, 0);
+  }
+  store.SetInt(keys::CrocLevelIsUnlocked, 0);
+  currentLevel = 1;
+  store.SetInt(keys::IsMutedIndex, 0);
+  store.Save();
+}
+
+void GameManager::SetTreeGrowth(float value) {
+  growingTreeValue = value;
+  if (auto* lib = sv::Materials(scene())) {
+    if (sv::Material* m = lib->Find(treeOnShrineMat)) m->SetFloat(kTreeGrowParameter, value);
+  }
+}
+
+void GameManager::ApplyExtensionLevel(int level) {
+  for (int i = 0; i < level; ++i) ShowAt(lockedAreas, static_cast<size_t>(i), false);
+  if (level <= 2) ShowAt(panelForLevels, static_cast<size_t>(std::max(level, 0)), true);
+  if (level >= 1) {
+    if (sv::Object* arc = extendShrineArc.get()) {
+      arc->SetActive(true);
+      sv::Tween::MoveY(arc->transform, 0.f, 0.1f);
+    }
+    ShowAt(hugePreysT, 0, true);
+    for (auto* o : {&ostriches, &ostrichMeatUI, &pond, &huntermans, &preyDangers, &vultures}) {
+      Show(*o, true);
+    }
+  }
+  if (level >= 2) {
+    Show(shrineWithOldMat, false);
+    Show(shrineWithNewMat, true);
+    ShowAt(hugePreysT, 1, true);
+    for (auto* o : {&buffalos, &buffaloMeatUI, &dangerFighter, &animalChooser, &tribes}) {
+      Show(*o, true);
+    }
+  }
+  if (level >= 3) {
+    SetTreeGrowth(1.f);
+    Show(shrineZone, false);
+    ShowAt(hugePreysT, 2, true);
+  }
+}
+
+void GameManager::Start() {
+  int index = scene().sceneIndex();
+  nextSceneToLoad = index + 1;
+  currentScene = currentLevel = index;
+  Invoke("ShowBannerWithDelay", 30.f);
+  if (auto* analytics = scene().Get<sv::Analytics>()) {
+    sv::AnalyticsParams levelstart;
+    levelstart["level_number"] = "lion_extend_level_" + std::to_string(extendShrineLevel);
+    analytics->ReportEvent("level_start", levelstart);
+  }
+  _timeTicksStartLevel = Time().time;
+}
+
+void GameManager::ShowBannerWithDelay() {
+  // The banner placement joins with the ad placements; until then there is none.
+}
+
+// --- labels and sounds ----------------------------------------------------------
+
+void GameManager::SetLabel(const sv::Ref<sv::Text>& label, const std::string& text) {
+  if (sv::Text* t = label.get()) t->text = text;
+}
+
+void GameManager::RefreshPowerLabel() { SetLabel(powerAmountText, std::to_string(powerAmount)); }
+
+void GameManager::PlayClip(size_t index) {
+  if (index >= audioClips.size()) return;
+  if (sv::AudioSource* src = audioSource.get()) {
+    src->PlayOneShot(audioClips[index]);
+  } else if (auto* audio = scene().Get<sv::Audio>()) {
+    audio->PlayOneShot(audioClips[index]);
+  }
+}
+
+void GameManager::MakePowerSound(float theTime) {
+  soundDelta -= Time().deltaTime;
+  if (soundDelta < 0.f) {
+    PlayClip(0);
+    if (auto* haptics = scene().Get<sv::Haptics>()) haptics->SoftImpact();
+    soundDelta = theTime;
+  }
+}
+
+void GameManager::MakeMovingSound(float) {
+  soundDelta -= Time().deltaTime;
+  if (soundDelta < 0.f) {
+    PlayClip(2);
+    soundDelta = testingTime;
+  }
+}
+
+void GameManager::MakeAppearSound() { PlayClip(1); }
+
+// --- wallet ---------------------------------------------------------------------
+
+void GameManager::SavePower() {
+  sv::KeyValueStore& store = Store(*this);
+  store.SetInt(keys::PowerAmount, powerAmount);
+  store.Save();
+}
+
+void GameManager::PlayerRecivePower(int amount) {
+  powerAmount += amount;
+  RefreshPowerLabel();
+  SavePower();
+}
+
+void GameManager::PlayerGivesPower(int amount, bool warning) {
+  if (powerAmount < amount) return;
+  powerAmount -= amount;
+  RefreshPowerLabel();
+  if (warning) {
+    if (sv::Animator* a = powerConAnimator.get()) a->SetTrigger("PowerLost");
+  }
+  SavePower();
+}
+
+void GameManager::UpdatePowerAmount() {
+  powerAmount += 1;
+  RefreshPowerLabel();
+  MakePowerSound(0.1f);
+}
+
+void GameManager::SetPowerForArrow(int amount) {
+  powerAmount = amount;
+  RefreshPowerLabel();
+  SavePower();
+}
+
+bool GameManager::MoveUnitInto(int& amount, int cost, const sv::Ref<sv::Text>& label,
+                               const char* priceText) {
+  if (powerAmount <= 0 || amount >= cost) return false;
+  powerAmount -= 1;
+  RefreshPowerLabel();
+  amount += 1;
+  SetLabel(label, std::to_string(amount) + priceText);
+  return amount >= cost;
+}
+
+void GameManager::StationBought(const char* unlockOp) {
+  if (sv::Component* sensor = playerSecondSensor.get()) sensor->CallOp("StopGivingPower");
+  std::string op = unlockOp;
+  sv::Component* station = nullptr;
+  if (op == "StoneGetsUnlocked") station = upgradeStoneManager.get();
+  if (op == "BreedGetsUnlocked") station = breedManager.get();
+  if (op == "PondIsUnlocked") station = pondManager.get();
+  if (op == "ShrineGetsUnlocked") station = extendShrineManager.get();
+  if (op == "DangerFighterGetsUnlocked") station = dangerFighterUnlocker.get();
+  if (station) station->CallOp(op);
+}
+
+void GameManager::UpdatePowerLossForStone() {
+  if (MoveUnitInto(upgradeStoneAmount, upgradeStoneCost, upgradeStoneAmountText, "/50")) {
+    StationBought("StoneGetsUnlocked");
+  }
+}
+void GameManager::UpdatePowerLossForBreed() {
+  if (MoveUnitInto(breedAmount, breedCost, breedAmountText, "/50")) {
+    StationBought("BreedGetsUnlocked");
+  }
+}
+void GameManager::UpdatePowerLossForPond() {
+  if (MoveUnitInto(pondAmount, pondCost, pondAmountText, "/100")) StationBought("PondIsUnlocked");
+}
+void GameManager::UpdatePowerLossForShrine() {
+  if (MoveUnitInto(shrineAmount, shrineCost, shrineAmountText, "/50")) {
+    StationBought("ShrineGetsUnlocked");
+  }
+}
+void GameManager::UpdatePowerLossForDangerFighter() {
+  if (MoveUnitInto(dangerFighterAmount, dangerFighterCost, dangerFighterAmountText, "/150")) {
+    StationBought("DangerFighterGetsUnlocked");
+  }
+}
+
+void GameManager::SaveStoneAmount() {
+  Store(*this).SetInt(keys::StoneAmount, upgradeStoneAmount);
+  Store(*this).Save();
+}
+void GameManager::SaveBreedAmount() {
+  Store(*this).SetInt(keys::BreedAmount, breedAmount);
+  Store(*this).Save();
+}
+void GameManager::SavePondAmount() {
+  Store(*this).SetInt(keys::PondAmount, pondAmount);
+  Store(*this).Save();
+}
+void GameManager::SaveShrineAmount() {
+  Store(*this).SetInt(keys::ShrineAmount, shrineAmount);
+  Store(*this).Save();
+}
+void GameManager::SaveDangerFighterAmount() {
+  Store(*this).SetInt(keys::DangerFighterAmount, dangerFighterAmount);
+  Store(*this).Save();
+}
+
+sv::Sequence GameManager::NoPowerPanelAppear() {
+  if (notPowerIsShowing) co_return;
+  Show(noPowerPanel, true);
+  notPowerIsShowing = true;
+  co_await twoSecondDelay;
+  Show(noPowerPanel, false);
+  notPowerIsShowing = false;
+}
+
+void GameManager::StartNoPowerPanel() { StartSequence(NoPowerPanelAppear()); }
+
+void GameManager::GameIsStarted() {
+  gameIsRunning = true;
+  Show(joystickCanvas, true);
+}
+
+void GameManager::ReducePowerForDeath() {
+  if (powerAmount < deathCost) return;
+  powerAmount = std::max(0, powerAmount - 100);
+  RefreshPowerLabel();
+  SavePower();
+  if (sv::Animator* a = powerConAnimator.get()) a->SetTrigger("PowerLost");
+}
+
+}  // namespace game

@@ -1,0 +1,133 @@
+#pragma once
+// The lion world's progression manager: loads or creates the saved progress,
+// owns the power wallet and the station counters, and applies the saved
+// map-extension level to the world.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/time/sequence.h"
+
+namespace sv {
+class Text;
+class Animator;
+class AudioSource;
+}  // namespace sv
+
+namespace game {
+
+class CamCam;
+class PlayerController;
+
+class GameManager : public sv::Component {
+  SV_COMPONENT(GameManager)
+
+  // Counters and prices.
+  int powerAmount = 100;
+  int extendShrineLevel = 0;
+  int upgradeStoneAmount = 0, upgradeStoneCost = 50;
+  int breedAmount = 0, breedCost = 50;
+  int pondAmount = 0, pondCost = 100;
+  int shrineAmount = 0, shrineCost = 50;
+  int dangerFighterAmount = 0, dangerFighterCost = 150;
+  int level1ExtensionCost = 150, level2ExtensionCost = 500, level3ExtensionCost = 800;
+  int childLevelCost = 1;
+  int childCost = 50;
+  int deathCost = 100;
+  int crocLevelCost = 1200;
+  int childIndex = 0, childCount = 0, grownChildCount = 0, firstChildEatenCount = 0;
+  int currentScene = 0, currentLevel = 0, nextSceneToLoad = 0;
+  float soundDelta = 0.f;
+  float testingTime = 0.3f;
+  float growingTreeValue = 0.f;
+  float _timeTicksStartLevel = 0.f;
+
+  // Flags.
+  bool gameIsRunning = false;
+  bool tutorial = false;
+  bool childTutIsDone = false;
+  bool GrowMeatManagerManagerIsOn = false;
+  bool notPowerIsShowing = false;
+
+  // Screen objects.
+  sv::Ref<sv::Text> powerAmountText, upgradeStoneAmountText, breedAmountText, pondAmountText,
+      shrineAmountText, dangerFighterAmountText, childCostText;
+  sv::Ref<sv::Animator> powerConAnimator;
+  sv::Ref<sv::Object> joystickCanvas, noPowerPanel, comingSoonPanel, extensionPanel, breedPanel;
+  std::vector<sv::Ref<sv::Object>> panelForLevels;
+  std::vector<sv::Ref<sv::Object>> crocPayButtons;
+  sv::Ref<sv::Object> crocPlayButton;
+
+  // World objects enabled by the extension level.
+  sv::Ref<sv::Object> extendShrineArc;
+  std::vector<sv::Ref<sv::Object>> hugePreysT;
+  sv::Ref<sv::Object> ostriches, ostrichMeatUI, pond, huntermans, preyDangers, vultures,
+      shrineWithOldMat, shrineWithNewMat, buffalos, buffaloMeatUI, dangerFighter, animalChooser,
+      tribes, shrineZone, shrineT;
+  std::string treeOnShrineMat = "TreeOnShrine";
+  std::string extendShrineMatNoEmission, extendShrineMatWithEmission;
+  sv::Vec3 camPosBeforeExtension{0.f};
+  // Barriers of the closed parts of the map: entry i falls at level i + 1.
+  std::vector<sv::Ref<sv::Object>> lockedAreas;
+
+  // Other references.
+  sv::Ref<CamCam> camCam;
+  sv::Ref<sv::Object> cameraT;
+  sv::Ref<PlayerController> playerController;
+  sv::Ref<sv::AudioSource> audioSource;
+  // Collaborators of later subsystems, reached by operation name so a world
+  // without them still runs.
+  sv::Ref<sv::Component> playerSecondSensor, upgradeStoneManager, breedManager, pondManager,
+      extendShrineManager, dangerFighterUnlocker;
+  // 0 power, 1 appear, 2 moving.
+  std::vector<std::string> audioClips = {"Power", "Appear", "Moving"};
+  sv::WaitForSeconds twoSecondDelay{2.f};
+
+  // The shader parameter of the shrine's tree that says how far it has grown.
+  static constexpr const char* kTreeGrowParameter = "Vector1_d0a06acdc9684a7eaf3fbd33a30fde97";
+
+  void Awake() override;
+  void Start() override;
+
+  // Wallet.
+  void PlayerRecivePower(int amount);
+  void PlayerGivesPower(int amount, bool warning);
+  void UpdatePowerAmount();
+  void SetPowerForArrow(int amount);
+  void UpdatePowerLossForStone();
+  void UpdatePowerLossForBreed();
+  void UpdatePowerLossForPond();
+  void UpdatePowerLossForShrine();
+  void UpdatePowerLossForDangerFighter();
+  void SaveStoneAmount();
+  void SaveBreedAmount();
+  void SavePondAmount();
+  void SaveShrineAmount();
+  void SaveDangerFighterAmount();
+  void SavePower();
+  sv::Sequence NoPowerPanelAppear();
+  void StartNoPowerPanel();  // starts the sequence (for bindings and callers)
+  void MakePowerSound(float theTime);
+  void MakeAppearSound();
+  void MakeMovingSound(float theTime);
+  void GameIsStarted();
+  void ReducePowerForDeath();
+  void ShowBannerWithDelay();
+
+  // Applies the world state of an extension level, as at load.
+  void ApplyExtensionLevel(int level);
+
+ private:
+  void LoadEverything();
+  void SetTreeGrowth(float value);
+  void FirstLogin();
+  void SetLabel(const sv::Ref<sv::Text>& label, const std::string& text);
+  void RefreshPowerLabel();
+  void RefreshStationLabels();
+  void PlayClip(size_t index);
+  // Moves one unit into a station; true when it has just been bought.
+  bool MoveUnitInto(int& amount, int cost, const sv::Ref<sv::Text>& label, const char* priceText);
+  void StationBought(const char* station);
+};
+
+}  // namespace game

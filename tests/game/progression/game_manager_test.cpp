@@ -1,0 +1,274 @@
+#include "game/progression/game_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/anim/anim_module.h"
+#include "engine/audio/audio.h"
+#include "engine/core/scene.h"
+#include "engine/sdk/sdk.h"
+#include "engine/store/memory_store.h"
+#include "engine/ui/text.h"
+#include "game/core/keys.h"
+
+namespace game {
+namespace {
+
+// A lion world reduced to the manager, its labels and panels.
+class GameManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scene.Provide<sv::KeyValueStore>(&store);
+    sv::AudioOptions ao;
+    ao.muted = true;
+    ao.useDevice = false;
+    audio = sv::InstallAudio(scene, ao);
+    sv::SdkOptions so;
+    so.automated = true;
+    so.useDevices = false;
+    sdk = sv::InstallSdk(scene, so);
+    anim = sv::InstallAnim(scene, "");
+  }
+  void TearDown() override {
+    scene.UnloadAll(false);
+    anim.reset();
+    sdk.reset();
+    audio.reset();
+  }
+  sv::Text* Label(const char* name) {
+    return scene.CreateObject(name, canvas)->AddComponent<sv::Text>();
+  }
+  // Builds the manager inactive, wires it, then wakes it as a scene load does.
+  GameManager& Make(const std::function<void(GameManager&)>& tune = {}) {
+    canvas = scene.CreateObject("Canvas");
+    sv::Object* o = scene.CreateObject("GameManager");
+    o->SetActive(false);
+    gm = o->AddComponent<GameManager>();
+    gm->powerAmountText = Label("Power");
+    gm->upgradeStoneAmountText = Label("Stone");
+    gm->breedAmountText = Label("Breed");
+    gm->pondAmountText = Label("Pond");
+    gm->shrineAmountText = Label("Shrine");
+    gm->dangerFighterAmountText = Label("Fighter");
+    gm->childCostText = Label("ChildCost");
+    noPower = scene.CreateObject("NoPowerPanel", canvas);
+    noPower->SetActive(false);
+    gm->noPowerPanel = noPower;
+    for (int i = 0; i < 3; ++i) {
+      sv::Object* p = scene.CreateObject("Panel" + std::to_string(i), canvas);
+      p->SetActive(false);
+      gm->panelForLevels.emplace_back(p);
+    }
+    for (const char* n : {"Ostriches", "Buffalos", "ShrineZone"}) {
+      sv::Object* w = scene.CreateObject(n);
+      w->SetActive(n == std::string("ShrineZone"));
+    }
+    gm->ostriches = scene.Find("/Ostriches");
+    gm->buffalos = scene.Find("/Buffalos");
+    gm->shrineZone = scene.Find("/ShrineZone");
+    if (tune) tune(*gm);
+    o->SetActive(true);
+    return *gm;
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) scene.Tick(1.f / 60.f, false);
+  }
+  std::string LabelOf(const char* name) {
+    return scene.Find(std::string("/Canvas/") + name)->GetComponent<sv::Text>()->text;
+  }
+
+  sv::MemoryStore store;
+  sv::Scene scene;
+  std::unique_ptr<sv::Audio> audio;
+  std::unique_ptr<sv::SdkServices> sdk;
+  std::unique_ptr<sv::AnimModule> anim;
+  sv::Object* canvas = nullptr;
+  sv::Object* noPower = nullptr;
+  GameManager* gm = nullptr;
+};
+
+TEST_F(GameManagerTest, FirstLaunchWritesEveryProgressKeyAndStartsTheTutorial) {
+  GameManager& g = Make();
+  EXPECT_EQ(g.powerAmount, 50);
+  EXPECT_TRUE(g.tutorial);
+  EXPECT_TRUE(g.gameIsRunning);
+  for (const char* key :
+       {keys::ChildCount, keys::ChildIndex, keys::FirstChildEatenCount, keys::GrownChildCount,
+        keys::StoneAmount, keys::BreedAmount, keys::PondAmount, keys::ShrineAmount,
+        keys::ExtendShrineLevel, keys::DangerFighterAmount, keys::CrocLevelIsUnlocked,
+        keys::IsMutedIndex, "GiraffeBigBonus", "RhinoBigBonus", "CrocodileBigBonus",
+        "ElephantBigBonus"}) {
+    EXPECT_TRUE(store.HasKey(key)) << key;
+    EXPECT_EQ(store.GetInt(key), 0) << key;
+  }
+  EXPECT_EQ(store.GetInt(keys::PowerAmount), 50);
+  EXPECT_EQ(store.GetInt(keys::ChildLevelCost), 1);
+  EXPECT_EQ(LabelOf("Power"), "50");
+  EXPECT_EQ(LabelOf("Stone"), "0/50");
+  EXPECT_EQ(LabelOf("Breed"), "0/50");
+  EXPECT_EQ(LabelOf("Pond"), "0/100");
+  EXPECT_EQ(LabelOf("Shrine"), "0/50");
+  EXPECT_EQ(LabelOf("Fighter"), "0/150");
+  EXPECT_EQ(LabelOf("ChildCost"), "");  // keeps its scene text until the first breeding
+  EXPECT_TRUE(scene.Find("/Canvas/Panel0")->activeSelf());
+  Frames(1);
+  ASSERT_FALSE(sdk->analytics.events().empty());
+  const auto& e = sdk->analytics.events().back();
+  EXPECT_EQ(e.name, "level_start");
+  EXPECT_EQ(std::get<std::string>(e.params.at("level_number")), "lion_extend_level_0");
+  EXPECT_EQ(g.currentLevel, scene.sceneIndex());
+}
+
+struct LoadCase {
+  const char* name;
+  std::vector<std::pair<const char*, int>> stored;
+  int power;
+  bool tutorial;
+  int childCost;
+  const char* stoneLabel;
+  bool ostriches, buffalos, shrineZone;
+};
+
+class GameManagerLoadTest : public GameManagerTest,
+                            public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(GameManagerLoadTest, MarkerKeyDecidesLoadAndLevelOpensTheWorld) {
+  const LoadCase& c = GetParam();
+  for (auto& [k, v] : c.stored) store.SetInt(k, v);
+  GameManager& g = Make();
+  EXPECT_EQ(g.powerAmount, c.power);
+  EXPECT_EQ(g.tutorial, c.tutorial);
+  EXPECT_EQ(g.childCost, c.childCost);
+  EXPECT_EQ(LabelOf("Stone"), c.stoneLabel);
+  EXPECT_EQ(scene.Find("/Ostriches")->activeSelf(), c.ostriches);
+  EXPECT_EQ(scene.Find("/Buffalos")->activeSelf(), c.buffalos);
+  EXPECT_EQ(scene.Find("/ShrineZone")->activeSelf(), c.shrineZone);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, GameManagerLoadTest,
+    ::testing::Values(
+        LoadCase{"Fresh", {}, 50, true, 50, "0/50", false, false, true},
+        // A store holding only the marker loads: everything else reads 0.
+        LoadCase{
+            "PowerAmountOnly", {{"PowerAmount", 75}}, 75, false, 50, "0/50", false, false, true},
+        LoadCase{"Full",
+                 {{"PowerAmount", 320},
+                  {"StoneAmount", 37},
+                  {"ChildLevelCost", 3},
+                  {"ExtendShrineLevel", 3}},
+                 320,
+                 false,
+                 500,
+                 "37/50",
+                 true,
+                 true,
+                 false},
+        LoadCase{"ChildLevel2",
+                 {{"PowerAmount", 1}, {"ChildLevelCost", 2}},
+                 1,
+                 false,
+                 150,
+                 "0/50",
+                 false,
+                 false,
+                 true},
+        LoadCase{"ChildLevel7",
+                 {{"PowerAmount", 1}, {"ChildLevelCost", 7}, {"ExtendShrineLevel", 1}},
+                 1,
+                 false,
+                 900,
+                 "0/50",
+                 true,
+                 false,
+                 true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameManagerTest, PaymentsAreRefusedWhenTooLargeAndSavedWhenMade) {
+  store.SetInt(keys::PowerAmount, 10);
+  GameManager& g = Make();
+  g.PlayerGivesPower(25, true);
+  EXPECT_EQ(g.powerAmount, 10);
+  EXPECT_FALSE(noPower->activeSelf());  // the wallet itself shows nothing
+  g.PlayerGivesPower(10, false);
+  EXPECT_EQ(g.powerAmount, 0);
+  EXPECT_EQ(store.GetInt(keys::PowerAmount), 0);
+  g.PlayerRecivePower(30);
+  EXPECT_EQ(store.GetInt(keys::PowerAmount), 30);
+  EXPECT_EQ(LabelOf("Power"), "30");
+  g.UpdatePowerAmount();  // counted in but not saved until the count ends
+  EXPECT_EQ(g.powerAmount, 31);
+  EXPECT_EQ(store.GetInt(keys::PowerAmount), 30);
+}
+
+TEST_F(GameManagerTest, StationTransferStopsAtThePriceAndAtAnEmptyWallet) {
+  store.SetInt(keys::PowerAmount, 1);
+  store.SetInt(keys::StoneAmount, 49);
+  GameManager& g = Make();
+  g.UpdatePowerLossForStone();
+  EXPECT_EQ(g.upgradeStoneAmount, 50);
+  EXPECT_EQ(g.powerAmount, 0);
+  EXPECT_EQ(LabelOf("Stone"), "50/50");
+  g.PlayerRecivePower(5);
+  g.UpdatePowerLossForStone();  // bought: nothing more moves in
+  EXPECT_EQ(g.powerAmount, 5);
+  g.powerAmount = 0;
+  g.UpdatePowerLossForPond();
+  EXPECT_EQ(g.pondAmount, 0);
+  EXPECT_EQ(store.GetInt(keys::StoneAmount), 49);  // saved only when the player walks out
+  g.SaveStoneAmount();
+  EXPECT_EQ(store.GetInt(keys::StoneAmount), 50);
+}
+
+TEST_F(GameManagerTest, DeathPenaltyTakesAHundredOnlyFromAHundredUp) {
+  struct Case {
+    int before, after;
+  } cases[] = {{99, 99}, {100, 0}, {120, 20}, {150, 50}};
+  store.SetInt(keys::PowerAmount, 0);
+  GameManager& g = Make();
+  for (const auto& c : cases) {
+    g.powerAmount = c.before;
+    g.ReducePowerForDeath();
+    EXPECT_EQ(g.powerAmount, c.after) << c.before;
+  }
+  EXPECT_EQ(store.GetInt(keys::PowerAmount), 50);
+}
+
+TEST_F(GameManagerTest, NoPowerPanelShowsOnceForTwoSecondsAndIgnoresRepeats) {
+  store.SetInt(keys::PowerAmount, 0);
+  GameManager& g = Make();
+  g.StartNoPowerPanel();
+  EXPECT_TRUE(noPower->activeSelf());
+  Frames(60);  // 1 s
+  g.StartNoPowerPanel();
+  Frames(62);  // just past 2 s after the first request
+  EXPECT_FALSE(noPower->activeSelf());
+  EXPECT_FALSE(g.notPowerIsShowing);
+}
+
+TEST_F(GameManagerTest, PowerSoundIsThrottledByFrameTime) {
+  store.SetInt(keys::PowerAmount, 0);
+  GameManager& g = Make();
+  Frames(1);
+  audio->ClearPlayed();
+  int sounds = 0;
+  std::vector<int> frames;
+  for (int f = 0; f < 30; ++f) {
+    g.UpdatePowerAmount();
+    if (static_cast<int>(audio->played().size()) > sounds) frames.push_back(f);
+    sounds = static_cast<int>(audio->played().size());
+    Frames(1);
+  }
+  ASSERT_FALSE(frames.empty());
+  EXPECT_EQ(frames[0], 0);  // the first count plays at once
+  for (size_t i = 1; i < frames.size(); ++i) {
+    int gap = frames[i] - frames[i - 1];
+    EXPECT_TRUE(gap == 6 || gap == 7) << gap;
+  }
+  EXPECT_EQ(g.powerAmount, 30);
+}
+
+}  // namespace
+}  // namespace game
