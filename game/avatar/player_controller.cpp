@@ -1,0 +1,300 @@
+#include "game/avatar/player_controller.h"
+
+#include <string>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/spine_animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/scene.h"
+#include "engine/input/input.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/ui/image.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/text.h"
+#include "game/camera/cam_cam.h"
+#include "game/core/keys.h"
+#include "game/core/store_access.h"
+#include "game/progression/game_manager.h"
+
+namespace game {
+
+using sv::Vec3;
+
+void PlayerController::Describe(sv::TypeBuilder<PlayerController>& t) {
+  t.Inherit<GroundFitter>()
+      .Field("maxSpeed", &PlayerController::maxSpeed)
+      .Field("upgradeSpeedAmount", &PlayerController::upgradeSpeedAmount)
+      .Field("speedLevel", &PlayerController::speedLevel)
+      .Field("maxSpeedLevel", &PlayerController::maxSpeedLevel)
+      .Field("AccelerationSpeed", &PlayerController::AccelerationSpeed)
+      .Field("DecelerationSpeed", &PlayerController::DecelerationSpeed)
+      .Field("startAnimSpeed", &PlayerController::startAnimSpeed)
+      .Field("stopAnimSpeed", &PlayerController::stopAnimSpeed)
+      .Field("slowFactor", &PlayerController::slowFactor)
+      .Field("HeCanRun", &PlayerController::HeCanRun)
+      .Field("cunsumingEnergySpeed", &PlayerController::cunsumingEnergySpeed)
+      .Field("energyAmount", &PlayerController::energyAmount)
+      .Field("moving", &PlayerController::moving)
+      .Field("stopMoving", &PlayerController::stopMoving)
+      .Field("autoRun", &PlayerController::autoRun)
+      .Field("dirrot", &PlayerController::dirrot)
+      .Field("playerScale", &PlayerController::playerScale)
+      .Field("joystick", &PlayerController::joystick)
+      .Field("healthAmount", &PlayerController::healthAmount)
+      .Field("maxHealth", &PlayerController::maxHealth)
+      .Field("playerDamage", &PlayerController::playerDamage)
+      .Field("damageParticleIndex", &PlayerController::damageParticleIndex)
+      .Field("damageParticleMinIdex", &PlayerController::damageParticleMinIdex)
+      .Field("damageParticleMaxIndex", &PlayerController::damageParticleMaxIndex)
+      .Field("isAttacking", &PlayerController::isAttacking)
+      .Field("canHit", &PlayerController::canHit)
+      .Field("motherTutIsDone", &PlayerController::motherTutIsDone)
+      .Field("firstChildIsBorn", &PlayerController::firstChildIsBorn)
+      .Field("animator", &PlayerController::animator)
+      .Field("camCam", &PlayerController::camCam)
+      .Field("gameManager", &PlayerController::gameManager)
+      .Field("spineAnimator", &PlayerController::spineAnimator)
+      .Field("audioSource", &PlayerController::audioSource)
+      .Field("noSpine", &PlayerController::noSpine)
+      .Field("dustParticle", &PlayerController::dustParticle)
+      .Field("windParticle", &PlayerController::windParticle)
+      .Field("footTrails", &PlayerController::footTrails)
+      .Field("healthLineImage", &PlayerController::healthLineImage)
+      .Field("energyLineImage", &PlayerController::energyLineImage)
+      .Field("energyRingImage", &PlayerController::energyRingImage)
+      .Field("energyCanvas", &PlayerController::energyCanvas)
+      .Field("lowEnergyParticle", &PlayerController::lowEnergyParticle)
+      .Field("energyBarAnimator", &PlayerController::energyBarAnimator)
+      .Field("speedLevelText", &PlayerController::speedLevelText)
+      .Field("speedPayButtons", &PlayerController::speedPayButtons)
+      .Field("joystickCanvas", &PlayerController::joystickCanvas)
+      .Field("arrowController", &PlayerController::arrowController)
+      .Field("playerSecondSensor", &PlayerController::playerSecondSensor)
+      .Field("cameraFirstPos", &PlayerController::cameraFirstPos)
+      .Op("UpdateMovement", &PlayerController::UpdateMovement)
+      .Op("HandleInput", &PlayerController::HandleInput)
+      .Op("StopMovement", &PlayerController::StopMovement)
+      .Op("StartMovement", &PlayerController::StartMovement)
+      .Op("StartMovementWithTutorial", &PlayerController::StartMovementWithTutorial)
+      .Op("StartMovementAfterBirth", &PlayerController::StartMovementAfterBirth);
+}
+
+// --- creation and start -------------------------------------------------------
+
+void PlayerController::Awake() {
+  LoadOrCreateSavedValues();
+  // References the scene file sets win; the rest are found as the lion is made.
+  if (!animator) animator = GetComponentInChildren<sv::Animator>();
+  if (!camCam) {
+    if (sv::Object* cam = scene().FindWithTag("MainCamera")) camCam = cam->GetComponent<CamCam>();
+  }
+  if (!spineAnimator) spineAnimator = GetComponentInChildren<sv::SpineAnimator>();
+  if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>();
+  if (!audioSource) audioSource = GetComponentInChildren<sv::AudioSource>();
+}
+
+void PlayerController::LoadOrCreateSavedValues() {
+  sv::KeyValueStore& store = Store(*this);
+  if (store.HasKey(keys::Health)) {
+    healthAmount = store.GetFloat(keys::Health);
+    maxHealth = store.GetFloat(keys::MaxHealth);
+    if (sv::Image* bar = healthLineImage.get()) bar->SetFillAmount(healthAmount);
+    speedLevel = store.GetInt(keys::SpeedLevel);
+    if (sv::Text* label = speedLevelText.get()) label->text = "Lvl. " + std::to_string(speedLevel);
+    maxSpeed += upgradeSpeedAmount * static_cast<float>(speedLevel - 1);
+    if (speedLevel > maxSpeedLevel - 1) {
+      if (sv::Text* label = speedLevelText.get()) label->text = "Lvl. Max";
+      if (sv::Object* buttons = speedPayButtons.get()) buttons->SetActive(false);
+    }
+    playerDamage = store.GetInt(keys::PlayerDamage);
+    damageParticleMinIdex = store.GetInt(keys::DamageParticleMinIdex);
+    damageParticleIndex = damageParticleMinIdex;
+    damageParticleMaxIndex = damageParticleMinIdex + 3;
+    playerScale = store.GetFloat(keys::PlayerScale);
+    transform().SetLocalScale(sv::vec3::one * playerScale);
+    return;
+  }
+  // First launch: the whole avatar table, one flush.
+  healthAmount = 1.f;
+  maxHealth = 120.f;
+  store.SetFloat(keys::Health, 1.f);
+  store.SetFloat(keys::MaxHealth, 120.f);
+  speedLevel = 1;
+  store.SetInt(keys::SpeedLevel, 1);
+  damageParticleMinIdex = 0;
+  playerDamage = 50;
+  store.SetInt(keys::PlayerDamage, 50);
+  store.SetInt(keys::DamageParticleMinIdex, 0);
+  playerScale = 1.f;
+  damageParticleIndex = 0;
+  damageParticleMaxIndex = 3;
+  transform().SetLocalScale(sv::vec3::one);
+  store.SetFloat(keys::PlayerScale, 1.f);
+  store.Save();
+}
+
+void PlayerController::Start() {
+  if (CamCam* cam = camCam.get()) cameraFirstPos = cam->transform().position();
+  StartFitting();
+  if (sv::Component* sensor = playerSecondSensor.get()) {
+    sensor->CallOp("SetPayButtonForSpeed", speedLevel);
+  }
+}
+
+// --- each physics step ----------------------------------------------------------
+
+void PlayerController::FixedUpdate() {
+  GameManager* gm = gameManager.get();
+  if (!gm || !gm->gameIsRunning || stopMoving) return;
+  if (fittingEnabled) FitToGround();
+  UpdateMovement();
+}
+
+void PlayerController::UpdateMovement() {
+  if (!autoRun) HandleInput();
+  HandleGravity();
+  HandleTransforming();
+}
+
+bool PlayerController::JoystickHeld() const {
+  if (sv::Joystick* stick = joystick.get(); stick && stick->IsHeld()) return true;
+  const sv::Input* input = scene().Get<sv::Input>();
+  if (!input) return false;
+  return input->isTouchPlatform() ? input->touchCount() > 0 : input->GetMouseButton(0);
+}
+
+void PlayerController::HandleInput() {
+  sv::Joystick* stick = joystick.get();
+  if (!stick) return;
+  const float dt = Time().deltaTime;
+  if (!JoystickHeld() || stopMoving) {
+    moving = false;
+    SetRunningEffects(false);
+    SetCameraRunning(false);
+    currentSpeed = sv::Lerp(currentSpeed, 0.f, dt * DecelerationSpeed);
+    SetMagnitude(0.f, dt * stopAnimSpeed);
+    MoveForward = false;
+    return;
+  }
+  RotationOffset = 0.f;
+  dirrot = Vec3(stick->Horizontal(), 0.f, stick->Vertical());
+  const float m = sv::Magnitude(dirrot);
+  if (m < 0.1f) {
+    // A finger resting in the dead zone slows the lion but leaves the
+    // running effects as they were.
+    UpdateSpineAnimtor(0.f, 1.f);
+    moving = false;
+    currentSpeed = sv::Lerp(currentSpeed, 0.f, dt * DecelerationSpeed);
+    MoveForward = false;
+    SetMagnitude(0.f, dt * stopAnimSpeed);
+    return;
+  }
+  moving = true;
+  currentSpeed = sv::Lerp(currentSpeed, maxSpeed * m, dt * AccelerationSpeed);
+  if (sv::Object* dust = dustParticle.get()) {
+    dust->transform.SetLocalScale(sv::vec3::one * currentSpeed * 0.5f);
+  }
+  RotationOffset = sv::SignedAngle(sv::vec3::forward, dirrot, sv::vec3::up);
+  MoveForward = true;
+  SetMagnitude(m * slowFactor, dt * startAnimSpeed);
+  if (m >= 0.85f && HeCanRun) {
+    Run(dt);
+  } else {
+    UpdateSpineAnimtor(0.f, 1.f);
+    SetCameraRunning(false);
+    SetRunningEffects(false);
+  }
+}
+
+void PlayerController::Run(float dt) {
+  UpdateSpineAnimtor(1.f, 0.f);
+  SetRunningEffects(true);
+  energyAmount -= dt * cunsumingEnergySpeed;
+  if (sv::Image* bar = energyLineImage.get()) bar->SetFillAmount(energyAmount);
+  if (energyAmount < 0.25f) {
+    if (sv::Object* ring = energyCanvas.get()) ring->SetActive(true);
+    if (sv::Image* ring = energyRingImage.get()) ring->SetFillAmount(energyAmount);
+  }
+  if (HeCanRun && energyAmount < 0.05f) {
+    // Low energy: slower, and no running until refilled.
+    HeCanRun = false;
+    slowFactor = 0.4f;
+    maxSpeed *= 0.5f;
+    if (sv::Object* fx = lowEnergyParticle.get()) fx->SetActive(true);
+    if (sv::Animator* bar = energyBarAnimator.get()) bar->SetBool("LowEnergy", true);
+  }
+  SetCameraRunning(true);
+}
+
+void PlayerController::UpdateSpineAnimtor(float restWeight, float swayWeight) {
+  if (noSpine) return;
+  sv::SpineAnimator* spine = spineAnimator.get();
+  if (!spine) return;
+  const float dt = Time().deltaTime;
+  spine->returnToRestWeight = sv::Lerp(spine->returnToRestWeight, restWeight, dt);
+  spine->swayWeight = sv::Lerp(spine->swayWeight, swayWeight, dt);
+}
+
+void PlayerController::SetMagnitude(float target, float rate) {
+  if (sv::Animator* a = animator.get()) {
+    a->SetFloat("Magnitude", sv::Lerp(a->GetFloat("Magnitude"), target, rate));
+  }
+}
+
+void PlayerController::SetRunningEffects(bool on) {
+  if (sv::ParticleSystem* wind = windParticle.get()) {
+    if (!on) {
+      wind->Stop();
+    } else if (!wind->isPlaying()) {
+      wind->Play();
+    }
+  }
+  for (const auto& trail : footTrails) {
+    if (sv::TrailRenderer* t = trail.get()) t->SetEmitting(on);
+  }
+}
+
+void PlayerController::SetCameraRunning(bool running) {
+  if (CamCam* cam = camCam.get()) cam->animalIsRunning = running;
+}
+
+// --- stopping and restarting ----------------------------------------------------
+
+void PlayerController::StopMovement() {
+  stopMoving = true;
+  SetRunningEffects(false);
+  SetCameraRunning(false);
+  currentSpeed = 0.f;
+  if (sv::Animator* a = animator.get()) a->SetFloat("Magnitude", 0.f);
+  MoveForward = false;
+}
+
+void PlayerController::StartMovement() {
+  MoveForward = true;
+  stopMoving = false;
+}
+
+void PlayerController::StartMovementWithTutorial() {
+  StartMovement();
+  if (motherTutIsDone) return;
+  if (sv::Component* arrow = arrowController.get()) arrow->CallOp("TargetIsMother");
+}
+
+void PlayerController::StartMovementAfterBirth() {
+  // A missing manager or arrow only skips the tutorial part: the lion must
+  // get its joystick back whatever happens.
+  GameManager* gm = gameManager.get();
+  sv::Component* arrow = arrowController.get();
+  if (gm && gm->tutorial && arrow) {
+    arrow->gameObject().SetActive(true);
+    if (!firstChildIsBorn) arrow->CallOp("TargetIsMeatPlace");
+  }
+  if (sv::Component* sensor = playerSecondSensor.get()) sensor->CallOp("EnableSecondCollider");
+  MoveForward = true;
+  stopMoving = false;
+  autoRun = false;
+  if (sv::Object* stick = joystickCanvas.get()) stick->SetActive(true);
+}
+
+}  // namespace game

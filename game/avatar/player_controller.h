@@ -1,0 +1,113 @@
+#pragma once
+// The lion the player steers. Each physics step it reads the joystick, speeds
+// up or slows down along its facing, turns towards the stick direction seen
+// from the camera's yaw, stays on the ground (GroundFitter) and drives the
+// "Magnitude" blend. A stick pushed far runs: running effects on, energy
+// draining, and a low-energy state when it is nearly gone.
+#include <vector>
+
+#include "engine/core/component.h"
+#include "game/core/ground_fitter.h"
+
+namespace sv {
+class Animator;
+class AudioSource;
+class Image;
+class Joystick;
+class ParticleSystem;
+class SpineAnimator;
+class Text;
+class TrailRenderer;
+}  // namespace sv
+
+namespace game {
+
+class CamCam;
+class GameManager;
+
+class PlayerController : public GroundFitter {
+  SV_COMPONENT(PlayerController)
+
+  // Movement.
+  float maxSpeed = 6.f;
+  float upgradeSpeedAmount = 0.4f;
+  int speedLevel = 1;
+  int maxSpeedLevel = 5;
+  float AccelerationSpeed = 10.f;
+  float DecelerationSpeed = 4.f;
+  float startAnimSpeed = 2.f;
+  float stopAnimSpeed = 3.f;
+  float slowFactor = 1.f;
+  bool HeCanRun = true;
+  float cunsumingEnergySpeed = 0.f;
+  float energyAmount = 1.f;
+  bool moving = false;
+  bool stopMoving = false;
+  bool autoRun = false;
+  sv::Vec3 dirrot{0.f};
+  float playerScale = 1.f;
+  sv::Ref<sv::Joystick> joystick;
+
+  // Saved avatar values, loaded or created here; combat and health use them.
+  float healthAmount = 1.f;
+  float maxHealth = 120.f;
+  int playerDamage = 50;
+  int damageParticleIndex = 0;
+  int damageParticleMinIdex = 0;
+  int damageParticleMaxIndex = 3;
+
+  // Flags written by combat and by the tutorial arrow.
+  bool isAttacking = false;
+  bool canHit = false;
+  bool motherTutIsDone = false;
+  bool firstChildIsBorn = false;
+
+  // Collaborators and effects.
+  sv::Ref<sv::Animator> animator;
+  sv::Ref<CamCam> camCam;
+  sv::Ref<GameManager> gameManager;
+  sv::Ref<sv::SpineAnimator> spineAnimator;
+  sv::Ref<sv::AudioSource> audioSource;
+  bool noSpine = false;
+  sv::Ref<sv::Object> dustParticle;
+  sv::Ref<sv::ParticleSystem> windParticle;
+  std::vector<sv::Ref<sv::TrailRenderer>> footTrails;
+  sv::Ref<sv::Image> healthLineImage;
+  sv::Ref<sv::Image> energyLineImage;
+  sv::Ref<sv::Image> energyRingImage;
+  sv::Ref<sv::Object> energyCanvas;
+  sv::Ref<sv::Object> lowEnergyParticle;
+  sv::Ref<sv::Animator> energyBarAnimator;
+  sv::Ref<sv::Text> speedLevelText;
+  sv::Ref<sv::Object> speedPayButtons;
+  sv::Ref<sv::Object> joystickCanvas;
+  // The tutorial arrow and the interaction sensor, reached by operation name.
+  sv::Ref<sv::Component> arrowController;
+  sv::Ref<sv::Component> playerSecondSensor;
+  sv::Vec3 cameraFirstPos{0.f};
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+
+  void UpdateMovement();
+  void HandleInput();
+  void UpdateSpineAnimtor(float restWeight, float swayWeight);
+
+  void StopMovement();
+  void StartMovement();
+  void StartMovementWithTutorial();
+  void StartMovementAfterBirth();
+
+ private:
+  void LoadOrCreateSavedValues();
+  // The joystick counts as held while its own sources push it, or while a
+  // touch (touch platforms) or the primary mouse button (desktop) is down.
+  bool JoystickHeld() const;
+  void SetMagnitude(float target, float rate);
+  void SetRunningEffects(bool on);
+  void SetCameraRunning(bool running);
+  void Run(float dt);
+};
+
+}  // namespace game

@@ -1,0 +1,161 @@
+#include "game/camera/cam_cam.h"
+
+#include "engine/core/scene.h"
+#include "engine/ui/camera.h"
+#include "game/avatar/player_controller.h"
+
+namespace game {
+
+void CamCam::Describe(sv::TypeBuilder<CamCam>& t) {
+  t.Order(100)  // glides after the avatar has moved in the same step
+      .Field("target", &CamCam::target)
+      .Field("offset", &CamCam::offset)
+      .Field("cameraSpeed", &CamCam::cameraSpeed)
+      .Field("animalIsRunning", &CamCam::animalIsRunning)
+      .Field("notShowingPlayer", &CamCam::notShowingPlayer)
+      .Field("_camera", &CamCam::_camera)
+      .Field("playerController", &CamCam::playerController)
+      .Field("arrowController", &CamCam::arrowController)
+      .Field("arrowControllerCroc", &CamCam::arrowControllerCroc)
+      .Field("mother", &CamCam::mother)
+      .Op("ToggleNotShowingPlayer", &CamCam::ToggleNotShowingPlayer)
+      .Op("FollowChild", &CamCam::StartFollowChild)
+      .Op("FollowFirstDanger", &CamCam::StartFollowFirstDanger)
+      .Op("FollowMother", &CamCam::StartFollowMother)
+      .Op("FollowMotherInCroc", &CamCam::StartFollowMotherInCroc)
+      .Op("FollowEggInCroc", &CamCam::StartFollowEggInCroc);
+}
+
+void CamCam::Awake() {
+  playerController = scene().FindObjectOfType<PlayerController>();
+  _camera = GetComponent<sv::Camera>();
+}
+
+void CamCam::Start() {
+  if (sv::Object* t = target.get()) offset = transform().position() - t->transform.position();
+  animalIsRunning = false;
+}
+
+void CamCam::FixedUpdate() {
+  const float dt = Time().deltaTime;
+  if (!notShowingPlayer) GlideAfter(target, 1.f);
+  if (sv::Camera* cam = _camera.get()) {
+    // Widens quickly when running starts, narrows slowly when it ends.
+    cam->fieldOfView = animalIsRunning ? sv::Lerp(cam->fieldOfView, 70.f, dt * 6.f)
+                                       : sv::Lerp(cam->fieldOfView, 60.f, dt);
+  }
+}
+
+void CamCam::ToggleNotShowingPlayer(bool state) { notShowingPlayer = state; }
+
+bool CamCam::GlideAfter(const sv::Ref<sv::Object>& followed, float rateScale) {
+  sv::Object* f = followed.get();
+  if (!f) return false;
+  float k = Time().deltaTime * static_cast<float>(cameraSpeed) * rateScale;
+  transform().SetPosition(sv::Lerp(transform().position(), f->transform.position() + offset, k));
+  return true;
+}
+
+bool CamCam::TimedGlide(float& progress, float seconds, const sv::Ref<sv::Object>& followed,
+                        float rateScale) {
+  progress += Time().deltaTime / seconds;
+  if (progress > 1.f) return false;
+  return GlideAfter(followed, rateScale);
+}
+
+// --- follow sequences ---------------------------------------------------------
+
+sv::Sequence CamCam::ChildIE(sv::Ref<CamCam> self, sv::Ref<sv::Object> child) {
+  // Until the cub's walk hands the camera back.
+  while (CamCam* cam = self.get()) {
+    if (!cam->notShowingPlayer || !cam->GlideAfter(child, 2.f)) co_return;
+    co_await sv::NextFrame();
+  }
+}
+
+sv::Sequence CamCam::FirstDangerIE(sv::Ref<CamCam> self, sv::Ref<sv::Object> danger) {
+  if (CamCam* cam = self.get()) cam->notShowingPlayer = true;
+  float p = 0.f;
+  while (CamCam* cam = self.get()) {
+    if (!cam->TimedGlide(p, 7.f, danger, 2.f)) break;
+    co_await sv::NextFrame();
+  }
+  // A predator gone before the end still hands the camera back and frees the lion.
+  CamCam* cam = self.get();
+  if (!cam) co_return;
+  cam->notShowingPlayer = false;
+  if (PlayerController* pc = cam->playerController.get()) pc->StartMovement();
+  if (sv::Component* arrow = cam->arrowController.get()) arrow->CallOp("TargetIsFirstDanger");
+}
+
+sv::Sequence CamCam::MotherIE(sv::Ref<CamCam> self, sv::Ref<sv::Object> theMother) {
+  if (CamCam* cam = self.get()) {
+    co_await cam->twoSecondDelay;  // the camera still follows the lion meanwhile
+  } else {
+    co_return;
+  }
+  if (CamCam* cam = self.get()) cam->notShowingPlayer = true;
+  float p = 0.f;
+  while (CamCam* cam = self.get()) {
+    if (!cam->TimedGlide(p, 3.f, theMother, 1.f)) break;
+    co_await sv::NextFrame();
+  }
+  CamCam* cam = self.get();
+  if (!cam) co_return;
+  cam->notShowingPlayer = false;
+  if (PlayerController* pc = cam->playerController.get()) pc->StartMovement();
+}
+
+sv::Sequence CamCam::MotherInCrocIE(sv::Ref<CamCam> self) {
+  if (CamCam* cam = self.get()) {
+    if (sv::Object* m = cam->mother.get()) m->SetActive(true);
+    co_await cam->twoSecondDelay;
+  } else {
+    co_return;
+  }
+  if (CamCam* cam = self.get()) cam->notShowingPlayer = true;
+  float p = 0.f;
+  while (CamCam* cam = self.get()) {
+    if (!cam->TimedGlide(p, 3.f, cam->mother, 1.f)) break;
+    co_await sv::NextFrame();
+  }
+  CamCam* cam = self.get();
+  if (!cam) co_return;
+  if (sv::Component* arrow = cam->arrowControllerCroc.get()) arrow->gameObject().SetActive(true);
+  cam->notShowingPlayer = false;
+}
+
+sv::Sequence CamCam::EggInCrocIE(sv::Ref<CamCam> self, sv::Ref<sv::Object> egg) {
+  if (CamCam* cam = self.get()) cam->notShowingPlayer = true;
+  // Until the hatchling's walk hands the camera back.
+  while (CamCam* cam = self.get()) {
+    if (!cam->notShowingPlayer || !cam->GlideAfter(egg, 1.f)) co_return;
+    co_await sv::NextFrame();
+  }
+}
+
+sv::Sequence CamCam::FollowChild(sv::Ref<sv::Object> child) { return ChildIE(this, child); }
+sv::Sequence CamCam::FollowFirstDanger(sv::Ref<sv::Object> firstDanger) {
+  return FirstDangerIE(this, firstDanger);
+}
+sv::Sequence CamCam::FollowMother(sv::Ref<sv::Object> theMother) {
+  return MotherIE(this, theMother);
+}
+sv::Sequence CamCam::FollowMotherInCroc() { return MotherInCrocIE(this); }
+sv::Sequence CamCam::FollowEggInCroc(sv::Ref<sv::Object> crocEgg) {
+  return EggInCrocIE(this, crocEgg);
+}
+
+void CamCam::StartFollowChild(sv::Ref<sv::Object> child) { StartSequence(FollowChild(child)); }
+void CamCam::StartFollowFirstDanger(sv::Ref<sv::Object> firstDanger) {
+  StartSequence(FollowFirstDanger(firstDanger));
+}
+void CamCam::StartFollowMother(sv::Ref<sv::Object> theMother) {
+  StartSequence(FollowMother(theMother));
+}
+void CamCam::StartFollowMotherInCroc() { StartSequence(FollowMotherInCroc()); }
+void CamCam::StartFollowEggInCroc(sv::Ref<sv::Object> crocEgg) {
+  StartSequence(FollowEggInCroc(crocEgg));
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+// The camera director on the main camera: glides after the avatar at a fixed
+// offset each physics step, widens the view while the avatar runs, and for
+// short scripted moments glides after another object instead. It never turns
+// the camera; the avatar's steering is measured from the yaw it has.
+#include "engine/core/component.h"
+#include "engine/time/sequence.h"
+
+namespace sv {
+class Camera;
+}
+
+namespace game {
+
+class PlayerController;
+
+class CamCam : public sv::Component {
+  SV_COMPONENT(CamCam)
+
+  sv::Ref<sv::Object> target;
+  sv::Vec3 offset{0.f};
+  int cameraSpeed = 0;
+  bool animalIsRunning = false;
+  bool notShowingPlayer = false;
+  sv::Ref<sv::Camera> _camera;
+  sv::Ref<PlayerController> playerController;
+  sv::Ref<sv::Component> arrowController;
+  sv::Ref<sv::Component> arrowControllerCroc;
+  sv::Ref<sv::Object> mother;
+  sv::WaitForSeconds twoSecondDelay{2.f};
+
+  void Awake() override;
+  void Start() override;
+  void FixedUpdate() override;
+
+  void ToggleNotShowingPlayer(bool state);
+
+  // Follow sequences; the caller runs them on its own component. They hold
+  // the camera only weakly, so a camera destroyed meanwhile ends them.
+  sv::Sequence FollowChild(sv::Ref<sv::Object> child);
+  sv::Sequence FollowFirstDanger(sv::Ref<sv::Object> firstDanger);
+  sv::Sequence FollowMother(sv::Ref<sv::Object> theMother);
+  sv::Sequence FollowMotherInCroc();
+  sv::Sequence FollowEggInCroc(sv::Ref<sv::Object> crocEgg);
+
+ private:
+  // Bindings and the automation run the sequences on the camera itself.
+  void StartFollowChild(sv::Ref<sv::Object> child);
+  void StartFollowFirstDanger(sv::Ref<sv::Object> firstDanger);
+  void StartFollowMother(sv::Ref<sv::Object> theMother);
+  void StartFollowMotherInCroc();
+  void StartFollowEggInCroc(sv::Ref<sv::Object> crocEgg);
+
+  // One frame of a glide after `followed` at `rateScale` times the follow
+  // rate; false once `followed` is gone.
+  bool GlideAfter(const sv::Ref<sv::Object>& followed, float rateScale);
+  // One frame of a glide that lasts about `seconds`: false on the first
+  // frame past the end (or once `followed` is gone).
+  bool TimedGlide(float& progress, float seconds, const sv::Ref<sv::Object>& followed,
+                  float rateScale);
+
+  static sv::Sequence ChildIE(sv::Ref<CamCam> self, sv::Ref<sv::Object> child);
+  static sv::Sequence FirstDangerIE(sv::Ref<CamCam> self, sv::Ref<sv::Object> danger);
+  static sv::Sequence MotherIE(sv::Ref<CamCam> self, sv::Ref<sv::Object> theMother);
+  static sv::Sequence MotherInCrocIE(sv::Ref<CamCam> self);
+  static sv::Sequence EggInCrocIE(sv::Ref<CamCam> self, sv::Ref<sv::Object> egg);
+};
+
+}  // namespace game

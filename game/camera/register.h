@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// CamCam.
+void RegisterCameraTypes();
+
+}  // namespace game
