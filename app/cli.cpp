@@ -126,6 +126,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     error = "--seconds and --frames cannot be used together";
     return false;
   }
+  if (o.headless && !o.screenshot.empty()) {
+    error = "--screenshot needs a window (a headless run draws nothing)";
+    return false;
+  }
   if (o.fullscreen && sawWindow) {
     error = "--fullscreen and --window cannot be used together";
     return false;

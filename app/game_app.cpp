@@ -1,5 +1,7 @@
 #include "app/game_app.h"
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 
 #include "app/paths.h"
@@ -10,6 +12,9 @@
 #include "engine/input/input_module.h"
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
+#include "engine/render/material.h"
+#include "engine/render/renderer.h"
+#include "engine/sdk/house_ad_view.h"
 #include "engine/sdk/sdk.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/ui/ui_module.h"
@@ -25,6 +30,9 @@ void GameApp::TearDown() {
   // Objects go first (their OnDestroy may still use the services), then the
   // services, then the scene itself.
   if (scene_) scene_->UnloadAll(false);
+  if (renderer) renderer->Uninstall();
+  renderer.reset();
+  materials.reset();
   physics.reset();
   sdk.reset();
   audio.reset();
@@ -43,6 +51,7 @@ void GameApp::InstallServices(const Script& script) {
   sv::AudioOptions ao;
   ao.muted = options_.mute || options_.headless;
   ao.useDevice = !options_.headless;
+  ao.logCues = options_.headless;
   audio = sv::InstallAudio(s, ao);
   sv::SdkOptions so;
   so.adConfig =
@@ -53,9 +62,32 @@ void GameApp::InstallServices(const Script& script) {
   sdk = sv::InstallSdk(s, so);
   if (!script.ads.is_null()) {
     std::string err = sdk->ads.simulator().Configure(script.ads);
-    if (!err.empty()) throw RunError(options_.script + ": ads: " + err);
+    if (!err.empty()) throw RunError(options_.script + ": " + err);
   }
   physics = sv::InstallPhysics(s);
+  materials = sv::InstallMaterials(s, content + "/config/materials.json");
+  if (!options_.headless) OpenWindow();
+}
+
+void GameApp::OpenWindow() {
+  sv::RenderOptions ro;
+  if (options_.windowWidth > 0) {
+    ro.width = options_.windowWidth;
+    ro.height = options_.windowHeight;
+    ro.fitToDisplay = false;
+  }
+  ro.fullscreen = options_.fullscreen;
+  ro.screenshotDir = dataDir_;
+  std::string error;
+  renderer = sv::CreateRenderer(ro, &error);
+  if (!renderer)
+    throw RunError("cannot open a window: " + error + " (--headless runs without one)");
+  renderer->Install(*scene_);
+  // Losing focus is the moment a phone player walks away: keep the progress.
+  renderer->SetFocusHandler([this](bool focused) {
+    if (!focused && store_) store_->Save();
+  });
+  sv::BuildHouseAdView(*scene_);
 }
 
 void GameApp::LoadPhysicsLayers() {
@@ -68,11 +100,6 @@ void GameApp::LoadPhysicsLayers() {
 }
 
 void GameApp::Init() {
-  if (!options_.headless) {
-    // The windowed renderer joins with the rendering layer; until then a
-    // windowed run plays the same simulation without a picture.
-    sv::LogWarn("no window in this build yet; running without a picture");
-  }
   dataDir_ = options_.dataDir.empty() ? XdgDir("XDG_DATA_HOME", ".local/share") : options_.dataDir;
   if (!MakeDirs(dataDir_)) sv::LogWarn("cannot create the data folder; progress stays in memory");
 
@@ -129,20 +156,33 @@ void GameApp::Init() {
 bool GameApp::Done() const {
   const sv::TimeState& t = scene_->time;
   if (runner_ && runner_->quitRequested()) return true;
+  if (renderer && renderer->quitRequested()) return true;
   if (options_.frames) return t.frameCount >= *options_.frames;
   if (options_.seconds) return t.time + 1e-9 >= *options_.seconds;
+  // A window without a script plays until it is closed.
+  if (renderer && !runner_) return false;
   return t.time + 1e-9 >= endTime_;
 }
 
 void GameApp::Run() {
-  const float dt = static_cast<float>(1.0 / options_.fps);
+  const float fixedDt = static_cast<float>(1.0 / options_.fps);
+  // Headless and scripted runs use a fixed frame time so they repeat exactly.
+  const bool realTime = renderer && !runner_ && !options_.frames && !options_.seconds;
+  auto last = std::chrono::steady_clock::now();
   try {
     while (!Done()) {
+      if (renderer && !renderer->PumpEvents()) break;
       if (runner_) {
         runner_->BeforeFrame();
         if (runner_->quitRequested()) break;
       }
-      scene_->Tick(dt, !options_.headless);
+      float dt = fixedDt;
+      if (realTime) {
+        auto now = std::chrono::steady_clock::now();
+        dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.001f, 0.1f);
+        last = now;
+      }
+      scene_->Tick(dt, renderer != nullptr);
       if (runner_) runner_->AfterFrame();
     }
   } catch (const ScriptError& e) {
@@ -156,6 +196,12 @@ void GameApp::Finish() {
   if (finished_) return;
   finished_ = true;
   if (store_) store_->Save();
+  if (!options_.screenshot.empty() && renderer) {
+    std::string error;
+    if (!renderer->SaveScreenshot(options_.screenshot, &error)) {
+      throw RunError("cannot write the screenshot " + options_.screenshot + ": " + error);
+    }
+  }
   if (!options_.dump.empty() && scene_ && store_) {
     sv::Json events = sdk ? sdk->analytics.EventsJson() : sv::Json::array();
     sv::Json dump = BuildDump(*scene_, *store_, runner_.get(), events);

@@ -19,6 +19,8 @@ class AnimModule;
 class Audio;
 class SdkServices;
 class PhysicsWorld;
+class Renderer;
+class MaterialLibrary;
 }  // namespace sv
 
 namespace app {
@@ -48,6 +50,7 @@ class GameApp {
   bool Done() const;
   void InstallServices(const Script& script);
   void LoadPhysicsLayers();
+  void OpenWindow();
   void TearDown();
 
   Options options_;
@@ -63,6 +66,8 @@ class GameApp {
   std::unique_ptr<sv::Audio> audio;
   std::unique_ptr<sv::SdkServices> sdk;
   std::unique_ptr<sv::PhysicsWorld> physics;
+  std::unique_ptr<sv::MaterialLibrary> materials;
+  std::unique_ptr<sv::Renderer> renderer;
   std::unique_ptr<ScriptRunner> runner_;
   std::unique_ptr<ScriptInput> input_;
   double endTime_ = 0;

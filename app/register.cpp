@@ -2,11 +2,14 @@
 
 #include "engine/anim/anim_module.h"
 #include "engine/audio/register.h"
+#include "engine/fx/register.h"
 #include "engine/input/input_module.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render_types.h"
 #include "engine/sdk/sdk.h"
 #include "engine/ui/ui_module.h"
 #include "game/progression/register.h"
+#include "game/props/register.h"
 
 namespace app {
 
@@ -20,7 +23,10 @@ void RegisterAllTypes() {
   sv::RegisterAudioTypes();
   sv::RegisterSdkTypes();
   sv::RegisterPhysicsTypes();
+  sv::RegisterFxTypes();
+  sv::RegisterRenderTypes();
   game::RegisterProgressionTypes();
+  game::RegisterPropsTypes();
 }
 
 namespace {
