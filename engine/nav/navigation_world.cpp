@@ -117,7 +117,9 @@ struct NavigationWorldImpl {
     p.maxSpeed = a.isStopped ? 0.f : std::max(0.f, a.speed);
     p.collisionQueryRange = p.radius * 8.f;
     p.pathOptimizationRange = p.radius * 30.f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+    // Paths come whole from A* and are pulled taut when corners are found,
+    // so the per-frame visibility shortcut is not worth its ray casts.
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;

@@ -84,6 +84,14 @@ bool ParsePhysicsSettings(std::string_view text, PhysicsSettings& out, std::stri
     }
     s.gravity = Vec3(g[0].get<float>(), g[1].get<float>(), g[2].get<float>());
   }
+  if (j.contains("solverIterations")) {
+    const Json& it = j["solverIterations"];
+    if (!it.is_number_integer() || it.get<int>() < 1 || it.get<int>() > 100) {
+      error = "solverIterations: expected a whole number from 1 to 100";
+      return false;
+    }
+    s.solverIterations = it.get<int>();
+  }
   if (!j.contains("layers") || !j["layers"].is_array()) {
     error = "layers: expected a list of names";
     return false;

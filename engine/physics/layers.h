@@ -16,6 +16,7 @@ inline constexpr int kLayerCount = 32;
 
 struct PhysicsSettings {
   Vec3 gravity{0.f, -9.81f, 0.f};
+  int solverIterations = 6;  // contact and joint solver passes per step
   std::array<std::string, kLayerCount> layers;
   // Bit j of collides[i]: layer i collides with layer j (kept symmetric).
   std::array<uint32_t, kLayerCount> collides{};

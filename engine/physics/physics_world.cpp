@@ -13,6 +13,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/cone_twist_joint.h"
+#include "engine/physics/field_contact.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
@@ -247,6 +248,7 @@ struct PhysicsWorldImpl {
   } filter;
 
   btDefaultCollisionConfiguration config;
+  physics::FieldContactAlgorithm::CreateFunc fieldContact, fieldContactSwapped;
   std::unique_ptr<Dispatcher> dispatcher;
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -309,6 +311,7 @@ class PairResult : public btManifoldResult {
         }
       }
       if (!merged) impl_.hits.push_back({sa, sb, depth, pointOnB, normalOnB});
+      if (!multi_ && depth <= 0.f) physics::g_overlapFound = true;
     } else if (multi_ && m_manifoldPtr) {
       impl_.manifoldPairs[m_manifoldPtr] = {static_cast<uint32_t>(sa), static_cast<uint32_t>(sb)};
     }
@@ -352,7 +355,9 @@ class Dispatcher : public btCollisionDispatcher {
     bool multi = r0->multi || r1->multi;
     w.hits.clear();
     PairResult result(&w0, &w1, w, trigger, multi);
+    physics::g_overlapFound = false;
     pair.m_algorithm->processCollision(&w0, &w1, info, &result);
+    physics::g_overlapFound = false;
     if (trigger) {
       w.AddTriggerHits(o0, o1);
     } else {
@@ -368,9 +373,15 @@ class Dispatcher : public btCollisionDispatcher {
 PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld* s, Scene* sc, const PhysicsSettings& st)
     : self(s), scene(sc), settings(st) {
   dispatcher = std::make_unique<Dispatcher>(&config, this);
+  fieldContactSwapped.m_swapped = true;
+  for (int shape : {BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE}) {
+    dispatcher->registerCollisionCreateFunc(shape, TERRAIN_SHAPE_PROXYTYPE, &fieldContact);
+    dispatcher->registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, shape, &fieldContactSwapped);
+  }
   world =
       std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
   world->setGravity(ToBt(settings.gravity));
+  world->getSolverInfo().m_numIterations = settings.solverIterations;
   world->getPairCache()->setOverlapFilterCallback(&filter);
   // Only moving objects need their bounds refreshed; the rest are refreshed when moved.
   world->setForceUpdateAllAabbs(false);
@@ -470,9 +481,8 @@ std::shared_ptr<ShapeData> PhysicsWorldImpl::MakeShape(const Collider& c) const 
       sd->heights = t.heights.empty() ? std::vector<float>(n, 0.f) : t.heights;
       auto [lo, hi] = std::minmax_element(sd->heights.begin(), sd->heights.end());
       float mn = *lo, mx = std::max(*hi, *lo + 1e-3f);
-      auto hf = std::make_unique<btHeightfieldTerrainShape>(t.width + 1, t.depth + 1,
-                                                            sd->heights.data(), mn, mx, 1, false);
-      hf->setLocalScaling(btVector3(t.cellSize, 1.f, t.cellSize));
+      auto hf = std::make_unique<physics::FieldShape>(t.width, t.depth, t.cellSize,
+                                                      sd->heights.data(), mn, mx);
       hf->buildAccelerator();
       sd->offset = Vec3(static_cast<float>(t.width) * t.cellSize * 0.5f, (mn + mx) * 0.5f,
                         static_cast<float>(t.depth) * t.cellSize * 0.5f);

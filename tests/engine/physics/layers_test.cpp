@@ -16,6 +16,7 @@ TEST(Layers, ShippedFileMatchesTheBuiltInTable) {
   EXPECT_EQ(s.layers, d.layers);
   EXPECT_EQ(s.collides, d.collides);
   EXPECT_EQ(s.gravity, d.gravity);
+  EXPECT_EQ(s.solverIterations, d.solverIterations);
   for (const char* n : {"Default", "Ground", "Water", "Player", "Prey", "Predator",
                         "Ignore Raycast", "UI", "Corpse"}) {
     EXPECT_GE(s.LayerIndex(n), 0) << n;
@@ -52,6 +53,7 @@ const BadFile kBad[] = {
     {"NameTwice", R"({"layers": ["Default", "Default"]})"},
     {"UnknownPairName", R"({"layers": ["Default"], "ignoreCollisions": [["Default", "Sky"]]})"},
     {"BadGravity", R"({"layers": ["Default"], "gravity": [0, "down", 0]})"},
+    {"BadIterations", R"({"layers": ["Default"], "solverIterations": 0})"},
 };
 
 class BadSettings : public ::testing::TestWithParam<BadFile> {};

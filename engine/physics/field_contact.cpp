@@ -1,0 +1,222 @@
+#include "engine/physics/field_contact.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace sv::physics {
+
+thread_local bool g_overlapFound = false;
+
+FieldShape::FieldShape(int width, int depth, float cellSize, const float* heights, float minH,
+                       float maxH)
+    : btHeightfieldTerrainShape(width + 1, depth + 1, heights, minH, maxH, 1, false),
+      w_(width),
+      d_(depth),
+      cs_(cellSize),
+      h_(heights),
+      mid_((minH + maxH) * 0.5f) {
+  setLocalScaling(btVector3(cellSize, 1.f, cellSize));
+}
+
+btVector3 FieldShape::Vertex(int x, int z) const {
+  return btVector3(
+      (static_cast<float>(x) - static_cast<float>(w_) * 0.5f) * cs_,
+      h_[static_cast<size_t>(z) * static_cast<size_t>(w_ + 1) + static_cast<size_t>(x)] - mid_,
+      (static_cast<float>(z) - static_cast<float>(d_) * 0.5f) * cs_);
+}
+
+bool FieldShape::Surface(float lx, float lz, float& height, btVector3& normal) const {
+  float gx = lx / cs_ + static_cast<float>(w_) * 0.5f;
+  float gz = lz / cs_ + static_cast<float>(d_) * 0.5f;
+  if (gx < 0.f || gz < 0.f || gx > static_cast<float>(w_) || gz > static_cast<float>(d_))
+    return false;
+  int x = std::min(static_cast<int>(gx), w_ - 1), z = std::min(static_cast<int>(gz), d_ - 1);
+  float u = gx - static_cast<float>(x), v = gz - static_cast<float>(z);
+  btVector3 v00 = Vertex(x, z), v10 = Vertex(x + 1, z), v01 = Vertex(x, z + 1);
+  // Same split as the triangles: the diagonal from (x + 1, z) to (x, z + 1).
+  if (u + v <= 1.f) {
+    height = v00.y() + (v10.y() - v00.y()) * u + (v01.y() - v00.y()) * v;
+    normal = (v01 - v00).cross(v10 - v00);
+  } else {
+    btVector3 v11 = Vertex(x + 1, z + 1);
+    height = v11.y() + (v01.y() - v11.y()) * (1.f - u) + (v10.y() - v11.y()) * (1.f - v);
+    normal = (v10 - v11).cross(v01 - v11);
+  }
+  normal.normalize();
+  if (normal.y() < 0.f) normal = -normal;
+  return true;
+}
+
+void FieldShape::processAllTriangles(btTriangleCallback* cb, const btVector3& aabbMin,
+                                     const btVector3& aabbMax) const {
+  float gx0 = aabbMin.x() / cs_ + static_cast<float>(w_) * 0.5f;
+  float gx1 = aabbMax.x() / cs_ + static_cast<float>(w_) * 0.5f;
+  float gz0 = aabbMin.z() / cs_ + static_cast<float>(d_) * 0.5f;
+  float gz1 = aabbMax.z() / cs_ + static_cast<float>(d_) * 0.5f;
+  int x0 = std::max(0, static_cast<int>(std::floor(gx0)));
+  int x1 = std::min(w_ - 1, static_cast<int>(std::floor(gx1)));
+  int z0 = std::max(0, static_cast<int>(std::floor(gz0)));
+  int z1 = std::min(d_ - 1, static_cast<int>(std::floor(gz1)));
+  float ylo = aabbMin.y(), yhi = aabbMax.y();
+  btVector3 tri[3];
+  for (int z = z0; z <= z1; ++z) {
+    for (int x = x0; x <= x1; ++x) {
+      btVector3 v00 = Vertex(x, z), v10 = Vertex(x + 1, z), v01 = Vertex(x, z + 1),
+                v11 = Vertex(x + 1, z + 1);
+      float u0 = gx0 - static_cast<float>(x), u1 = gx1 - static_cast<float>(x);
+      float t0 = gz0 - static_cast<float>(z), t1 = gz1 - static_cast<float>(z);
+      if (u0 + t0 <= 1.f && std::min({v00.y(), v01.y(), v10.y()}) <= yhi &&
+          std::max({v00.y(), v01.y(), v10.y()}) >= ylo) {
+        tri[0] = v00;
+        tri[1] = v01;
+        tri[2] = v10;
+        cb->processTriangle(tri, x, 2 * z);
+        if (g_overlapFound) return;
+      }
+      if (u1 + t1 >= 1.f && std::min({v10.y(), v01.y(), v11.y()}) <= yhi &&
+          std::max({v10.y(), v01.y(), v11.y()}) >= ylo) {
+        tri[0] = v10;
+        tri[1] = v01;
+        tri[2] = v11;
+        cb->processTriangle(tri, x, 2 * z + 1);
+        if (g_overlapFound) return;
+      }
+    }
+  }
+}
+
+FieldContactAlgorithm::FieldContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                                             const btCollisionObjectWrapper* body0,
+                                             const btCollisionObjectWrapper* body1, bool swapped)
+    : btActivatingCollisionAlgorithm(ci, body0, body1), swapped_(swapped) {
+  manifold_ =
+      m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
+}
+
+FieldContactAlgorithm::~FieldContactAlgorithm() {
+  if (manifold_) m_dispatcher->releaseManifold(manifold_);
+}
+
+btCollisionAlgorithm* FieldContactAlgorithm::CreateFunc::CreateCollisionAlgorithm(
+    btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
+    const btCollisionObjectWrapper* body1) {
+  void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(FieldContactAlgorithm));
+  return new (mem) FieldContactAlgorithm(ci, body0, body1, m_swapped);
+}
+
+void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
+                                             const btCollisionObjectWrapper* body1,
+                                             const btDispatcherInfo&, btManifoldResult* result) {
+  const btCollisionObjectWrapper* cw = swapped_ ? body1 : body0;
+  const btCollisionObjectWrapper* tw = swapped_ ? body0 : body1;
+  const auto* field = static_cast<const FieldShape*>(tw->getCollisionShape());
+  const btTransform& T = tw->getWorldTransform();
+  btTransform B = T.inverseTimes(cw->getWorldTransform());  // the shape in the field's space
+  result->setPersistentManifold(manifold_);
+  float thr = manifold_->getContactBreakingThreshold();
+  bool any = false;
+  // A point on the field's surface, the field's normal there and the depth
+  // (negative inside), all in the field's space.
+  auto emit = [&](const btVector3& onField, const btVector3& n, float d) {
+    btVector3 pw = T * onField;
+    btVector3 nw = T.getBasis() * n;
+    if (!swapped_) {
+      result->addContactPoint(nw, pw, d);
+    } else {
+      result->addContactPoint(-nw, pw + nw * d, d);
+    }
+    any = true;
+  };
+  btVector3 lo, hi;
+  cw->getCollisionShape()->getAabb(B, lo, hi);
+  float cs = field->cellSize();
+  int x0 = std::max(
+      0, static_cast<int>(std::ceil(lo.x() / cs + static_cast<float>(field->width()) * 0.5f)));
+  int x1 = std::min(
+      field->width(),
+      static_cast<int>(std::floor(hi.x() / cs + static_cast<float>(field->width()) * 0.5f)));
+  int z0 = std::max(
+      0, static_cast<int>(std::ceil(lo.z() / cs + static_cast<float>(field->depth()) * 0.5f)));
+  int z1 = std::min(
+      field->depth(),
+      static_cast<int>(std::floor(hi.z() / cs + static_cast<float>(field->depth()) * 0.5f)));
+  int type = cw->getCollisionShape()->getShapeType();
+  if (type == BOX_SHAPE_PROXYTYPE) {
+    const auto* box = static_cast<const btBoxShape*>(cw->getCollisionShape());
+    btVector3 he = box->getHalfExtentsWithMargin();
+    for (int i = 0; i < 8; ++i) {
+      btVector3 c = B * btVector3((i & 1) ? he.x() : -he.x(), (i & 2) ? he.y() : -he.y(),
+                                  (i & 4) ? he.z() : -he.z());
+      float h;
+      btVector3 n;
+      if (!field->Surface(c.x(), c.z(), h, n)) continue;
+      float d = (c.y() - h) * n.y();
+      if (d < thr) emit(c - n * d, n, d);
+    }
+    // Bumps of the field inside the box.
+    const btMatrix3x3& R = B.getBasis();
+    for (int z = z0; z <= z1; ++z) {
+      for (int x = x0; x <= x1; ++x) {
+        btVector3 v = field->Vertex(x, z);
+        if (v.y() < lo.y() || v.y() > hi.y()) continue;
+        btVector3 l = B.invXform(v);
+        if (std::fabs(l.x()) > he.x() || std::fabs(l.y()) > he.y() || std::fabs(l.z()) > he.z())
+          continue;
+        float h;
+        btVector3 n;
+        if (!field->Surface(v.x(), v.z(), h, n)) continue;
+        btVector3 ln = R.transpose() * n;  // the field's normal in the box's space
+        btVector3 s = B * btVector3(ln.x() > 0 ? -he.x() : he.x(), ln.y() > 0 ? -he.y() : he.y(),
+                                    ln.z() > 0 ? -he.z() : he.z());
+        float d = (s - v).dot(n);
+        if (d < 0.f) emit(v, n, d);
+      }
+    }
+  } else if (type == CAPSULE_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) {
+    // A sphere is a capsule without a middle.
+    float r = 0.f;
+    btVector3 axis(0, 0, 0);
+    if (type == CAPSULE_SHAPE_PROXYTYPE) {
+      const auto* cap = static_cast<const btCapsuleShape*>(cw->getCollisionShape());
+      r = cap->getRadius();
+      axis[cap->getUpAxis()] = cap->getHalfHeight();
+    } else {
+      r = static_cast<const btSphereShape*>(cw->getCollisionShape())->getRadius();
+    }
+    btVector3 a = B * (-axis), b = B * axis;
+    btVector3 ends[3] = {a, b, (a + b) * 0.5f};
+    int count = (a - b).length() > cs ? 3 : ((a - b).length2() > 1e-12f ? 2 : 1);
+    for (int i = 0; i < count; ++i) {
+      const btVector3& e = ends[i];
+      float h;
+      btVector3 n;
+      if (!field->Surface(e.x(), e.z(), h, n)) continue;
+      float dp = (e.y() - h) * n.y();
+      if (dp - r < thr) emit(e - n * dp, n, dp - r);
+    }
+    btVector3 ab = b - a;
+    float len2 = ab.length2();
+    for (int z = z0; z <= z1; ++z) {
+      for (int x = x0; x <= x1; ++x) {
+        btVector3 v = field->Vertex(x, z);
+        if (v.y() < lo.y() || v.y() > hi.y()) continue;
+        float t = len2 > 1e-12f ? std::clamp((v - a).dot(ab) / len2, 0.f, 1.f) : 0.f;
+        btVector3 q = a + ab * t;
+        btVector3 dv = q - v;
+        float dist = dv.length();
+        if (dist >= r || dist < 1e-6f) continue;
+        emit(v, dv / dist, dist - r);
+      }
+    }
+  }
+  if (any || manifold_->getNumContacts()) result->refreshContactPoints();
+}
+
+}  // namespace sv::physics

@@ -1,0 +1,71 @@
+#pragma once
+// The terrain's Bullet shape and a contact generator for boxes, capsules and
+// spheres on it. Bullet's own path tests each shape against every nearby
+// triangle with GJK, which costs tens of microseconds per body; here a box's
+// corners and a capsule's or sphere's ends are dropped on the height field,
+// and the field's own vertices that poke into the shape are caught too.
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
+namespace sv::physics {
+
+// Set while a trigger pair has found its overlap: the rest of the ground's
+// triangles cannot change the answer.
+extern thread_local bool g_overlapFound;
+
+class FieldShape : public btHeightfieldTerrainShape {
+ public:
+  // `heights` stay owned by the caller, (width + 1) x (depth + 1), cells of `cellSize`.
+  FieldShape(int width, int depth, float cellSize, const float* heights, float minH, float maxH);
+
+  // Only the cells under the query box, and only the half-cells it can touch;
+  // the stock walk adds a ring of cells on every side.
+  void processAllTriangles(btTriangleCallback* cb, const btVector3& aabbMin,
+                           const btVector3& aabbMax) const override;
+
+  // Surface under a point of the shape's own space: false off the field.
+  bool Surface(float lx, float lz, float& height, btVector3& normal) const;
+  int width() const { return w_; }
+  int depth() const { return d_; }
+  float cellSize() const { return cs_; }
+  // Vertex (x, z) in the shape's own space.
+  btVector3 Vertex(int x, int z) const;
+
+ private:
+  int w_, d_;
+  float cs_;
+  const float* h_;
+  float mid_;
+};
+
+class FieldContactAlgorithm : public btActivatingCollisionAlgorithm {
+ public:
+  FieldContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
+                        const btCollisionObjectWrapper* body0,
+                        const btCollisionObjectWrapper* body1, bool swapped);
+  ~FieldContactAlgorithm() override;
+
+  void processCollision(const btCollisionObjectWrapper* body0,
+                        const btCollisionObjectWrapper* body1, const btDispatcherInfo& info,
+                        btManifoldResult* result) override;
+  btScalar calculateTimeOfImpact(btCollisionObject*, btCollisionObject*, const btDispatcherInfo&,
+                                 btManifoldResult*) override {
+    return 1.f;
+  }
+  void getAllContactManifolds(btManifoldArray& out) override {
+    if (manifold_) out.push_back(manifold_);
+  }
+
+  struct CreateFunc : btCollisionAlgorithmCreateFunc {
+    btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
+                                                   const btCollisionObjectWrapper* body0,
+                                                   const btCollisionObjectWrapper* body1) override;
+  };
+
+ private:
+  btPersistentManifold* manifold_ = nullptr;
+  bool swapped_;
+};
+
+}  // namespace sv::physics
