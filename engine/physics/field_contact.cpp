@@ -160,23 +160,21 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
       float d = (c.y() - h) * n.y();
       if (d < thr) emit(c - n * d, n, d);
     }
-    // Bumps of the field inside the box.
+    // Bumps of the field inside the box push out through the nearest face, as
+    // a ridge under a plank holds it up.
     const btMatrix3x3& R = B.getBasis();
     for (int z = z0; z <= z1; ++z) {
       for (int x = x0; x <= x1; ++x) {
         btVector3 v = field->Vertex(x, z);
         if (v.y() < lo.y() || v.y() > hi.y()) continue;
         btVector3 l = B.invXform(v);
-        if (std::fabs(l.x()) > he.x() || std::fabs(l.y()) > he.y() || std::fabs(l.z()) > he.z())
-          continue;
-        float h;
-        btVector3 n;
-        if (!field->Surface(v.x(), v.z(), h, n)) continue;
-        btVector3 ln = R.transpose() * n;  // the field's normal in the box's space
-        btVector3 s = B * btVector3(ln.x() > 0 ? -he.x() : he.x(), ln.y() > 0 ? -he.y() : he.y(),
-                                    ln.z() > 0 ? -he.z() : he.z());
-        float d = (s - v).dot(n);
-        if (d < 0.f) emit(v, n, d);
+        btVector3 pen(he.x() - std::fabs(l.x()), he.y() - std::fabs(l.y()),
+                      he.z() - std::fabs(l.z()));
+        if (pen.x() < 0.f || pen.y() < 0.f || pen.z() < 0.f) continue;
+        int axis = pen.minAxis();
+        btVector3 out(0, 0, 0);
+        out[axis] = l[axis] >= 0.f ? 1.f : -1.f;
+        emit(v, -(R * out), -pen[axis]);
       }
     }
   } else if (type == CAPSULE_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) {

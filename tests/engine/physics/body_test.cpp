@@ -200,5 +200,71 @@ TEST_F(PhysicsTest, ScaleChangesTheShape) {
   EXPECT_NEAR(hit.point.z, 1.f, 1e-3f);
 }
 
+TEST_F(PhysicsTest, ShapesDroppedOnHillsRestOnTheSurface) {
+  Object* g = Make("Hills", {-20, 0, -20});
+  auto* terrain = Add<TerrainCollider>(g);
+  std::vector<float> h(41 * 41);
+  for (int z = 0; z <= 40; ++z) {
+    for (int x = 0; x <= 40; ++x)
+      h[z * 41 + x] = 2.f * std::sin(0.3f * x) * std::cos(0.25f * z) + 0.1f * x;
+  }
+  ASSERT_TRUE(terrain->SetHeights(40, 40, 1.f, h));
+  struct Drop {
+    const char* name;
+    float reach;  // centre above the ground when resting, roughly
+  };
+  std::vector<std::pair<Object*, float>> drops;
+  for (int i = 0; i < 12; ++i) {
+    float x = -12.f + 2.2f * static_cast<float>(i), z = -8.f + 1.3f * static_cast<float>(i);
+    Object* o = Make("Drop" + std::to_string(i), {x, terrain->SampleHeight(x, z) + 3.f, z});
+    o->transform.SetRotation(Euler(17.f * i, 31.f * i, 0));
+    float reach = 0.f;
+    switch (i % 3) {
+      case 0:
+        Box(o, {0.8f, 0.8f, 0.8f});
+        reach = 0.4f;
+        break;
+      case 1:
+        Ball(o, 0.4f);
+        reach = 0.4f;
+        break;
+      default: {
+        auto* c = Add<CapsuleCollider>(o);
+        c->radius = 0.3f;
+        c->height = 1.2f;
+        c->direction = i % 2 == 0 ? 2 : 0;
+        reach = 0.3f;
+      }
+    }
+    auto* rb = Body(o, false);
+    rb->angularDrag = 2.f;  // grass: round things come to rest
+    drops.emplace_back(o, reach);
+  }
+  Step(250);
+  for (auto [o, reach] : drops) {
+    Vec3 p = o->transform.position();
+    float ground = terrain->SampleHeight(p.x, p.z);
+    EXPECT_GT(p.y - ground, reach * 0.5f) << o->name << " sank into the hill";
+    EXPECT_LT(p.y - ground, reach * 2.5f + 0.2f) << o->name << " floats";
+  }
+}
+
+TEST_F(PhysicsTest, BoxAcrossARidgeRestsOnTheRidge) {
+  Object* g = Make("Ridge", {-5, 0, -5});
+  auto* terrain = Add<TerrainCollider>(g);
+  std::vector<float> h(11 * 11);
+  for (int z = 0; z <= 10; ++z) {
+    for (int x = 0; x <= 10; ++x)
+      h[z * 11 + x] = x == 5 ? 1.f : 0.f;  // a sharp ridge along z at x = 0
+  }
+  ASSERT_TRUE(terrain->SetHeights(10, 10, 1.f, h));
+  Object* plank = Make("Plank", {0, 2, 0});
+  Box(plank, {3, 0.2f, 1});
+  auto* rb = Body(plank, false);
+  rb->freezeRotationZ = true;  // balanced on the ridge
+  Step(150);
+  EXPECT_NEAR(plank->transform.position().y, 1.1f, 0.06f) << "held up by the ridge's vertices";
+}
+
 }  // namespace
 }  // namespace sv::test
