@@ -206,5 +206,38 @@ TEST_F(PhysicsTest, KinematicAgainstStaticMakesNoCollisionReport) {
   EXPECT_EQ(ears->Summary(), "");
 }
 
+TEST_F(PhysicsTest, SwitchingABodyKinematicMidOverlapKeepsTheOverlap) {
+  Object* zone = Make("Zone", {0, 0, 0});
+  Box(zone, {4, 4, 4}, true);
+  auto* ears = Add<Listener>(zone);
+  Object* meat = Make("Meat", {0, 0, 0});
+  Ball(meat, 0.3f);
+  auto* rb = Body(meat, true, false);
+  Step(3);
+  rb->isKinematic = false;  // dropped
+  Step(3);
+  rb->isKinematic = true;  // picked up again
+  Step(3);
+  EXPECT_EQ(ears->Summary(), "E S8");
+}
+
+TEST_F(PhysicsTest, ColliderAddedToABodyLaterJoinsIt) {
+  Object* zone = Make("Zone", {0, 0, 0});
+  Box(zone, {2, 2, 2}, true);
+  auto* ears = Add<Listener>(zone);
+  Object* animal = Make("Animal", {0, 5, 0});
+  Body(animal, true);
+  Step();
+  Object* leg = Make("Leg", {0, 4.5f, 0}, animal);
+  Ball(leg, 0.3f);
+  Step(2);
+  EXPECT_EQ(ears->Summary(), "");
+  leg->transform.SetLocalPosition({0, -4.5f, 0});  // reaches down into the zone
+  Step(2);
+  EXPECT_EQ(ears->Summary(), "E S");
+  ASSERT_FALSE(ears->heard.empty());
+  EXPECT_EQ(ears->heard[0].other, "Leg");
+}
+
 }  // namespace
 }  // namespace sv::test
