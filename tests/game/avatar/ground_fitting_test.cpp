@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/game/avatar/lion_world.h"
@@ -88,6 +89,39 @@ INSTANTIATE_TEST_SUITE_P(Slopes, GroundFittingOnSlope,
                          ::testing::Values(SlopeCase{"Gentle", 10.f, kYOffset},
                                            SlopeCase{"Steep", 30.f, kYOffset},
                                            SlopeCase{"SteepFeetAtPivot", 30.f, 0.f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the look-ahead ray ------------------------------------------------------
+
+struct LookAheadCase {
+  const char* name;
+  float lookAhead;
+  float tiltDegrees;  // of a lion standing at the foot of a 20 degree ramp
+};
+void PrintTo(const LookAheadCase& c, std::ostream* os) { *os << c.name; }
+
+class GroundFittingLookAhead : public LionWorld,
+                               public ::testing::WithParamInterface<LookAheadCase> {};
+
+TEST_P(GroundFittingLookAhead, BlendsInTheGroundAheadOfTheLion) {
+  const float rise = std::tan(20.f * sv::kDeg2Rad);
+  // Flat up to z = 0, then the ramp.
+  Terrain(Vec3(-20.f, 0.f, -20.f), 40,
+          [rise](float, float z) { return std::max(0.f, z - 20.f) * rise; });
+  WorldOptions o;
+  float lookAhead = GetParam().lookAhead;
+  o.tune = [lookAhead](PlayerController& p) { p.LookAheadRaycast = lookAhead; };
+  MakeWorld(Vec3(0.f, 0.f, -1.f), o);
+  Steps(150);
+  float tilt = sv::Angle(player->transform.up(), sv::vec3::up);
+  EXPECT_NEAR(tilt, GetParam().tiltDegrees, 0.5f);
+  EXPECT_NEAR(player->transform.position().z, -1.f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(LookAhead, GroundFittingLookAhead,
+                         ::testing::Values(LookAheadCase{"Off", 0.f, 0.f},
+                                           LookAheadCase{"OntoTheRamp", 2.f, 10.f},
+                                           LookAheadCase{"ShortOfTheRamp", 0.5f, 0.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- steps and ledges --------------------------------------------------------
