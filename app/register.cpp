@@ -8,6 +8,8 @@
 #include "engine/render/render_types.h"
 #include "engine/sdk/sdk.h"
 #include "engine/ui/ui_module.h"
+#include "game/avatar/register.h"
+#include "game/camera/register.h"
 #include "game/progression/register.h"
 #include "game/props/register.h"
 
@@ -27,6 +29,8 @@ void RegisterAllTypes() {
   sv::RegisterRenderTypes();
   game::RegisterProgressionTypes();
   game::RegisterPropsTypes();
+  game::RegisterAvatarTypes();
+  game::RegisterCameraTypes();
 }
 
 namespace {

@@ -26,7 +26,7 @@ class FoundationScenario : public ::testing::Test {
 TEST_F(FoundationScenario, FreshStoreOpensTheLionWorldAndKeepsScriptValues) {
   RunResult r = Run(R"({"store": {"PowerAmount": 500, "Health": 1.0},
                         "steps": [{"at": 0.5, "quit": true}],
-                        "watch": ["/World", "/Nowhere"]})");
+                        "watch": ["/GameManager", "/Nowhere"]})");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(r.dump.is_object()) << r.output;
   EXPECT_EQ(r.dump["scene"], 1);
@@ -36,7 +36,7 @@ TEST_F(FoundationScenario, FreshStoreOpensTheLionWorldAndKeepsScriptValues) {
   EXPECT_EQ(r.dump["store"]["Health"]["kind"], "float");
   EXPECT_NEAR(r.dump["time"].get<double>(), 0.5, 0.02);
   EXPECT_EQ(r.dump["frames"], 30);
-  EXPECT_TRUE(r.dump["watch"]["/World"]["active"].get<bool>());
+  EXPECT_TRUE(r.dump["watch"]["/GameManager"]["active"].get<bool>());
   EXPECT_TRUE(r.dump["watch"]["/Nowhere"].is_null());
   EXPECT_TRUE(r.dump["objects"].is_object());
 }
@@ -64,7 +64,7 @@ TEST_F(FoundationScenario, LevelNumberThatNamesNoWorldOpensTheLionWorldAndLogsOn
 
 TEST_F(FoundationScenario, RunWithoutQuitEndsOneSecondAfterTheLastStep) {
   RunResult r =
-      Run(R"({"steps": [{"at": 0.5, "joystick": [0, 1]}], "watch": ["/World"], "sample": 0.5})",
+      Run(R"({"steps": [{"at": 0.5, "joystick": [0, 1]}], "watch": ["/GameManager"], "sample": 0.5})",
           "--fps 30");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NEAR(r.dump["time"].get<double>(), 1.5, 0.04);
@@ -135,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"steps": [{"at": 0.1, "teleport": {"path": "tag:Unicorn", "position": [0, 0, 0]}}]})",
             "", "teleport: nothing found for \"tag:Unicorn\""},
         BadRun{"SetUnknownField",
-               R"({"steps": [{"at": 0.1, "set": {"path": "/World#Nothing.speed", "value": 1}}]})",
-               "", "set: /World has no Nothing"},
+               R"({"steps": [{"at": 0.1, "set": {"path": "/GameManager#Nothing.speed", "value": 1}}]})",
+               "", "set: /GameManager has no Nothing"},
         BadRun{"StoreValueNotANumber", R"({"store": {"PowerAmount": "lots"}})", "",
                "store: \"PowerAmount\" must be a number"}),
     [](const auto& info) { return std::string(info.param.name); });
