@@ -17,6 +17,7 @@
 #include "engine/nav/nav_mesh_surface.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/terrain_collider.h"
 
 namespace sv {
 namespace {
@@ -38,6 +39,7 @@ struct AgentEntry {
   Vec3 written{0.f};  // where the agent was put last
   bool placedOnce = false;
   dtCrowdAgentParams params{};
+  Ref<TerrainCollider> lastGround;  // the terrain the agent last stood on
 };
 
 struct NavigationWorldImpl {
@@ -115,7 +117,7 @@ struct NavigationWorldImpl {
     p.height = std::max(0.1f, a.height);
     p.maxAcceleration = std::max(0.f, a.acceleration);
     p.maxSpeed = a.isStopped ? 0.f : std::max(0.f, a.speed);
-    p.collisionQueryRange = p.radius * 8.f;
+    p.collisionQueryRange = p.radius * 6.f;
     p.pathOptimizationRange = p.radius * 30.f;
     // Paths come whole from A* and are pulled taut when corners are found,
     // so the per-frame visibility shortcut is not worth its ray casts.
@@ -129,7 +131,7 @@ struct NavigationWorldImpl {
   bool ComputePath(AgentEntry& e);
   float Remaining(const AgentEntry& e) const;
   void Navigate(float dt);
-  float GroundHeight(const Vec3& p, float fallback) const;
+  float GroundHeight(AgentEntry& e, const Vec3& p, float fallback) const;
 };
 
 bool NavigationWorldImpl::MakeCrowd(int cap, float maxRadius) {
@@ -341,8 +343,18 @@ float NavigationWorldImpl::Remaining(const AgentEntry& e) const {
   return d + Distance(from, e.target);
 }
 
-float NavigationWorldImpl::GroundHeight(const Vec3& p, float fallback) const {
+float NavigationWorldImpl::GroundHeight(AgentEntry& e, const Vec3& p, float fallback) const {
   if (!snap) return fallback;
+  // On open terrain the field answers directly (the mesh's height is within
+  // its detail error of it); on rocks and ledges a ray finds the top.
+  if (auto* t = e.lastGround.get(); t && t->isActiveAndEnabled()) {
+    Vec3 o = t->origin();
+    if (p.x >= o.x && p.z >= o.z && p.x <= o.x + static_cast<float>(t->width) * t->cellSize &&
+        p.z <= o.z + static_cast<float>(t->depth) * t->cellSize) {
+      float h = t->SampleHeight(p.x, p.z);
+      if (std::fabs(h - fallback) < 0.5f) return h;
+    }
+  }
   PhysicsWorld* phys = scene->Get<PhysicsWorld>();
   if (!phys) return fallback;
   RaycastHit hit;
@@ -350,6 +362,9 @@ float NavigationWorldImpl::GroundHeight(const Vec3& p, float fallback) const {
   if (!phys->Raycast(p + Vec3(0, up, 0), vec3::down, up * 2.f, groundMask, hit)) return fallback;
   // Only the static ground; animals and loose things are not the floor.
   if (hit.rigidbody()) return fallback;
+  Collider* c = hit.collider.get();
+  e.lastGround =
+      c && c->shapeKind() == ColliderShape::Terrain ? static_cast<TerrainCollider*>(c) : nullptr;
   return hit.point.y;
 }
 
@@ -391,7 +406,7 @@ void NavigationWorldImpl::Navigate(float dt) {
     NavAgent& a = *e.a;
     const dtCrowdAgent* ag = crowd->getAgent(e.idx);
     Vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
-    pos.y = GroundHeight(pos, pos.y) + a.baseOffset;
+    pos.y = GroundHeight(e, pos, pos.y) + a.baseOffset;
     Transform& t = a.transform();
     t.SetPosition(pos);
     e.written = t.position();
@@ -445,8 +460,9 @@ NavigationWorld::~NavigationWorld() {
 }
 
 void NavigationWorld::Navigate(Scene& scene) {
-  if (impl_->agents.empty() && !impl_->needsBuild) return;
-  if (impl_->agents.empty() && !impl_->Surface()) return;
+  // A scene without agents builds its mesh at the first frame only if it has
+  // a surface (a surface announces itself when enabled).
+  if (impl_->agents.empty() && (!impl_->needsBuild || !impl_->surface)) return;
   impl_->Navigate(scene.time.deltaTime);
 }
 

@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/physics/box_collider.h"
@@ -102,6 +103,8 @@ struct ColEntry {
   Vec3 scale{1.f};
   Vec3 pos{0.f};
   Quat rot{1, 0, 0, 0};
+  Mat4 matrix{1.f};  // the object's world matrix when last looked at
+  bool matrixKnown = false;
   std::vector<const Transform*> chain;
 };
 
@@ -798,6 +801,7 @@ void PhysicsWorldImpl::FlushStructure() {
     e.layer = c.gameObject().layer;
     e.trigger = c.isTrigger;
     e.scale = c.WorldScale();
+    e.matrixKnown = false;
     if (c.isTrigger) {
       e.role = Role::Trigger;
       e.body = e.attached;
@@ -908,14 +912,20 @@ void PhysicsWorldImpl::CheckColliders() {
       ReadChain(e.chain, t);
       if (ResolveBody(c) != e.attached) e.dirty = true;
     }
+    // Most colliders never move: an unchanged world matrix skips the pose work.
+    const Mat4& m = t.localToWorldMatrix();
+    bool moved = !e.matrixKnown || std::memcmp(&m, &e.matrix, sizeof(Mat4)) != 0;
     if (c.gameObject().layer != e.layer || c.isTrigger != e.trigger || !(c.shapeKey() == e.key) ||
-        (c.shapeKind() != ColliderShape::Terrain && c.WorldScale() != e.scale)) {
+        (moved && c.shapeKind() != ColliderShape::Terrain && c.WorldScale() != e.scale)) {
       e.dirty = true;
     }
     if (e.dirty) {
       structureDirty = true;
       continue;
     }
+    if (!moved) continue;
+    e.matrix = m;
+    e.matrixKnown = true;
     if (!e.shape) continue;
     Vec3 p;
     Quat q;
