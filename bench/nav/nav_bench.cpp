@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <thread>
@@ -52,8 +51,7 @@ struct Plains {
       o->transform.SetRotation(Euler(0, 37.f * static_cast<float>(i), 0));
       o->AddComponent<BoxCollider>()->size = {size(rng), 4.f, size(rng)};
     }
-    auto* surface = scene.CreateObject("Navigation")->AddComponent<NavMeshSurface>();
-    if (const char* ts = std::getenv("SV_TILE")) surface->tileSize = std::atoi(ts);
+    scene.CreateObject("Navigation")->AddComponent<NavMeshSurface>();
   }
 };
 
