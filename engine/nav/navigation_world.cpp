@@ -270,7 +270,12 @@ bool NavigationWorldImpl::Place(AgentEntry& e, const Vec3& at) {
     a.onMesh_ = false;
     return false;
   }
-  if (a.radius > crowdRadius) MakeCrowd(capacity, a.radius * 1.5f);
+  if (a.radius > crowdRadius) {
+    // A wider agent than the crowd was made for: a new crowd takes everyone,
+    // this one included.
+    MakeCrowd(capacity, a.radius * 1.5f);
+    return e.idx >= 0;
+  }
   e.params = ParamsOf(a);
   float pos[3] = {p.x, p.y, p.z};
   int idx = crowd->addAgent(pos, &e.params);

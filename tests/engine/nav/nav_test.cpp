@@ -200,6 +200,25 @@ TEST_F(NavTest, MovingTheTransformMovesTheAgent) {
   EXPECT_NEAR(a->transform().position().x, 8.f, 0.3f);
 }
 
+TEST_F(NavTest, ManyAndWideAgentsAllGetPlaced) {
+  World w(dir);
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < 150; ++i) {  // more than the first crowd holds
+    agents.push_back(
+        w.Agent("Gnu" + std::to_string(i), {-15.f + 0.2f * static_cast<float>(i), 0, 12}));
+  }
+  Object* o = w.scene.CreateObject("Elephant");
+  o->transform.SetPosition({0, 0, -12});
+  auto* big = o->AddComponent<NavAgent>();
+  big->radius = 3.f;
+  w.Frame();
+  agents.push_back(big);
+  for (NavAgent* a : agents) EXPECT_TRUE(a->isOnNavMesh()) << a->name();
+  ASSERT_TRUE(big->SetDestination({10, 0, -12}));
+  w.Frame(60 * 5);
+  EXPECT_GT(big->transform().position().x, 5.f);
+}
+
 // --- the cache -------------------------------------------------------------------
 
 class NavCache : public ::testing::Test {
