@@ -11,6 +11,8 @@
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/math/random.h"
+#include "engine/nav/nav.h"
+#include "engine/nav/navigation_world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/material.h"
 #include "engine/render/renderer.h"
@@ -33,6 +35,7 @@ void GameApp::TearDown() {
   if (renderer) renderer->Uninstall();
   renderer.reset();
   materials.reset();
+  navigation.reset();
   physics.reset();
   sdk.reset();
   audio.reset();
@@ -65,7 +68,9 @@ void GameApp::InstallServices(const Script& script) {
     if (!err.empty()) throw RunError(options_.script + ": " + err);
   }
   physics = sv::InstallPhysics(s);
-  materials = sv::InstallMaterials(s, content + "/config/materials.json");
+  navigation = sv::InstallNavigation(s, dataDir_);
+  const std::string materialFile = content + "/config/materials.json";
+  materials = sv::InstallMaterials(s, std::filesystem::exists(materialFile) ? materialFile : "");
   if (!options_.headless) OpenWindow();
 }
 

@@ -20,6 +20,7 @@ class Audio;
 class SdkServices;
 class PhysicsWorld;
 class Renderer;
+class NavigationWorld;
 class MaterialLibrary;
 }  // namespace sv
 
@@ -66,6 +67,7 @@ class GameApp {
   std::unique_ptr<sv::Audio> audio;
   std::unique_ptr<sv::SdkServices> sdk;
   std::unique_ptr<sv::PhysicsWorld> physics;
+  std::unique_ptr<sv::NavigationWorld> navigation;
   std::unique_ptr<sv::MaterialLibrary> materials;
   std::unique_ptr<sv::Renderer> renderer;
   std::unique_ptr<ScriptRunner> runner_;

@@ -4,6 +4,7 @@
 #include "engine/audio/register.h"
 #include "engine/fx/register.h"
 #include "engine/input/input_module.h"
+#include "engine/nav/nav.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
 #include "engine/sdk/sdk.h"
@@ -25,6 +26,7 @@ void RegisterAllTypes() {
   sv::RegisterAudioTypes();
   sv::RegisterSdkTypes();
   sv::RegisterPhysicsTypes();
+  sv::RegisterNavTypes();
   sv::RegisterFxTypes();
   sv::RegisterRenderTypes();
   game::RegisterProgressionTypes();
