@@ -32,7 +32,8 @@ btVector3 FieldShape::Vertex(int x, int z) const {
       (static_cast<float>(z) - static_cast<float>(d_) * 0.5f) * cs_);
 }
 
-bool FieldShape::Surface(float lx, float lz, float& height, btVector3& normal) const {
+bool FieldShape::Surface(float lx, float lz, float& height, btVector3& normal, float y,
+                         float gap) const {
   float gx = lx / cs_ + static_cast<float>(w_) * 0.5f;
   float gz = lz / cs_ + static_cast<float>(d_) * 0.5f;
   if (gx < 0.f || gz < 0.f || gx > static_cast<float>(w_) || gz > static_cast<float>(d_))
@@ -49,6 +50,7 @@ bool FieldShape::Surface(float lx, float lz, float& height, btVector3& normal) c
     height = v11.y() + (v01.y() - v11.y()) * (1.f - u) + (v10.y() - v11.y()) * (1.f - v);
     normal = (v10 - v11).cross(v01 - v11);
   }
+  if (y - height > gap) return false;  // too high above to touch
   normal.normalize();
   if (normal.y() < 0.f) normal = -normal;
   return true;
@@ -156,7 +158,8 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
                                   (i & 4) ? he.z() : -he.z());
       float h;
       btVector3 n;
-      if (!field->Surface(c.x(), c.z(), h, n)) continue;
+      // Slopes under 60 degrees: a corner higher than twice the threshold cannot touch.
+      if (!field->Surface(c.x(), c.z(), h, n, c.y(), 2.f * thr)) continue;
       float d = (c.y() - h) * n.y();
       if (d < thr) emit(c - n * d, n, d);
     }
@@ -195,7 +198,7 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
       const btVector3& e = ends[i];
       float h;
       btVector3 n;
-      if (!field->Surface(e.x(), e.z(), h, n)) continue;
+      if (!field->Surface(e.x(), e.z(), h, n, e.y(), 2.f * (r + thr))) continue;
       float dp = (e.y() - h) * n.y();
       if (dp - r < thr) emit(e - n * dp, n, dp - r);
     }

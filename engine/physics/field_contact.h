@@ -24,8 +24,10 @@ class FieldShape : public btHeightfieldTerrainShape {
   void processAllTriangles(btTriangleCallback* cb, const btVector3& aabbMin,
                            const btVector3& aabbMax) const override;
 
-  // Surface under a point of the shape's own space: false off the field.
-  bool Surface(float lx, float lz, float& height, btVector3& normal) const;
+  // Surface under a point of the shape's own space: false off the field, or
+  // when a point at height `y` is more than `gap` above it.
+  bool Surface(float lx, float lz, float& height, btVector3& normal, float y = -1e30f,
+               float gap = 1e30f) const;
   int width() const { return w_; }
   int depth() const { return d_; }
   float cellSize() const { return cs_; }
