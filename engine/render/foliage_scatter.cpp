@@ -23,6 +23,7 @@ const std::vector<Mat4>& FoliageScatter::Placements(TerrainRenderer* terrain) {
   if (placed_ && tv == terrainVersion_) return placements_;
   placed_ = true;
   terrainVersion_ = tv;
+  ++revision_;
   placements_.clear();
   uint32_t s = uint32_t(seed) * 747796405u + 2891336453u;
   auto rnd = [&s] {

@@ -28,9 +28,12 @@ class FoliageScatter : public Component {
   // Computed once and again after `Invalidate`.
   const std::vector<Mat4>& Placements(TerrainRenderer* terrain);
   void Invalidate() { placed_ = false; }
+  // Bumps whenever the placements change (the renderer rebuilds its chunks).
+  uint64_t revision() const { return revision_; }
 
  private:
   std::vector<Mat4> placements_;
+  uint64_t revision_ = 0;
   bool placed_ = false;
   uint64_t terrainVersion_ = 0;
 };

@@ -49,6 +49,7 @@ struct FrameStats {
   int triangles = 0;
   int particles = 0;
   int uiQuads = 0;
+  int modelsByLod[3] = {0, 0, 0};  // kit models drawn at each level of detail
 };
 
 class Renderer : public System {
@@ -80,6 +81,8 @@ class Renderer : public System {
   virtual Vec2 drawableSize() const = 0;
   // Shows the frame after Render (on by default). Benchmarks turn it off.
   virtual void SetPresent(bool on) = 0;
+  // Waits until the GL has finished the frame (benchmarks time whole frames).
+  virtual void WaitIdle() = 0;
 
   // Extra 2D drawing on top of the scene's canvases, for tools and tests:
   // called each frame with the painter after the UI.

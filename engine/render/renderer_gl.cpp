@@ -36,20 +36,26 @@ GlRenderer::~GlRenderer() {
       if (t.mesh) drop(*t.mesh);
     }
     if (waterDisc_) drop(*waterDisc_);
+    for (auto& [k, f] : foliage_) {
+      for (auto& m : f.chunks) drop(*m);
+    }
+    foliage_.clear();
     if (waterRect_) drop(*waterRect_);
     models_.clear();
     primitives_.clear();
     terrains_.clear();
-    for (gl::Program* p : {&lit_, &litShadow_, &sky_, &water_, &particle_, &trail_, &ui_})
+    for (gl::Program* p :
+         {&lit_, &litSmooth_, &litGround_, &litShadow_, &sky_, &water_, &particle_, &trail_, &ui_})
       p->Destroy();
     DestroyTargets();
-    for (GLuint* t : {&shadowTex_, &dataTex_, &atlasTex_}) {
-      if (*t) glDeleteTextures(1, t);
-    }
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(2, shadowTex_);
+    glDeleteFramebuffers(2, shadowFbo_);
+    glDeleteTextures(kDataRing, dataTexRing_);
+    if (atlasTex_) glDeleteTextures(1, &atlasTex_);
     glDeleteBuffers(3, dynVbo_);
     glDeleteVertexArrays(3, dynVao_);
     if (particleIbo_) glDeleteBuffers(1, &particleIbo_);
+    if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
     if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
     SDL_GL_DeleteContext(context_);
   }
@@ -153,9 +159,10 @@ bool GlRenderer::CreateTargets(std::string* error) {
     msFbo_ = msColorRb_ = msDepthRb_ = 0;
     msaa_ = 0;
   }
-  if (!shadowTex_) {
-    glGenTextures(1, &shadowTex_);
-    glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  for (int i = 0; i < 2; ++i) {
+    if (shadowTex_[i]) continue;
+    glGenTextures(1, &shadowTex_[i]);
+    glBindTexture(GL_TEXTURE_2D, shadowTex_[i]);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -164,9 +171,9 @@ bool GlRenderer::CreateTargets(std::string* error) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &shadowFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_, 0);
+    glGenFramebuffers(1, &shadowFbo_[i]);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[i]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex_[i], 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
@@ -213,7 +220,14 @@ void GlRenderer::Uninstall() {
 
 void GlRenderer::OnSceneUnloaded(Scene&) {
   poses_.clear();
+  for (auto& [k, t] : terrains_) {
+    if (t.mesh) t.mesh->buffers.Destroy();
+  }
   terrains_.clear();
+  for (auto& [k, f] : foliage_) {
+    for (auto& m : f.chunks) m->buffers.Destroy();
+  }
+  foliage_.clear();
 }
 
 void GlRenderer::UpdateScreenSize() {

@@ -27,6 +27,21 @@ struct GpuMesh {
   MeshBounds bounds;
   float radius = 1.f;  // bounding sphere about the bounds' centre
   int triangles = 0;
+  int vertices = 0;
+  bool faceted = true;     // normals from the surface in the fragment shader
+  bool vertexLit = false;  // lit per face in the vertex stage (the ground)
+  bool doubleSided = false;
+  // Drawn into the shadow map instead (the half-detail version, same bones).
+  const GpuMesh* shadow = nullptr;
+};
+
+// One drawn copy, as the vertex shader reads it (instanced attributes).
+struct InstanceGpu {
+  Vec4 p0;  // bone base texel (skinned), fill, shine, sway
+  Vec4 tint;
+  Vec4 emit;        // emission, flash
+  Vec4 p3;          // fill range in model y
+  Vec4 m0, m1, m2;  // rows of the world matrix (static copies)
 };
 
 // Everything the 3D passes need about the view this frame.
@@ -48,7 +63,7 @@ struct LightState {
   Vec3 fogColor{0.98f, 0.86f, 0.66f};
   bool fog = true;
   float fogStart = 45.f, fogEnd = 140.f, shadowDistance = 45.f;
-  Mat4 shadowViewProj{1.f};
+  Mat4 shadowViewProj{1.f};  // the map drawn this frame
 };
 
 // Per object: which clip it shows and since when, for one-shot timing and
@@ -67,8 +82,9 @@ struct Batch {
   const GpuMesh* mesh = nullptr;
   bool transparent = false;
   bool casts = true;
-  std::vector<Vec4> records;  // 4 texels an instance
-  int first = 0;              // texel of the first record once uploaded
+  bool skinned = false;
+  std::vector<InstanceGpu> instances;
+  size_t first = 0;  // index of the first instance in the frame's buffer
   float sortDepth = 0.f;
 };
 
@@ -94,6 +110,7 @@ class GlRenderer final : public Renderer {
   bool fullscreen() const override { return fullscreen_; }
   Vec2 drawableSize() const override { return Vec2(float(drawW_), float(drawH_)); }
   void SetPresent(bool on) override { present_ = on; }
+  void WaitIdle() override { glFinish(); }
   void SetOverlay(std::function<void(UiPainter&)> o) override { overlay_ = std::move(o); }
   const std::string& fontError() const override { return fontError_; }
   const FrameStats& stats() const override { return stats_; }
@@ -118,9 +135,10 @@ class GlRenderer final : public Renderer {
   void CollectRenderable(Renderable& r, const GpuMesh& mesh, const Mat4& world,
                          const ModelDef* model, const Mat4* skin, int bones, float sway);
   int PushBones(const Mat4& world, const Mat4* skin, int count);
-  void AddInstance(const GpuMesh& mesh, int boneBase, const Vec4& tint, const Vec3& emission,
-                   float flash, float shine, float fill, float sway, bool transparent, bool casts,
-                   const Vec3& centre);
+  // `skinBase` < 0 draws the copy with `world`; otherwise its bones start there.
+  void AddInstance(const GpuMesh& mesh, const Mat4& world, int skinBase, const Vec4& tint,
+                   const Vec3& emission, float flash, float shine, float fill, float sway,
+                   bool transparent, bool casts, const Vec3& centre);
   const GpuMesh* ModelMesh(const ModelDef& m);
   const GpuMesh* PrimitiveMesh(const std::string& shape, bool faceted);
   const GpuMesh* TerrainMesh(TerrainRenderer& t);
@@ -135,7 +153,7 @@ class GlRenderer final : public Renderer {
   void SetLitUniforms(gl::Program& p);
   void DrawBatches(gl::Program& p, bool transparent, bool shadowPass);
   void FitShadow();
-  GpuMesh Upload(const MeshData& m, bool withEdge = false);
+  GpuMesh Upload(const MeshData& m, bool faceted = true, bool instanced = true);
 
   // ui_draw.cpp
   void DrawUi(Scene& scene);
@@ -158,16 +176,25 @@ class GlRenderer final : public Renderer {
   // Targets: the frame is drawn off screen so the last one can be read back.
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
   GLuint msFbo_ = 0, msColorRb_ = 0, msDepthRb_ = 0;
-  GLuint shadowFbo_ = 0, shadowTex_ = 0;
+  // Two shadow maps: a frame reads the one drawn in the frame before and
+  // draws the other, so a software GL never waits between the passes.
+  GLuint shadowFbo_[2] = {0, 0}, shadowTex_[2] = {0, 0};
+  Mat4 shadowViewProj_[2] = {Mat4(1.f), Mat4(1.f)};
+  bool shadowValid_[2] = {false, false};
+  int shadowWrite_ = 0;
   static constexpr int kShadowSize = 1024;
-  GLuint dataTex_ = 0;
-  int dataRows_ = 0;
+  // Bone textures in turn, so updating one never waits on a frame in flight.
+  static constexpr int kDataRing = 3;
+  GLuint dataTexRing_[kDataRing] = {0, 0, 0};
+  int dataRowsRing_[kDataRing] = {0, 0, 0};
+  int dataSlot_ = 0;
+  GLuint dataTex_ = 0;  // this frame's
   GLuint emptyVao_ = 0;
   GLuint dynVao_[3] = {0, 0, 0}, dynVbo_[3] = {0, 0, 0};  // particles, trails, UI
   GLuint particleIbo_ = 0;
   GLuint atlasTex_ = 0;
 
-  gl::Program lit_, litShadow_, sky_, water_, particle_, trail_, ui_;
+  gl::Program lit_, litSmooth_, litGround_, litShadow_, sky_, water_, particle_, trail_, ui_;
 
   std::unordered_map<const ModelDef*, std::unique_ptr<GpuMesh>> models_;
   std::unordered_map<std::string, std::unique_ptr<GpuMesh>> primitives_;
@@ -177,15 +204,35 @@ class GlRenderer final : public Renderer {
   };
   std::unordered_map<uint32_t, TerrainCache> terrains_;
   std::unique_ptr<GpuMesh> waterDisc_, waterRect_;
+  // Scattered foliage baked into a few meshes per scatter: one copy each
+  // instead of thousands.
+  struct FoliageCache {
+    uint64_t revision = 0;
+    const ModelDef* model = nullptr;
+    std::vector<std::unique_ptr<GpuMesh>> chunks;
+  };
+  std::unordered_map<uint32_t, FoliageCache> foliage_;
+  void DrawFoliage(FoliageScatter& f, TerrainRenderer* ground);
   std::unordered_map<uint32_t, PoseMemory> poses_;
   std::unique_ptr<MaterialLibrary> ownMaterials_;
 
   ViewState view_;
+  float pixelsPerUnit_ = 1000.f;  // at one unit of depth
+  // Bounding radius on screen (pixels) below which LOD 1, then LOD 2 draws.
+  static constexpr float kLodPixels[2] = {150.f, 70.f};
   LightState light_;
   std::vector<Vec4> data_;
   std::vector<Batch> batches_;
-  std::unordered_map<const GpuMesh*, size_t> batchIndex_[4];  // [transparent*2 + casts]
+  std::unordered_map<const GpuMesh*, size_t> batchIndex_[8];  // [skinned*4 + transparent*2 + casts]
+  std::vector<InstanceGpu> instances_;
+  GLuint instanceVbo_ = 0;
   std::vector<Mat4> skin_;
+  // Soft ground shadows of distant animals (they skip the shadow map).
+  struct Blob {
+    Vec3 position;
+    float radius;
+  };
+  std::vector<Blob> blobs_;
   FrameStats stats_;
   float lastRenderTime_ = -1.f;
   uint64_t frame_ = 0;

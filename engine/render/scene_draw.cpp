@@ -35,6 +35,10 @@ bool ViewState::Visible(const Vec3& c, float r) const {
 
 bool GlRenderer::BuildPrograms(std::string* error) {
   return lit_.Build("lit", gl::LitVertex(false), gl::LitFragment(false), error) &&
+         litSmooth_.Build("lit smooth", gl::LitVertex(false, true), gl::LitFragment(false, true),
+                          error) &&
+         litGround_.Build("ground", gl::LitVertex(false, false, true),
+                          gl::LitFragment(false, false, true), error) &&
          litShadow_.Build("shadow", gl::LitVertex(true), gl::LitFragment(true), error) &&
          sky_.Build("sky", gl::SkyVertex(), gl::SkyFragment(), error) &&
          water_.Build("water", gl::WaterVertex(), gl::WaterFragment(), error) &&
@@ -43,7 +47,47 @@ bool GlRenderer::BuildPrograms(std::string* error) {
          ui_.Build("ui", gl::UiVertex(), gl::UiFragment(), error);
 }
 
-GpuMesh GlRenderer::Upload(const MeshData& m, bool) {
+namespace {
+
+// Shares vertices that agree in place, colour and bone (and normal, for
+// smooth meshes): faceted shading comes from the fragment shader, so the
+// vertex stage, the software rasteriser's bottleneck, runs far less.
+MeshData Weld(const MeshData& m, bool keepNormals) {
+  struct Key {
+    int32_t x, y, z, nx, ny, nz;
+    uint32_t color;
+    int32_t bone;
+    bool operator==(const Key&) const = default;
+  };
+  struct Hash {
+    size_t operator()(const Key& k) const {
+      uint64_t h = 1469598103934665603ull;
+      for (int32_t v : {k.x, k.y, k.z, k.nx, k.ny, k.nz, int32_t(k.color), k.bone}) {
+        h = (h ^ uint64_t(uint32_t(v))) * 1099511628211ull;
+      }
+      return size_t(h);
+    }
+  };
+  MeshData out;
+  std::unordered_map<Key, uint32_t, Hash> seen;
+  seen.reserve(m.vertices.size());
+  out.indices.reserve(m.indices.size());
+  for (uint32_t idx : m.indices) {
+    const Vertex& v = m.vertices[idx];
+    glm::ivec3 p(glm::round(v.position * 10000.f));
+    glm::ivec3 n = keepNormals ? glm::ivec3(glm::round(v.normal * 1000.f)) : glm::ivec3(0);
+    Key k{p.x, p.y, p.z, n.x, n.y, n.z, v.color, int32_t(v.bone)};
+    auto [it, fresh] = seen.try_emplace(k, uint32_t(out.vertices.size()));
+    if (fresh) out.vertices.push_back(v);
+    out.indices.push_back(it->second);
+  }
+  return out;
+}
+
+}  // namespace
+
+GpuMesh GlRenderer::Upload(const MeshData& src, bool faceted, bool instanced) {
+  MeshData m = Weld(src, !faceted);
   GpuMesh g;
   glGenVertexArrays(1, &g.buffers.vao);
   glBindVertexArray(g.buffers.vao);
@@ -64,20 +108,42 @@ GpuMesh GlRenderer::Upload(const MeshData& m, bool) {
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, (void*)offsetof(Vertex, color));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex, bone));
+  // Per-copy attributes; their pointers are set per batch when drawing.
+  for (GLuint loc = 4; instanced && loc <= 10; ++loc) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribDivisor(loc, 1);
+  }
   glBindVertexArray(0);
   g.buffers.indexCount = GLsizei(m.indices.size());
   g.bounds = m.ComputeBounds();
   g.radius = glm::length(g.bounds.size()) * 0.5f;
   g.triangles = int(m.indices.size() / 3);
+  g.vertices = int(m.vertices.size());
+  g.faceted = faceted;
   return g;
 }
+
+namespace {
+// Static models keep each vertex's height above the foot in the bone slot,
+// which the wind uses.
+MeshData WithSwayHeights(const MeshData& m) {
+  MeshData out = m;
+  for (auto& v : out.vertices) v.bone = std::max(v.position.y, 0.f);
+  return out;
+}
+}  // namespace
 
 const GpuMesh* GlRenderer::ModelMesh(const ModelDef& m) {
   auto it = models_.find(&m);
   if (it != models_.end()) return it->second.get();
-  auto g = std::make_unique<GpuMesh>(Upload(m.mesh));
-  const GpuMesh* p = g.get();
+  auto g =
+      std::make_unique<GpuMesh>(Upload(m.rig == Rig::Static ? WithSwayHeights(m.mesh) : m.mesh));
+  g->doubleSided = m.doubleSided;
+  GpuMesh* p = g.get();
   models_.emplace(&m, std::move(g));
+  // Shadows do not need the detail: the coarsest version casts them.
+  const ModelDef* far = FindModel(m.name, kModelLods - 1);
+  p->shadow = far && far != &m ? ModelMesh(*far) : nullptr;
   return p;
 }
 
@@ -91,12 +157,13 @@ const GpuMesh* GlRenderer::PrimitiveMesh(const std::string& shape, bool faceted)
     s = PrimitiveShape::Box;
   }
   MeshData m = MakePrimitive(s, Vec3(1.f));
-  if (faceted) {
-    m.Flatten();
-  } else if (s != PrimitiveShape::Box && s != PrimitiveShape::Plane) {
+  bool smooth = !faceted && s != PrimitiveShape::Box && s != PrimitiveShape::Plane;
+  if (smooth) {
+    // Weld by place first so the normals average over neighbouring faces.
+    m = Weld(m, false);
     m.ComputeSmoothNormals();
   }
-  auto g = std::make_unique<GpuMesh>(Upload(m));
+  auto g = std::make_unique<GpuMesh>(Upload(m, !smooth));
   const GpuMesh* p = g.get();
   primitives_.emplace(key, std::move(g));
   return p;
@@ -106,7 +173,9 @@ const GpuMesh* GlRenderer::TerrainMesh(TerrainRenderer& t) {
   TerrainCache& c = terrains_[t.gameObject().handleId().index];
   if (!c.mesh || c.version != t.version()) {
     if (c.mesh) c.mesh->buffers.Destroy();
-    c.mesh = std::make_unique<GpuMesh>(Upload(BuildTerrainMesh(t.heights(), t.look())));
+    // Faces carry their own normals and colours; lit per face in the vertex stage.
+    c.mesh = std::make_unique<GpuMesh>(Upload(BuildTerrainMesh(t.heights(), t.look()), false));
+    c.mesh->vertexLit = true;
     c.version = t.version();
   }
   return c.mesh.get();
@@ -148,6 +217,7 @@ void GlRenderer::ReadView(Scene& scene) {
     v.proj = glm::perspectiveLH_NO(glm::radians(v.fov), aspect, 0.3f, 500.f);
   }
   Mat4 inv = glm::inverse(v.view);
+  pixelsPerUnit_ = float(drawH_) * 0.5f / std::tan(glm::radians(v.fov) * 0.5f);
   v.position = Vec3(inv[3]);
   v.right = Normalized(Vec3(inv[0]));
   v.up = Normalized(Vec3(inv[1]));
@@ -225,10 +295,11 @@ int GlRenderer::PushBones(const Mat4& world, const Mat4* skin, int count) {
   return base;
 }
 
-void GlRenderer::AddInstance(const GpuMesh& mesh, int boneBase, const Vec4& tint,
+void GlRenderer::AddInstance(const GpuMesh& mesh, const Mat4& world, int skinBase, const Vec4& tint,
                              const Vec3& emission, float flash, float shine, float fill, float sway,
                              bool transparent, bool casts, const Vec3& centre) {
-  auto& index = batchIndex_[(transparent ? 2 : 0) + (casts ? 1 : 0)];
+  bool skinned = skinBase >= 0;
+  auto& index = batchIndex_[(skinned ? 4 : 0) + (transparent ? 2 : 0) + (casts ? 1 : 0)];
   auto it = index.find(&mesh);
   Batch* b;
   if (it == index.end()) {
@@ -238,13 +309,19 @@ void GlRenderer::AddInstance(const GpuMesh& mesh, int boneBase, const Vec4& tint
     b->mesh = &mesh;
     b->transparent = transparent;
     b->casts = casts;
+    b->skinned = skinned;
   } else {
     b = &batches_[it->second];
   }
-  b->records.push_back(Vec4(float(boneBase), fill, shine, sway));
-  b->records.push_back(tint);
-  b->records.push_back(Vec4(emission, flash));
-  b->records.push_back(Vec4(mesh.bounds.min.y, mesh.bounds.max.y + 1e-3f, 0.f, 0.f));
+  InstanceGpu g;
+  g.p0 = Vec4(float(std::max(skinBase, 0)), fill, shine, sway);
+  g.tint = tint;
+  g.emit = Vec4(emission, flash);
+  g.p3 = Vec4(mesh.bounds.min.y, mesh.bounds.max.y + 1e-3f, 0.f, 0.f);
+  g.m0 = Vec4(world[0][0], world[1][0], world[2][0], world[3][0]);
+  g.m1 = Vec4(world[0][1], world[1][1], world[2][1], world[3][1]);
+  g.m2 = Vec4(world[0][2], world[1][2], world[2][2], world[3][2]);
+  b->instances.push_back(g);
   if (transparent)
     b->sortDepth = std::max(b->sortDepth, glm::dot(centre - view_.position, view_.forward));
   ++stats_.instances;
@@ -272,10 +349,10 @@ void GlRenderer::CollectRenderable(Renderable& r, const GpuMesh& mesh, const Mat
   }
   Vec4 tint = mat.color * r.color;
   bool transparent = tint.a < 0.999f;
-  int base = PushBones(world, skin, bones);
+  int base = skin ? PushBones(world, skin, bones) : -1;
   Vec3 centre(world * Vec4(mesh.bounds.center(), 1.f));
   (void)model;
-  AddInstance(mesh, base, tint, emission, flash, shine, fill, sway, transparent,
+  AddInstance(mesh, world, base, tint, emission, flash, shine, fill, sway, transparent,
               r.castShadows && !transparent, centre);
 }
 
@@ -292,6 +369,7 @@ float Variation(uint32_t id) {
 
 void GlRenderer::Collect(Scene& scene) {
   data_.clear();
+  blobs_.clear();
   batches_.clear();
   for (auto& i : batchIndex_) i.clear();
   const float now = scene.time.time;
@@ -310,7 +388,20 @@ void GlRenderer::Collect(Scene& scene) {
         Mat4 world = o.transform.localToWorldMatrix();
         if (mr->scale != 1.f) world = world * glm::scale(Mat4(1.f), Vec3(mr->scale));
         Vec3 centre(world * Vec4(mesh->bounds.center(), 1.f));
-        if (!view_.Visible(centre, mesh->radius * MaxScale(world))) continue;
+        float radius = mesh->radius * MaxScale(world);
+        if (!view_.Visible(centre, radius)) continue;
+        // Far away and small on screen: a reduced version.
+        float depth = std::max(glm::dot(centre - view_.position, view_.forward), 0.1f);
+        float onScreen = radius * pixelsPerUnit_ / depth;
+        int lod = onScreen < kLodPixels[1] ? 2 : (onScreen < kLodPixels[0] ? 1 : 0);
+        bool blob = lod == 2 && def->rig != Rig::Static && mr->castShadows;
+        ++stats_.modelsByLod[lod];
+        if (lod > 0) {
+          if (const ModelDef* far = FindModel(mr->model, lod)) {
+            def = far;
+            mesh = ModelMesh(*far);
+          }
+        }
         uint32_t id = o.handleId().index;
         float var = Variation(id);
         const Gait& g = def->gait;
@@ -319,6 +410,11 @@ void GlRenderer::Collect(Scene& scene) {
         if (!animated) {
           CollectRenderable(*mr, *mesh, world, def, nullptr, 1, g.sway);
           continue;
+        }
+        if (blob) {
+          Vec3 size = mesh->bounds.size() * MaxScale(world);
+          blobs_.push_back(
+              {Vec3(world[3]) + Vec3(0.f, 0.04f, 0.f), 0.45f * std::max(size.x, size.z)});
         }
         PoseInput in;
         in.seconds = now;
@@ -366,7 +462,10 @@ void GlRenderer::Collect(Scene& scene) {
           in.blend = Clamp01((now - pm.fadeStart) / 0.25f);
         }
         ComputeSkin(*def, in, skin_);
+        bool casts = mr->castShadows;
+        if (blob) mr->castShadows = false;  // drawn as a blob instead
         CollectRenderable(*mr, *mesh, world, def, skin_.data(), int(skin_.size()), g.sway);
+        mr->castShadows = casts;
       } else if (auto* me = dynamic_cast<MeshRenderer*>(c)) {
         const GpuMesh* mesh = PrimitiveMesh(me->shape, me->faceted);
         Mat4 world = o.transform.localToWorldMatrix() * glm::scale(Mat4(1.f), me->size);
@@ -400,71 +499,140 @@ void GlRenderer::Collect(Scene& scene) {
     }
 #endif
     const GpuMesh* mesh = TerrainMesh(*t);
-    int base = PushBones(t->gridToWorld(), nullptr, 1);
-    AddInstance(*mesh, base, Vec4(1.f), Vec3(0.f), 0.f, 0.04f, 1.f, 0.f, false, false, Vec3(0.f));
+    AddInstance(*mesh, t->gridToWorld(), -1, Vec4(1.f), Vec3(0.f), 0.f, 0.04f, 1.f, 0.f, false,
+                false, Vec3(0.f));
   }
   TerrainRenderer* ground = terrains.empty() ? nullptr : terrains.front();
-  for (FoliageScatter* f : scatters) {
-    const ModelDef* def = FindModel(f->model);
-    if (!def) continue;
-    const GpuMesh* mesh = ModelMesh(*def);
-    float radius = mesh->radius * f->maxScale;
-    for (const Mat4& m : f->Placements(ground)) {
-      Vec3 c(m * Vec4(mesh->bounds.center(), 1.f));
-      if (!view_.Visible(c, radius)) continue;
-      int base = PushBones(m, nullptr, 1);
-      AddInstance(*mesh, base, f->color, Vec3(0.f), 0.f, 0.05f, 1.f, def->gait.sway, false,
-                  f->castShadows, c);
+  for (FoliageScatter* f : scatters) DrawFoliage(*f, ground);
+}
+
+void GlRenderer::DrawFoliage(FoliageScatter& f, TerrainRenderer* ground) {
+  const ModelDef* def = FindModel(f.model);
+  if (!def) return;
+  const std::vector<Mat4>& placements = f.Placements(ground);
+  FoliageCache& c = foliage_[f.gameObject().handleId().index];
+  if (c.revision != f.revision() || c.model != def || (c.chunks.empty() && !placements.empty())) {
+    for (auto& m : c.chunks) m->buffers.Destroy();
+    c.chunks.clear();
+    c.revision = f.revision();
+    c.model = def;
+    // Bake the copies into square chunks, in world space.
+    constexpr float kChunk = 12.f;
+    std::unordered_map<int64_t, MeshData> cells;
+    for (const Mat4& m : placements) {
+      Vec3 p(m[3]);
+      int64_t key = (int64_t(std::floor(p.x / kChunk)) << 32) ^
+                    int64_t(uint32_t(int32_t(std::floor(p.z / kChunk))));
+      MeshData& cell = cells[key];
+      size_t first = cell.vertices.size();
+      cell.Append(def->mesh, m);
+      for (size_t i = first; i < cell.vertices.size(); ++i) {
+        cell.vertices[i].bone =
+            std::max(def->mesh.vertices[i - first].position.y, 0.f) * glm::length(Vec3(m[1]));
+      }
     }
+    for (auto& [key, mesh] : cells) {
+      auto g = std::make_unique<GpuMesh>(Upload(mesh));
+      g->doubleSided = def->doubleSided;
+      c.chunks.push_back(std::move(g));
+    }
+  }
+  for (const auto& chunk : c.chunks) {
+    Vec3 centre = chunk->bounds.center();
+    if (!view_.Visible(centre, chunk->radius)) continue;
+    AddInstance(*chunk, Mat4(1.f), -1, f.color, Vec3(0.f), 0.f, 0.05f, 1.f, def->gait.sway, false,
+                f.castShadows, centre);
   }
 }
 
 void GlRenderer::UploadData() {
-  // Records of each batch follow one another after the bones.
+  instances_.clear();
   for (Batch& b : batches_) {
-    b.first = int(data_.size());
-    data_.insert(data_.end(), b.records.begin(), b.records.end());
+    b.first = instances_.size();
+    instances_.insert(instances_.end(), b.instances.begin(), b.instances.end());
   }
+  if (!instanceVbo_) glGenBuffers(1, &instanceVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(InstanceGpu)),
+               instances_.data(), GL_STREAM_DRAW);
+  // Bones of posed models, into the next texture of the ring.
+  dataSlot_ = (dataSlot_ + 1) % kDataRing;
+  GLuint& tex = dataTexRing_[dataSlot_];
+  int& texRows = dataRowsRing_[dataSlot_];
   int rows = std::max(1, int((data_.size() + gl::kDataWidth - 1) / gl::kDataWidth));
   data_.resize(size_t(rows) * gl::kDataWidth, Vec4(0.f));
-  if (!dataTex_ || rows > dataRows_) {
-    if (!dataTex_) glGenTextures(1, &dataTex_);
-    dataRows_ = std::max(rows, dataRows_ * 2);
-    glBindTexture(GL_TEXTURE_2D, dataTex_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, gl::kDataWidth, dataRows_, 0, GL_RGBA, GL_FLOAT,
+  if (!tex || rows > texRows) {
+    if (!tex) glGenTextures(1, &tex);
+    texRows = std::max(rows, texRows * 2);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, gl::kDataWidth, texRows, 0, GL_RGBA, GL_FLOAT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   }
-  glBindTexture(GL_TEXTURE_2D, dataTex_);
+  glBindTexture(GL_TEXTURE_2D, tex);
   glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gl::kDataWidth, rows, GL_RGBA, GL_FLOAT, data_.data());
+  dataTex_ = tex;
 }
 
 // --- passes -------------------------------------------------------------------
 
 void GlRenderer::DrawBatches(gl::Program& p, bool transparent, bool shadowPass) {
+  // Faceted and smooth meshes use their own programs; `p` is the faceted one
+  // (or the shadow program) and the smooth one is set up the same way.
+  gl::Program* current = &p;
   for (const Batch& b : batches_) {
     if (b.transparent != transparent) continue;
     if (shadowPass && !b.casts) continue;
-    int n = int(b.records.size() / 4);
+    GLsizei n = GLsizei(b.instances.size());
     if (n == 0) continue;
-    p.Set("uFirst", b.first);
-    glBindVertexArray(b.mesh->buffers.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, b.mesh->buffers.indexCount, GL_UNSIGNED_INT, nullptr, n);
+    gl::Program* want = shadowPass || b.mesh->faceted ? &p : &litSmooth_;
+    if (!shadowPass && b.mesh->vertexLit) want = &litGround_;
+    if (want != current) {
+      current = want;
+      if (want != &p) {
+        SetLitUniforms(*want);
+      } else {
+        want->Use();
+      }
+    }
+    current->Set("uSkinned", b.skinned ? 1 : 0);
+    if (b.mesh->doubleSided) glDisable(GL_CULL_FACE);
+    const GpuMesh* mesh = shadowPass && b.mesh->shadow ? b.mesh->shadow : b.mesh;
+    glBindVertexArray(mesh->buffers.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = b.first * sizeof(InstanceGpu);
+    for (GLuint k = 0; k < 7; ++k) {
+      glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceGpu),
+                            (void*)(base + k * sizeof(Vec4)));
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, mesh->buffers.indexCount, GL_UNSIGNED_INT, nullptr, n);
+    if (b.mesh->doubleSided) glEnable(GL_CULL_FACE);
     ++stats_.drawCalls;
     if (shadowPass) ++stats_.shadowDraws;
   }
+  if (current != &p) p.Use();
 }
 
 void GlRenderer::DrawShadows() {
-  if (!light_.shadows) return;
-  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  if (!light_.shadows) {
+    shadowValid_[0] = shadowValid_[1] = false;
+    return;
+  }
+  // This frame's casters go into the other map; the next frame reads it.
+  shadowWrite_ = 1 - shadowWrite_;
+  shadowViewProj_[shadowWrite_] = light_.shadowViewProj;
+  shadowValid_[shadowWrite_] = true;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[shadowWrite_]);
   glViewport(0, 0, kShadowSize, kShadowSize);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  glDisable(GL_CULL_FACE);
+  // Back faces into the map: closed meshes then never shadow their own lit side.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_FRONT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(1.5f, 3.f);
   litShadow_.Use();
@@ -475,6 +643,7 @@ void GlRenderer::DrawShadows() {
   glBindTexture(GL_TEXTURE_2D, dataTex_);
   DrawBatches(litShadow_, false, true);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glCullFace(GL_BACK);
 }
 
 void GlRenderer::SetLitUniforms(gl::Program& p) {
@@ -490,13 +659,14 @@ void GlRenderer::SetLitUniforms(gl::Program& p) {
   p.Set("uCamPos", view_.position);
   p.Set("uFogColor", light_.fogColor);
   p.Set("uFog", Vec3(light_.fogStart, light_.fogEnd, light_.fog ? 1.f : 0.f));
-  p.Set("uShadowMat", light_.shadowViewProj);
-  p.Set("uShadowInfo",
-        Vec3(light_.shadowStrength, 1.f / float(kShadowSize), light_.shadows ? 1.f : 0.f));
+  int read = 1 - shadowWrite_;
+  bool on = light_.shadows && shadowValid_[read];
+  p.Set("uShadowMat", shadowViewProj_[read]);
+  p.Set("uShadowInfo", Vec3(light_.shadowStrength, 1.f / float(kShadowSize), on ? 1.f : 0.f));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, dataTex_);
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_[read]);
   glActiveTexture(GL_TEXTURE0);
 }
 
@@ -534,8 +704,8 @@ void GlRenderer::DrawWater(Scene& scene) {
   std::vector<WaterRenderer*> waters = scene.FindObjectsOfType<WaterRenderer>();
   if (waters.empty()) return;
   if (!waterDisc_) {
-    waterDisc_ = std::make_unique<GpuMesh>(Upload(BuildWaterMesh(true)));
-    waterRect_ = std::make_unique<GpuMesh>(Upload(BuildWaterMesh(false)));
+    waterDisc_ = std::make_unique<GpuMesh>(Upload(BuildWaterMesh(true), true, false));
+    waterRect_ = std::make_unique<GpuMesh>(Upload(BuildWaterMesh(false), true, false));
   }
   water_.Use();
   water_.Set("uViewProj", view_.viewProj);
@@ -546,12 +716,13 @@ void GlRenderer::DrawWater(Scene& scene) {
   water_.Set("uCamPos", view_.position);
   water_.Set("uFogColor", light_.fogColor);
   water_.Set("uFog", Vec3(light_.fogStart, light_.fogEnd, light_.fog ? 1.f : 0.f));
+  int read = 1 - shadowWrite_;
+  bool on = light_.shadows && shadowValid_[read];
   water_.Set("uShadow", 1);
-  water_.Set("uShadowMat", light_.shadowViewProj);
-  water_.Set("uShadowInfo",
-             Vec3(light_.shadowStrength, 1.f / float(kShadowSize), light_.shadows ? 1.f : 0.f));
+  water_.Set("uShadowMat", shadowViewProj_[read]);
+  water_.Set("uShadowInfo", Vec3(light_.shadowStrength, 1.f / float(kShadowSize), on ? 1.f : 0.f));
   glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, shadowTex_);
+  glBindTexture(GL_TEXTURE_2D, shadowTex_[read]);
   glActiveTexture(GL_TEXTURE0);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -630,6 +801,15 @@ void GlRenderer::DrawParticles(Scene& scene, float dt) {
       float spin = p.spin * p.age;
       for (Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
         verts.push_back({p.position, corner, c, Vec3(size, spin, shape)});
+      }
+    }
+  }
+  if (light_.shadows) {
+    uint32_t c = PackColor(Vec4(0.f, 0.f, 0.f, 0.38f * light_.shadowStrength / 0.55f));
+    for (const Blob& b : blobs_) {
+      if (verts.size() / 4 >= size_t(kMaxParticles)) break;
+      for (Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
+        verts.push_back({b.position, corner, c, Vec3(b.radius, 0.f, 6.f)});
       }
     }
   }
@@ -750,7 +930,6 @@ void GlRenderer::Render(Scene& scene) {
   ReadLight(scene);
   Collect(scene);
   UploadData();
-  DrawShadows();
 
   glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
   glViewport(0, 0, drawW_, drawH_);
@@ -764,6 +943,8 @@ void GlRenderer::Render(Scene& scene) {
   DrawTrails(scene, now);
   DrawParticles(scene, dt);
   DrawUi(scene);
+  // Shadows for the next frame, after this one is on its way.
+  DrawShadows();
   glBindVertexArray(0);
   ++frame_;
   Present();

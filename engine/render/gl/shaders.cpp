@@ -24,14 +24,8 @@ float ShadowAt(vec3 world, vec3 n) {
   vec4 s = uShadowMat * vec4(world + n * 0.06, 1.0);
   vec3 p = s.xyz / s.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float t = uShadowInfo.y;
-  float z = p.z - 0.0012;
-  // Four bilinear taps: a soft edge at little cost.
-  float sum = texture(uShadow, vec3(p.xy + vec2(-0.7, -0.7) * t, z));
-  sum += texture(uShadow, vec3(p.xy + vec2(0.7, -0.7) * t, z));
-  sum += texture(uShadow, vec3(p.xy + vec2(-0.7, 0.7) * t, z));
-  sum += texture(uShadow, vec3(p.xy + vec2(0.7, 0.7) * t, z));
-  return sum * 0.25;
+  // One bilinear comparison (2x2 texels) keeps the edge soft enough.
+  return texture(uShadow, vec3(p.xy, p.z - 0.0012));
 }
 
 vec3 Fogged(vec3 col, vec3 world) {
@@ -49,75 +43,139 @@ vec4 Fetch(int i) { return texelFetch(uData, ivec2(i & 1023, i >> 10), 0); }
 
 }  // namespace
 
-std::string LitVertex(bool shadowPass) {
+std::string LitVertex(bool shadowPass, bool smooth, bool vertexLit) {
   std::string s = kHeader;
   if (shadowPass) s += "#define SHADOW_PASS 1\n";
+  if (smooth) s += "#define SMOOTH 1\n";
+  if (vertexLit) s += "#define VERTEX_LIT 1\n";
   s += kDataFetch;
   s += R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in float aBone;
-uniform int uFirst;   // texel of this batch's first instance record
+// One drawn copy: (bone base, fill, shine, sway), tint, emission + flash,
+// fill range, and the rows of its world matrix.
+layout(location = 4) in vec4 iP0;
+layout(location = 5) in vec4 iTint;
+layout(location = 6) in vec4 iEmit;
+layout(location = 7) in vec4 iP3;
+layout(location = 8) in vec4 iM0;
+layout(location = 9) in vec4 iM1;
+layout(location = 10) in vec4 iM2;
+uniform int uSkinned;  // bones from the data texture instead of the world matrix
 uniform mat4 uViewProj;
 uniform float uTime;
+// Colours, glow and shine are constant over a face: flat varyings cost the
+// software rasteriser no interpolation set-up.
+#ifdef VERTEX_LIT
+// The ground: lit per face here; the fragment only adds shadow and fog.
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbGround;
+uniform vec3 uCamPos;
+uniform vec3 uFog;
+flat out vec3 vAmbient;
+flat out vec3 vDirect;
+out float vFogK;
+#endif
 out vec3 vWorld;
+#ifdef SMOOTH
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmit;
-out vec2 vShineFill;
+#endif
+flat out vec4 vColor;
+flat out vec4 vEmit;
+flat out float vShine;
+out float vFill;
 void main() {
-  // Instance record: (bone base, fill, shine, sway), tint, emission+flash, (fill min y, max y, -, -)
-  int rec = uFirst + gl_InstanceID * 4;
-  vec4 p0 = Fetch(rec);
-  int b = int(p0.x + 0.5) + int(aBone + 0.5) * 3;
-  vec4 r0 = Fetch(b), r1 = Fetch(b + 1), r2 = Fetch(b + 2);
+  vec4 r0 = iM0, r1 = iM1, r2 = iM2;
+  if (uSkinned != 0) {
+    int b = int(iP0.x + 0.5) + int(aBone + 0.5) * 3;
+    r0 = Fetch(b);
+    r1 = Fetch(b + 1);
+    r2 = Fetch(b + 2);
+  }
   vec4 lp = vec4(aPos, 1.0);
   vec3 w = vec3(dot(r0, lp), dot(r1, lp), dot(r2, lp));
-  if (p0.w > 0.0) {
-    // Wind: plants bend more towards their tops.
-    float h = max(aPos.y, 0.0);
-    float k = p0.w * h * h;
+  if (iP0.w > 0.0) {
+    // Wind: plants bend more towards their tops. Static meshes keep the
+    // height above their foot in the bone slot (baked grass lies in world space).
+    float h = uSkinned != 0 ? max(aPos.y, 0.0) : aBone;
+    float k = iP0.w * h * h;
     float ph = uTime * 1.7 + w.x * 0.25 + w.z * 0.18;
     w.x += sin(ph) * k;
     w.z += cos(ph * 0.8 + 1.3) * k * 0.6;
   }
   gl_Position = uViewProj * vec4(w, 1.0);
 #ifndef SHADOW_PASS
-  vec4 tint = Fetch(rec + 1);
-  vec4 emit = Fetch(rec + 2);
-  vec4 p3 = Fetch(rec + 3);
   vWorld = w;
+#ifdef SMOOTH
   vNormal = vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal));
-  vColor = aColor * tint;
-  vEmit = emit;
-  float cut = mix(p3.x, p3.y, p0.y);
-  vShineFill = vec2(p0.z, cut - aPos.y);
+#endif
+  vColor = aColor * iTint;
+  vEmit = iEmit;
+  vShine = iP0.z;
+  vFill = mix(iP3.x, iP3.y, iP0.y) - aPos.y;
+#ifdef VERTEX_LIT
+  vec3 n = normalize(vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal)));
+  float diff = clamp((dot(n, uSunDir) + 0.45) / 1.45, 0.0, 1.0);
+  vAmbient = vColor.rgb * mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
+  vDirect = vColor.rgb * uSunColor * diff;
+  float f = clamp((length(w - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  vFogK = uFog.z * f * f * (3.0 - 2.0 * f);
+#endif
 #endif
 }
 )";
   return s;
 }
 
-std::string LitFragment(bool shadowPass) {
+std::string LitFragment(bool shadowPass, bool smooth, bool vertexLit) {
   std::string s = kHeader;
   if (shadowPass) {
     s += "void main() {}\n";
     return s;
   }
+  if (vertexLit) {
+    s += kLighting;
+    s += R"(
+in vec3 vWorld;
+flat in vec3 vAmbient;
+flat in vec3 vDirect;
+in float vFogK;
+out vec4 oColor;
+void main() {
+  float sh = ShadowAt(vWorld, vec3(0.0, 1.0, 0.0));
+  vec3 col = vAmbient + vDirect * (1.0 - uShadowInfo.x * (1.0 - sh));
+  oColor = vec4(mix(col, uFogColor, vFogK), 1.0);
+}
+)";
+    return s;
+  }
+  if (smooth) s += "#define SMOOTH 1\n";
   s += kLighting;
   s += R"(
 in vec3 vWorld;
+#ifdef SMOOTH
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmit;
-in vec2 vShineFill;
+#endif
+flat in vec4 vColor;
+flat in vec4 vEmit;
+flat in float vShine;
+in float vFill;
 out vec4 oColor;
 void main() {
-  if (vShineFill.y < 0.0) discard;
+  if (vFill < 0.0) discard;
+  vec3 v = normalize(uCamPos - vWorld);
+#ifdef SMOOTH
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  vec3 v = normalize(uCamPos - vWorld);
+#else
+  // Facet normals from the surface itself: meshes share their vertices.
+  vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+  if (dot(n, v) < 0.0) n = -n;
+#endif
   float ndl = dot(n, uSunDir);
   // Wrapped diffuse keeps the dark side soft and colourful.
   float diff = clamp((ndl + 0.45) / 1.45, 0.0, 1.0);
@@ -127,7 +185,7 @@ void main() {
   vec3 base = vColor.rgb;
   vec3 col = base * (amb + uSunColor * lit);
   vec3 h = normalize(uSunDir + v);
-  col += uSunColor * pow(max(dot(n, h), 0.0), 28.0) * vShineFill.x * sh;
+  col += uSunColor * pow(max(dot(n, h), 0.0), 28.0) * vShine * sh;
   // A thin bright rim separates animals from the ground.
   float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
   col += uAmbSky * rim * 0.22;
@@ -140,10 +198,14 @@ void main() {
 
 std::string SkyVertex() {
   return std::string(kHeader) + R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCamPos;
+out vec3 vDir;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // The view ray is linear across the screen: work it out per corner.
+  vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = w.xyz / w.w - uCamPos;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -151,21 +213,20 @@ void main() {
 
 std::string SkyFragment() {
   return std::string(kHeader) + R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCamPos;
+in vec3 vDir;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 out vec4 oColor;
 void main() {
-  vec4 w = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(w.xyz / w.w - uCamPos);
-  float t = clamp(dir.y, 0.0, 1.0);
-  vec3 col = mix(uHorizon, uTop, pow(t, 0.55));
+  vec3 dir = normalize(vDir);
+  float t = sqrt(clamp(dir.y, 0.0, 1.0));
+  vec3 col = mix(uHorizon, uTop, t);
   float s = max(dot(dir, uSunDir), 0.0);
-  col += uSunColor * (pow(s, 600.0) * 1.2 + pow(s, 10.0) * 0.18);
+  s *= s;
+  s *= s;
+  col += uSunColor * (s * s * 0.2);
   oColor = vec4(col, 1.0);
 }
 )";
@@ -252,6 +313,7 @@ void main() {
   float c = cos(aParams.y), s = sin(aParams.y);
   vec2 r = vec2(aCorner.x * c - aCorner.y * s, aCorner.x * s + aCorner.y * c);
   vec3 p = aCentre + (uCamRight * r.x + uCamUp * r.y) * aParams.x;
+  if (aParams.z > 5.5) p = aCentre + vec3(aCorner.x, 0.0, aCorner.y) * aParams.x;  // a blob on the ground
   vUv = aCorner;
   vColor = aColor;
   vShape = int(aParams.z + 0.5);
@@ -291,8 +353,11 @@ void main() {
     a = 1.0 - smoothstep(0.08, 0.16, abs(r - 0.7));
   } else if (vShape == 4) {     // heart
     a = 1.0 - smoothstep(-0.03, 0.03, Heart(p));
-  } else {                      // leaf: a pointed ellipse
+  } else if (vShape == 5) {     // leaf: a pointed ellipse
     a = 1.0 - smoothstep(0.9, 1.0, length(vec2(p.x * 2.2, p.y)) + abs(p.x) * 0.3);
+  } else {                      // soft shadow blob
+    float q = max(1.0 - r * r, 0.0);
+    a = q * q;
   }
   float alpha = vColor.a * a;
   if (alpha < 0.003) discard;

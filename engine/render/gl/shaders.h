@@ -5,8 +5,10 @@
 namespace sv::gl {
 
 // Lit models, terrain and props; `shadowPass` builds the depth-only variant.
-std::string LitVertex(bool shadowPass);
-std::string LitFragment(bool shadowPass);
+// `smooth` keeps vertex normals; otherwise facets come from the surface.
+// `vertexLit` lights each face in the vertex stage (the ground).
+std::string LitVertex(bool shadowPass, bool smooth = false, bool vertexLit = false);
+std::string LitFragment(bool shadowPass, bool smooth = false, bool vertexLit = false);
 std::string SkyVertex();
 std::string SkyFragment();
 std::string WaterVertex();

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include "engine/render/models/families.h"
+#include "engine/render/models/model_builder.h"
 
 namespace sv {
 
@@ -11,7 +13,7 @@ namespace {
 struct Catalog {
   ModelList entries;
   std::vector<std::string> names;
-  std::map<std::string, std::unique_ptr<ModelDef>, std::less<>> built;
+  std::map<std::string, std::unique_ptr<ModelDef>, std::less<>> built[kModelLods];
   std::mutex mutex;
 
   Catalog() {
@@ -38,17 +40,22 @@ Catalog& TheCatalog() {
 
 }  // namespace
 
-const ModelDef* FindModel(std::string_view name) {
+const ModelDef* FindModel(std::string_view name, int lod) {
   Catalog& c = TheCatalog();
+  lod = std::clamp(lod, 0, kModelLods - 1);
   std::lock_guard<std::mutex> lock(c.mutex);
-  auto it = c.built.find(name);
-  if (it != c.built.end()) return it->second.get();
+  auto& built = c.built[lod];
+  auto it = built.find(name);
+  if (it != built.end()) return it->second.get();
   for (const auto& e : c.entries) {
     if (e.name == name) {
+      static const float kDetail[kModelLods] = {1.f, 0.5f, 0.3f};
+      ModelBuilder::SetDetail(kDetail[lod]);
       auto def = std::make_unique<ModelDef>(e.build());
+      ModelBuilder::SetDetail(1.f);
       def->name = e.name;
       const ModelDef* p = def.get();
-      c.built.emplace(e.name, std::move(def));
+      built.emplace(e.name, std::move(def));
       return p;
     }
   }

@@ -71,12 +71,17 @@ struct ModelDef {
   Gait gait;
   MeshData mesh;  // rest pose, model space, +z forward, +y up, feet at y = 0
   MeshBounds bounds;
+  bool doubleSided = false;  // thin cards (grass blades) seen from both sides
 
   int BoneIndex(std::string_view name) const;
 };
 
 // The model of that kit name, built on first use; null for an unknown name.
-const ModelDef* FindModel(std::string_view name);
+// Levels of detail 1 and 2 are the same model and skeleton with about half
+// and a third of the facets and without its smallest parts (eyes, teeth),
+// for animals far from the camera and for shadows.
+inline constexpr int kModelLods = 3;
+const ModelDef* FindModel(std::string_view name, int lod = 0);
 // Every name in the kit, in catalogue order.
 const std::vector<std::string>& ModelNames();
 

@@ -2,6 +2,16 @@
 
 namespace sv {
 
+namespace {
+thread_local float tDetail = 1.f;
+}  // namespace
+
+void ModelBuilder::SetDetail(float detail) { tDetail = std::clamp(detail, 0.1f, 1.f); }
+
+int ModelBuilder::Facets(int segments, int minimum) {
+  return std::max(minimum, int(std::lround(float(segments) * tDetail)));
+}
+
 ModelBuilder::ModelBuilder(std::string name, Rig rig) {
   def_.name = std::move(name);
   def_.rig = rig;
@@ -15,6 +25,13 @@ int ModelBuilder::Bone(std::string name, int parent, const Vec3& pivot) {
 
 void ModelBuilder::Add(int bone, const MeshData& shape, const Mat4& xf, const Vec4& color,
                        const Paint& paint, const std::vector<float>& bandEdges) {
+  if (tDetail < 0.99f) {
+    // Reduced versions leave out parts too small to see from afar.
+    MeshBounds local = shape.ComputeBounds();
+    Vec3 ext = glm::abs(glm::mat3(xf) * local.size());
+    float biggest = std::max({ext.x, ext.y, ext.z});
+    if (biggest < (tDetail < 0.4f ? 0.12f : 0.06f)) return;
+  }
   size_t first = def_.mesh.vertices.size();
   def_.mesh.Append(shape, xf, color, bone);
   if (!paint) return;
@@ -63,6 +80,8 @@ void ModelBuilder::Taper(int bone, const Vec3& centre, const Vec3& size, const V
 void ModelBuilder::Ball(int bone, const Vec3& centre, const Vec3& radii, const Vec4& color,
                         int segments, int rings, const Vec3& euler, const Paint& paint) {
   static thread_local MeshData unit;
+  segments = Facets(segments, 4);
+  rings = Facets(rings, tDetail < 0.4f ? 2 : 3);
   unit = MakeSphere(1.f, segments, rings);
   std::vector<float> edges;
   if (paint) {
@@ -71,6 +90,46 @@ void ModelBuilder::Ball(int bone, const Vec3& centre, const Vec3& radii, const V
     }
   }
   Add(bone, unit, Place(centre, euler, radii), color, paint, edges);
+}
+
+void ModelBuilder::Rock(int bone, const Vec3& centre, const Vec3& radii, const Vec4& color,
+                        uint32_t seed, const Vec3& euler, const Paint& paint) {
+  MeshData m = MakeSphere(1.f, Facets(7, 5), Facets(5, 3));
+  // Corners shared by several faces sit at one place, so the same push keeps
+  // the surface closed.
+  for (auto& v : m.vertices) {
+    glm::ivec3 q(glm::round(v.position * 1000.f));
+    uint32_t h = uint32_t(q.x) * 73856093u ^ uint32_t(q.y) * 19349663u ^ uint32_t(q.z) * 83492791u ^
+                 (seed * 2654435761u);
+    h = (h ^ (h >> 13)) * 1274126177u;
+    float k = 0.78f + 0.4f * float(h & 1023u) / 1023.f;
+    v.position *= k;
+    if (v.position.y < -0.55f) v.position.y = -0.55f;  // a flat base to sit on
+  }
+  MeshData flat;
+  flat.vertices = m.vertices;
+  flat.indices = m.indices;
+  flat.Flatten();
+  Add(bone, flat, Place(centre, euler, radii), color, paint);
+}
+
+void ModelBuilder::Blade(int bone, const Vec3& foot, const Vec3& top, float width,
+                         const Vec4& color) {
+  Vec3 up = Normalized(top - foot);
+  Vec3 side = Normalized(glm::cross(up, Vec3(0.f, 0.f, 1.f)));
+  if (glm::length(glm::cross(up, Vec3(0.f, 0.f, 1.f))) < 1e-3f) side = vec3::right;
+  // Face the blade across its lean so it shows its width.
+  Vec3 lean(top.x - foot.x, 0.f, top.z - foot.z);
+  if (glm::length(lean) > 1e-4f) side = Normalized(glm::cross(vec3::up, lean));
+  MeshData m;
+  for (const Vec3& p : {foot - side * width * 0.5f, foot + side * width * 0.5f, top}) {
+    Vertex v;
+    v.position = p;
+    v.normal = Normalized(glm::cross(side, up));
+    m.vertices.push_back(v);
+  }
+  m.indices = {0, 1, 2};
+  Add(bone, m, Mat4(1.f), color);
 }
 
 void ModelBuilder::BallZ(int bone, const Vec3& centre, const Vec3& radii, const Vec4& color,
@@ -85,6 +144,7 @@ void ModelBuilder::Tube(int bone, const Vec3& a, const Vec3& b, float r0, float 
   float len = glm::length(d);
   if (len < 1e-5f) return;
   bands = std::max(bands, 1);
+  segments = Facets(segments, 3);
   std::vector<Vec2> profile;
   for (int i = 0; i <= bands; ++i) {
     float t = float(i) / float(bands);
@@ -103,7 +163,7 @@ void ModelBuilder::Lathe(int bone, const Vec3& a, const Vec3& b, const std::vect
   if (len < 1e-5f) return;
   std::vector<Vec2> p;
   for (const Vec2& q : profile) p.push_back(Vec2(q.x, q.y * len));
-  MeshData m = MakeLathe(p, segments);
+  MeshData m = MakeLathe(p, Facets(segments, 4));
   std::vector<float> edges;
   for (const Vec2& q : p) edges.push_back(q.y);
   Add(bone, m, TRS(a, FromToRotation(vec3::up, d / len), Vec3(1.f)), color, paint, edges);

@@ -30,6 +30,11 @@ class ModelBuilder {
  public:
   ModelBuilder(std::string name, Rig rig);
 
+  // Share of the facets parts get around (1 full detail); the catalogue
+  // lowers it to build the distant version of a model.
+  static void SetDetail(float detail);
+  static int Facets(int segments, int minimum = 3);
+
   int Bone(std::string name, int parent, const Vec3& pivot);
   int root() const { return 0; }
 
@@ -56,6 +61,13 @@ class ModelBuilder {
   // radius and y the share (0..1) of the way from a to b.
   void Lathe(int bone, const Vec3& a, const Vec3& b, const std::vector<Vec2>& profile,
              const Vec4& color, int segments = 8, const Paint& paint = {});
+  // A lumpy faceted rock: a ball whose corners are pushed in and out.
+  void Rock(int bone, const Vec3& centre, const Vec3& radii, const Vec4& color, uint32_t seed,
+            const Vec3& euler = Vec3(0.f), const Paint& paint = {});
+  // A single flat blade from `foot` (width `width`) to a point at `top`;
+  // the model must be double-sided to show its back.
+  void Blade(int bone, const Vec3& foot, const Vec3& top, float width, const Vec4& color);
+  void SetDoubleSided() { def_.doubleSided = true; }
   // The same part on both sides: `part(side)` with side -1 (left) and +1 (right).
   static void Mirror(const std::function<void(float side)>& part) {
     part(-1.f);

@@ -220,11 +220,14 @@ void Bird(Poser& q, Clip clip, float t, float secs, float var) {
       q.Rot(s.legLower[i], -bend * std::max(0.f, std::cos(a)));
     }
   };
-  auto wings = [&](float open, float flap) {
+  // Wings are modelled spread: `spread` 0 folds them back along the body,
+  // `raise` lifts the tips (degrees).
+  auto wings = [&](float spread, float raise) {
     for (int i = 0; i < 2; ++i) {
       float side = i == 0 ? -1.f : 1.f;
-      q.Rot(s.wing[i], 0.f, 0.f, side * -(open + flap));
-      q.Rot(s.wingTip[i], 0.f, 0.f, side * -flap * 0.6f);
+      float fold = 1.f - spread;
+      q.Rot(s.wing[i], 0.f, side * 84.f * fold, side * (raise - 6.f * fold));
+      q.Rot(s.wingTip[i], 0.f, side * 8.f * fold, side * raise * 0.5f);
     }
   };
   switch (clip) {
@@ -240,6 +243,7 @@ void Bird(Poser& q, Clip clip, float t, float secs, float var) {
       q.Rot(s.neck, 8.f * std::sin(2.f * w));
       q.Rot(s.head, -8.f * std::sin(2.f * w));
       q.Rot(s.body, 0.f, 0.f, 3.f * std::sin(w));
+      wings(0.f, 0.f);
       break;
     case Clip::Run:
       legs(g.runSwing, g.kneeBend * 1.3f);
@@ -247,7 +251,7 @@ void Bird(Poser& q, Clip clip, float t, float secs, float var) {
       q.Rot(s.body, 10.f);
       q.Rot(s.neck, -15.f + 6.f * std::sin(2.f * w));
       q.Rot(s.head, 10.f);
-      wings(35.f, 10.f * std::sin(2.f * w));
+      wings(0.45f, 18.f + 10.f * std::sin(2.f * w));
       break;
     case Clip::Eat: {
       float peck = std::max(0.f, std::sin(kTau * ph * 2.f));
@@ -256,6 +260,7 @@ void Bird(Poser& q, Clip clip, float t, float secs, float var) {
       q.Rot(s.head, 15.f);
       q.Rot(s.jaw, g.jawOpen * 0.5f * peck);
       q.Rot(s.body, 12.f);
+      wings(0.f, 0.f);
       break;
     }
     case Clip::Attack: {
@@ -266,12 +271,12 @@ void Bird(Poser& q, Clip clip, float t, float secs, float var) {
         q.Rot(s.legUpper[1], 30.f * wind - 80.f * strike);
         q.Rot(s.legLower[1], -40.f * wind);
         q.Rot(s.body, -10.f * strike);
-        wings(40.f * strike, 0.f);
+        wings(0.5f * strike, 25.f * strike);
       } else {
         q.Rot(s.neck, -25.f * wind + 45.f * strike);
         q.Rot(s.head, 20.f * strike);
         q.Rot(s.jaw, g.jawOpen * Bump(0.2f, 0.4f, 0.5f, 0.6f, u));
-        wings(50.f * (wind + strike), 10.f * strike);
+        wings(0.8f * (wind + strike), 30.f * (wind + strike));
       }
       break;
     }
@@ -280,7 +285,7 @@ void Bird(Poser& q, Clip clip, float t, float secs, float var) {
       float k = std::sin(kPi * std::min(u * 2.f, 1.f)) * (1.f - u * 0.5f);
       q.Rot(s.body, -12.f * k, 0.f, 8.f * k);
       q.Rot(s.neck, -20.f * k);
-      wings(40.f * k, 0.f);
+      wings(0.5f * k, 30.f * k);
       break;
     }
     case Clip::Die: {
@@ -290,7 +295,7 @@ void Bird(Poser& q, Clip clip, float t, float secs, float var) {
       q.Rot(s.neck2, 30.f * k);
       q.Rot(s.legUpper[0], -30.f * k);
       q.Rot(s.legUpper[1], 20.f * k);
-      wings(30.f * k, 0.f);
+      wings(0.6f * k, -10.f * k);
       break;
     }
     case Clip::Sleep:
@@ -302,6 +307,7 @@ void Bird(Poser& q, Clip clip, float t, float secs, float var) {
       q.Rot(s.neck, 70.f, 40.f);
       q.Rot(s.neck2, 20.f, 30.f);
       q.Rot(s.body, std::sin(secs * 1.2f + var) * 1.5f);
+      wings(0.f, -5.f);
       break;
     case Clip::Fly:
       q.Rot(s.legUpper[0], 70.f);
@@ -309,7 +315,7 @@ void Bird(Poser& q, Clip clip, float t, float secs, float var) {
       q.Rot(s.legLower[0], -60.f);
       q.Rot(s.legLower[1], -60.f);
       q.Rot(s.neck, -10.f);
-      wings(-5.f, 38.f * std::sin(w));
+      wings(1.f, 5.f + 38.f * std::sin(w));
       q.Move(0, Vec3(0.f, -0.12f * std::sin(w), 0.f));
       break;
     case Clip::Land: {
@@ -318,12 +324,13 @@ void Bird(Poser& q, Clip clip, float t, float secs, float var) {
       q.Rot(s.body, -25.f * k);
       q.Rot(s.legUpper[0], -35.f * k);
       q.Rot(s.legUpper[1], -35.f * k);
-      wings(55.f * k, 18.f * k * std::sin(kTau * u * 3.f));
+      wings(k, 45.f * k + 18.f * k * std::sin(kTau * u * 3.f));
       break;
     }
     case Clip::Swim:
       q.Move(0, Vec3(0.f, -g.swimDrop, 0.f));
       legs(g.walkSwing, g.kneeBend);
+      wings(0.2f, 10.f);
       break;
   }
 }
@@ -347,10 +354,11 @@ void Biped(Poser& q, Clip clip, float t, float secs, float var) {
   // The hand that holds the weapon keeps it up.
   auto carry = [&](float k) {
     if (g.attack == AttackStyle::Aim) {
-      q.Rot(s.armUpper[1], -25.f * k);
-      q.Rot(s.armLower[1], -55.f * k);
-      q.Rot(s.armUpper[0], -35.f * k);
-      q.Rot(s.armLower[0], -60.f * k, 0.f, 0.f);
+      // Rifle held low across the body, the left hand under the barrel.
+      q.Rot(s.armUpper[1], -15.f * k);
+      q.Rot(s.armLower[1], -70.f * k, -25.f * k);
+      q.Rot(s.armUpper[0], -30.f * k, 0.f, 20.f * k);
+      q.Rot(s.armLower[0], -75.f * k, 35.f * k);
     } else if (g.attack == AttackStyle::Thrust) {
       q.Rot(s.armUpper[1], -10.f * k);
       q.Rot(s.armLower[1], -50.f * k);
