@@ -1,0 +1,127 @@
+#include "game/prey/prey_sensor.h"
+
+#include "engine/core/scene.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/renderable.h"
+#include "game/prey/prey_controller.h"
+#include "game/prey/ragdoll_maker.h"
+#include "game/progression/game_manager.h"
+
+namespace game {
+
+using sv::Vec3;
+
+void PreySensor::Describe(sv::TypeBuilder<PreySensor>& t) {
+  t.Field("preyController", &PreySensor::preyController)
+      .Field("ragdollMaker", &PreySensor::ragdollMaker)
+      .Field("hunterman", &PreySensor::hunterman)
+      .Field("huntermanScript", &PreySensor::huntermanScript)
+      .Field("huntermanScriptCroc", &PreySensor::huntermanScriptCroc)
+      .Field("huntermanRagdoll", &PreySensor::huntermanRagdoll)
+      .Field("corpseTag", &PreySensor::corpseTag)
+      .Field("numberOfRemainMeat", &PreySensor::numberOfRemainMeat)
+      .Field("meatPower", &PreySensor::meatPower)
+      .Field("forceAmount", &PreySensor::forceAmount)
+      .Field("spine", &PreySensor::spine)
+      .Field("modelRederer", &PreySensor::modelRederer)
+      .Field("shineMaterial", &PreySensor::shineMaterial)
+      .Field("normalMaterial", &PreySensor::normalMaterial)
+      .Field("LionLevel", &PreySensor::LionLevel)
+      .Field("crocLevel", &PreySensor::crocLevel)
+      .Field("gameManager", &PreySensor::gameManager)
+      .Field("gameManagerCroc", &PreySensor::gameManagerCroc)
+      .Op("MakePreyDeadd",
+          static_cast<void (PreySensor::*)(sv::Ref<sv::Object>)>(&PreySensor::MakePreyDeadd))
+      .Op("ShineEffect", &PreySensor::StartShineEffect);
+}
+
+void PreySensor::Awake() {
+  if (LionLevel) {
+    if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>();
+  }
+}
+
+sv::Object* PreySensor::PreyRoot() const {
+  if (PreyController* mover = preyController.get()) return &mover->gameObject();
+  return &transform().root().gameObject();
+}
+
+void PreySensor::MakePreyDeadd(sv::Ref<sv::Object> attacker) {
+  if (sv::Object* a = attacker.get()) MakePreyDeadd(a->transform);
+}
+
+void PreySensor::MakePreyDeadd(sv::Transform& attackerT) {
+  // One death only: a second bite would throw the body again and hand an
+  // emptied corpse its corpse tag back.
+  if (!hunterman) {
+    if (PreyController* mover = preyController.get(); mover && mover->preyIsDead) return;
+  }
+  gameObject().tag = corpseTag;
+  if (hunterman) {
+    if (LionLevel) {
+      if (sv::Component* h = huntermanScript.get()) h->CallOp("MakeHuntermanDead");
+    }
+    if (crocLevel) {
+      if (sv::Component* h = huntermanScriptCroc.get()) h->CallOp("MakeHuntermanDead");
+    }
+    gameObject().SetActive(false);
+    return;
+  }
+  PreyController* mover = preyController.get();
+  if (!mover) return;
+  mover->MakePreyDead();
+  if (RagdollMaker* ragdoll = ragdollMaker.get())
+    ragdoll->ToggleRagdoll(true, attackerT.position());
+}
+
+void PreySensor::StartShineEffect(bool warning) { StartSequence(ShineEffect(warning)); }
+
+sv::Sequence PreySensor::ShineEffect(bool warning) {
+  // The taker owns this sequence; the corpse may be gone when it resumes.
+  sv::Ref<PreySensor> self(this);
+  // An emptied corpse has nothing left to give: no negative count, no
+  // second sinking, no charge for meat that is not there.
+  if (numberOfRemainMeat <= 0) co_return;
+  numberOfRemainMeat -= 1;
+  if (warning && LionLevel) {
+    if (GameManager* gm = gameManager.get()) gm->PlayerGivesPower(meatPower, true);
+  }
+  if (numberOfRemainMeat <= 0) {
+    gameObject().tag = "Untagged";
+    StartSequence(DisappearTheCorpse());
+  }
+  if (sv::Object* s = spine.get()) {
+    if (auto* rb = s->GetComponent<sv::Rigidbody>()) {
+      rb->AddForce(sv::vec3::up * forceAmount, sv::ForceMode::Impulse);
+    }
+  }
+  sv::Transform& root = PreyRoot()->transform;
+  root.SetLocalScale(Vec3(1.f, root.localScale().y * 0.5f, 1.f));
+  sv::Ref<sv::Renderable> look = modelRederer;
+  if (sv::Renderable* r = look.get()) r->SetMaterial(shineMaterial);
+  co_await pointTwoSecondDelay;
+  PreySensor* me = self.get();
+  sv::Renderable* r = look.get();
+  if (me && r) r->SetMaterial(me->normalMaterial);
+}
+
+sv::Sequence PreySensor::DisappearTheCorpse() {
+  co_await threeSecondDelay;
+  if (PreyController* mover = preyController.get()) mover->SetEnabled(false);
+  if (RagdollMaker* ragdoll = ragdollMaker.get()) ragdoll->RagdollToDisappear();
+  sv::Ref<sv::Object> root = PreyRoot();
+  Vec3 target = root->transform.position();
+  target.y = -5.f;
+  // Each frame a tenth a second of what is left: slow near the end.
+  while (sv::Object* body = root.get()) {
+    Vec3 p = body->transform.position();
+    if (sv::Distance(p, target) <= 0.5f) {
+      body->SetActive(false);
+      co_return;
+    }
+    body->transform.SetPosition(sv::Lerp(p, target, sv::Clamp01(Time().deltaTime * 0.1f)));
+    co_await sv::NextFrame();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,109 @@
+#include "game/prey/ragdoll_maker.h"
+
+#include "engine/anim/animator.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+
+namespace game {
+
+using sv::Vec3;
+
+void RagdollMaker::Describe(sv::TypeBuilder<RagdollMaker>& t) {
+  t.Field("ragBodies", &RagdollMaker::ragBodies)
+      .Field("ragColliders", &RagdollMaker::ragColliders)
+      .Field("sensorCollider", &RagdollMaker::sensorCollider)
+      .Field("sensorRigidbody", &RagdollMaker::sensorRigidbody)
+      .Field("animator", &RagdollMaker::animator)
+      .Field("pelvisRb", &RagdollMaker::pelvisRb)
+      .Field("attackerPower", &RagdollMaker::attackerPower)
+      .Field("_maxAngulaVelocity", &RagdollMaker::_maxAngulaVelocity)
+      .Field("torquePower", &RagdollMaker::torquePower)
+      .Field("stopTorqueTime", &RagdollMaker::stopTorqueTime)
+      .Field("rolling", &RagdollMaker::rolling)
+      .Field("zebrasManager", &RagdollMaker::zebrasManager)
+      .Field("deersManager", &RagdollMaker::deersManager)
+      .Field("itsZebra", &RagdollMaker::itsZebra)
+      .Field("itsDeer", &RagdollMaker::itsDeer)
+      .Op("RagdollToDisappear", &RagdollMaker::RagdollToDisappear)
+      .Op("StopTorque", &RagdollMaker::StopTorque);
+}
+
+void RagdollMaker::Start() {
+  rolling = true;
+  ragBodies.clear();
+  ragColliders.clear();
+  // Inactive parts too, so a limb switched on later is in the same state.
+  for (sv::Rigidbody* rb : gameObject().GetComponentsInChildren<sv::Rigidbody>(true)) {
+    ragBodies.emplace_back(rb);
+  }
+  for (sv::Collider* c : gameObject().GetComponentsInChildren<sv::Collider>(true)) {
+    ragColliders.emplace_back(c);
+  }
+  ToggleRagdoll(false, transform().position());
+}
+
+void RagdollMaker::ToggleRagdoll(bool state, const Vec3& attackerPos) {
+  if (sv::Animator* a = animator.get()) a->SetEnabled(!state);
+  for (const auto& ref : ragBodies) {
+    if (sv::Rigidbody* rb = ref.get()) rb->isKinematic = !state;
+  }
+  for (const auto& ref : ragColliders) {
+    if (sv::Collider* c = ref.get()) c->SetEnabled(state);
+  }
+  // The hit trigger stays on and still in both states.
+  if (sv::Collider* c = sensorCollider.get()) c->SetEnabled(true);
+  if (sv::Rigidbody* rb = sensorRigidbody.get()) rb->isKinematic = true;
+  if (!state) return;
+  sv::Rigidbody* pelvis = pelvisRb.get();
+  if (!pelvis) return;
+  Vec3 away = transform().position() - attackerPos;
+  away.y = 0.f;
+  pelvis->AddForce(sv::Normalized(away) * attackerPower, sv::ForceMode::Impulse);
+  pelvis->maxAngularVelocity = _maxAngulaVelocity;
+  StartSequence(SpinIE());
+}
+
+sv::Sequence RagdollMaker::SpinIE() {
+  Invoke("StopTorque", stopTorqueTime);
+  while (rolling) {
+    if (sv::Rigidbody* pelvis = pelvisRb.get()) {
+      pelvis->AddRelativeTorque(sv::vec3::up * torquePower, sv::ForceMode::Force);
+    }
+    co_await sv::NextFrame();
+  }
+  co_await pointFiveSecondDelay;
+  if (sv::Collider* c = sensorCollider.get()) c->SetEnabled(true);
+  if (sv::Component* herd = zebrasManager.get()) {
+    if (itsZebra) {
+      herd->CallOp("ZebraRemover");
+    } else if (itsDeer) {
+      if (sv::Component* deers = deersManager.get()) deers->CallOp("DeerRemover");
+    }
+  }
+  for (const auto& ref : ragColliders) {
+    sv::Collider* c = ref.get();
+    // The hit trigger keeps its own layer: takers of meat, the lion among
+    // them, do not touch the corpse layer.
+    if (!c || c == sensorCollider.get()) continue;
+    c->gameObject().layer = kCorpseLayer;
+  }
+}
+
+void RagdollMaker::StopTorque() { rolling = false; }
+
+void RagdollMaker::RagdollToDisappear() {
+  if (sv::Animator* a = animator.get()) {
+    a->SetEnabled(false);
+    a->gameObject().tag = "Untagged";
+  }
+  for (const auto& ref : ragBodies) {
+    if (sv::Rigidbody* rb = ref.get()) rb->isKinematic = true;
+  }
+  for (const auto& ref : ragColliders) {
+    if (sv::Collider* c = ref.get()) c->SetEnabled(false);
+  }
+  if (sv::Collider* c = sensorCollider.get()) c->SetEnabled(true);
+  if (sv::Rigidbody* rb = sensorRigidbody.get()) rb->isKinematic = true;
+}
+
+}  // namespace game

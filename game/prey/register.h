@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// PreyController, PreySensor, RagdollMaker.
+void RegisterPreyTypes();
+
+}  // namespace game
