@@ -72,12 +72,30 @@ void PlayerController::Describe(sv::TypeBuilder<PlayerController>& t) {
       .Field("arrowController", &PlayerController::arrowController)
       .Field("playerSecondSensor", &PlayerController::playerSecondSensor)
       .Field("cameraFirstPos", &PlayerController::cameraFirstPos)
+      .Field("hitAnimationType", &PlayerController::hitAnimationType)
+      .Field("dangerTarget", &PlayerController::dangerTarget)
+      .Field("tribeTarget", &PlayerController::tribeTarget)
+      .Field("damageParticles", &PlayerController::damageParticles)
+      .Field("hitParticle", &PlayerController::hitParticle)
+      .Field("hitPlaceT", &PlayerController::hitPlaceT)
+      .Field("audioClips", &PlayerController::audioClips)
       .Op("UpdateMovement", &PlayerController::UpdateMovement)
       .Op("HandleInput", &PlayerController::HandleInput)
       .Op("StopMovement", &PlayerController::StopMovement)
       .Op("StartMovement", &PlayerController::StartMovement)
       .Op("StartMovementWithTutorial", &PlayerController::StartMovementWithTutorial)
-      .Op("StartMovementAfterBirth", &PlayerController::StartMovementAfterBirth);
+      .Op("StartMovementAfterBirth", &PlayerController::StartMovementAfterBirth)
+      .Op("Attack", &PlayerController::StartAttack)
+      .Op("HitTheEnemy", &PlayerController::StartHitTheEnemy)
+      .Op("HitTheTribe", &PlayerController::StartHitTheTribe)
+      .Op("HitDangerTarget", &PlayerController::HitDangerTarget)
+      .Op("HitTribeTarget", &PlayerController::HitTribeTarget)
+      .Op("MakeAttack1Sound", &PlayerController::MakeAttack1Sound)
+      .Op("MakeAttack2Sound", &PlayerController::MakeAttack2Sound)
+      .Op("UpgradeStrength", &PlayerController::UpgradeStrength)
+      .Op("UpgradeSpeed", &PlayerController::UpgradeSpeed)
+      .Op("GrabMeat", &PlayerController::GrabMeat)
+      .Op("MeatIsGrabbed", &PlayerController::MeatIsGrabbed);
 }
 
 // --- creation and start -------------------------------------------------------

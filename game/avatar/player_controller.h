@@ -3,10 +3,13 @@
 // up or slows down along its facing, turns towards the stick direction seen
 // from the camera's yaw, stays on the ground (GroundFitter) and drives the
 // "Magnitude" blend. A stick pushed far runs: running effects on, energy
-// draining, and a low-energy state when it is nearly gone.
+// draining, and a low-energy state when it is nearly gone. It also bites
+// prey, strikes predators and tribesmen, and grows with strength upgrades.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/time/sequence.h"
 #include "game/core/ground_fitter.h"
 
 namespace sv {
@@ -62,6 +65,20 @@ class PlayerController : public GroundFitter {
   bool motherTutIsDone = false;
   bool firstChildIsBorn = false;
 
+  // Combat.
+  int hitAnimationType = 0;          // which strike animation comes next
+  sv::Ref<sv::Object> dangerTarget;  // set only while a strike runs
+  sv::Ref<sv::Object> tribeTarget;
+  // Four effects per strength tier: tier n uses 4n to 4n + 3.
+  std::vector<sv::Ref<sv::Object>> damageParticles;
+  sv::Ref<sv::ParticleSystem> hitParticle;
+  sv::Ref<sv::Object> hitPlaceT;
+  // 0 first attack sound, 1 second attack sound.
+  std::vector<std::string> audioClips = {"Bite", "Roar"};
+  sv::WaitForSeconds oneSecondDelay{1.f};
+  sv::WaitForSeconds threeSecondDelay{3.f};
+  sv::WaitForSeconds pointFiveSecondDelay{0.5f};
+
   // Collaborators and effects.
   sv::Ref<sv::Animator> animator;
   sv::Ref<CamCam> camCam;
@@ -99,6 +116,27 @@ class PlayerController : public GroundFitter {
   void StartMovementWithTutorial();
   void StartMovementAfterBirth();
 
+  // Bite and strikes. The caller runs the sequence on its own component: the
+  // attack-range trigger the bite, the interaction sensor the strikes.
+  sv::Sequence Attack();
+  sv::Sequence HitTheEnemy(sv::Ref<sv::Object> theDanger);
+  sv::Sequence HitTheTribe(sv::Ref<sv::Object> theTribe);
+  // Fired by the strike animations at the moment of the blow.
+  void HitDangerTarget();
+  void HitTribeTarget();
+  void MakeAttack1Sound();
+  void MakeAttack2Sound();
+  void PlayDamageParticle(sv::Object& target);
+
+  // Upgrades of the lion itself; levels and prices are the interaction sensor's.
+  void UpgradeStrength();
+  void UpgradeSpeed();
+  void UpdateNewDamage();
+
+  // Held still with the eating animation while meat fills from a corpse.
+  void GrabMeat();
+  void MeatIsGrabbed();
+
  private:
   void LoadOrCreateSavedValues();
   // The joystick counts as held while its own sources push it, or while a
@@ -108,6 +146,18 @@ class PlayerController : public GroundFitter {
   void SetRunningEffects(bool on);
   void SetCameraRunning(bool running);
   void Run(float dt);
+
+  // Sequences hold the lion weakly: one destroyed meanwhile ends them.
+  static sv::Sequence AttackIE(sv::Ref<PlayerController> self);
+  static sv::Sequence StrikeIE(sv::Ref<PlayerController> self, sv::Ref<sv::Object> target,
+                               bool tribe);
+  void Blow(sv::Ref<sv::Object>& target);
+  void PlayClip(size_t index);
+  void SetSecondCollider(bool enabled);
+  // Bindings and the automation run the sequences on the lion itself.
+  void StartAttack();
+  void StartHitTheEnemy(sv::Ref<sv::Object> theDanger);
+  void StartHitTheTribe(sv::Ref<sv::Object> theTribe);
 };
 
 }  // namespace game

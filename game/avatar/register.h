@@ -2,7 +2,7 @@
 
 namespace game {
 
-// PlayerController.
+// PlayerController, PlayerFirstSensor.
 void RegisterAvatarTypes();
 
 }  // namespace game

@@ -5,9 +5,11 @@
 // execution order with every object present, as when a scene file loads.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,17 @@ inline std::shared_ptr<const sv::AnimatorController> LionController() {
   return c;
 }
 
+#ifdef SAVANNA_SOURCE_DIR
+// The lion's own controller from the content folder, with its strike events.
+inline std::shared_ptr<const sv::AnimatorController> ContentLionController() {
+  const std::string path = std::string(SAVANNA_SOURCE_DIR) + "/content/animators/lion.json";
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return sv::ParseAnimatorControllerText(text.str(), path);
+}
+#endif
+
 // Stands in for the tutorial arrow and the interaction sensor: notes every
 // operation the lion or the camera calls on it. Also owns test sequences.
 class Recorder : public sv::Component {
@@ -66,6 +79,7 @@ class Recorder : public sv::Component {
   void TargetIsMeatPlace() { calls.push_back("TargetIsMeatPlace"); }
   void TargetIsFirstDanger() { calls.push_back("TargetIsFirstDanger"); }
   void EnableSecondCollider() { calls.push_back("EnableSecondCollider"); }
+  void DisableSecondCollider() { calls.push_back("DisableSecondCollider"); }
   void SetPayButtonForSpeed(int level) {
     calls.push_back("SetPayButtonForSpeed");
     speedLevels.push_back(level);
@@ -77,6 +91,7 @@ inline void Recorder::Describe(sv::TypeBuilder<Recorder>& t) {
       .Op("TargetIsMeatPlace", &Recorder::TargetIsMeatPlace)
       .Op("TargetIsFirstDanger", &Recorder::TargetIsFirstDanger)
       .Op("EnableSecondCollider", &Recorder::EnableSecondCollider)
+      .Op("DisableSecondCollider", &Recorder::DisableSecondCollider)
       .Op("SetPayButtonForSpeed", &Recorder::SetPayButtonForSpeed);
 }
 
@@ -84,6 +99,7 @@ struct WorldOptions {
   bool manager = true;
   float cameraYaw = 0.f;
   std::function<void(PlayerController&)> tune;  // before the lion wakes
+  std::function<void()> more;                   // more of the world, before it wakes
 };
 
 class LionWorld : public ::testing::Test {
@@ -194,6 +210,7 @@ class LionWorld : public ::testing::Test {
     lion->playerSecondSensor = sensor;
     cam->target = player;
     if (options.tune) options.tune(*lion);
+    if (options.more) options.more();
 
     scene.AdoptRoots(*build);
   }

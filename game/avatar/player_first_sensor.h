@@ -1,0 +1,27 @@
+#pragma once
+// The attack-range trigger in front of the lion: prey or a vulture coming
+// into reach starts a bite, unless one is already under way.
+#include "engine/core/component.h"
+
+namespace sv {
+class Collider;
+}
+
+namespace game {
+
+class PlayerController;
+
+class PlayerFirstSensor : public sv::Component {
+  SV_COMPONENT(PlayerFirstSensor)
+
+  sv::Ref<PlayerController> attackerController;
+  sv::Ref<sv::Collider> _collider;
+
+  void Awake() override;
+  void OnTriggerEnter(sv::Collider& other) override;
+
+  // Nothing in the game switches the trigger off; this is for scene bindings.
+  void EnableFirstCollider();
+};
+
+}  // namespace game
