@@ -67,6 +67,12 @@ inline std::shared_ptr<const sv::AnimatorController> ContentLionController() {
 }
 #endif
 
+// Notes a call by name. Kept out of line: inlined, the release build's
+// bounds checker misreads the short-string copy of a literal.
+[[gnu::noinline]] inline void Note(std::vector<std::string>& calls, const char* name) {
+  calls.emplace_back(name);
+}
+
 // Stands in for the tutorial arrow and the interaction sensor: notes every
 // operation the lion or the camera calls on it. Also owns test sequences.
 class Recorder : public sv::Component {
@@ -75,13 +81,13 @@ class Recorder : public sv::Component {
  public:
   std::vector<std::string> calls;
   std::vector<int> speedLevels;
-  void TargetIsMother() { calls.push_back("TargetIsMother"); }
-  void TargetIsMeatPlace() { calls.push_back("TargetIsMeatPlace"); }
-  void TargetIsFirstDanger() { calls.push_back("TargetIsFirstDanger"); }
-  void EnableSecondCollider() { calls.push_back("EnableSecondCollider"); }
-  void DisableSecondCollider() { calls.push_back("DisableSecondCollider"); }
+  void TargetIsMother() { Note(calls, "TargetIsMother"); }
+  void TargetIsMeatPlace() { Note(calls, "TargetIsMeatPlace"); }
+  void TargetIsFirstDanger() { Note(calls, "TargetIsFirstDanger"); }
+  void EnableSecondCollider() { Note(calls, "EnableSecondCollider"); }
+  void DisableSecondCollider() { Note(calls, "DisableSecondCollider"); }
   void SetPayButtonForSpeed(int level) {
-    calls.push_back("SetPayButtonForSpeed");
+    Note(calls, "SetPayButtonForSpeed");
     speedLevels.push_back(level);
   }
 };

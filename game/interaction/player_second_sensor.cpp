@@ -1,0 +1,558 @@
+// The sensor's creation, its contact dispatch, filling, carrying and
+// delivering meat, and the meat operations other parts call.
+#include "game/interaction/player_second_sensor.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/anim/tween.h"
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
+#include "engine/sdk/camera_shake.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/avatar/damage_receiver.h"
+#include "game/avatar/player_controller.h"
+#include "game/core/keys.h"
+#include "game/core/store_access.h"
+#include "game/progression/game_manager.h"
+
+namespace game {
+
+namespace {
+
+void Show(const sv::Ref<sv::Object>& o, bool on) {
+  if (sv::Object* p = o.get()) p->SetActive(on);
+}
+
+void SetLabel(const sv::Ref<sv::Text>& label, const std::string& text) {
+  if (sv::Text* t = label.get()) t->text = text;
+}
+
+bool IsCorpse(const std::string& tag) {
+  return tag == "ZebraCorpse" || tag == "OstrichCorpse" || tag == "BuffaloCorpse";
+}
+
+}  // namespace
+
+void PlayerSecondSensor::Describe(sv::TypeBuilder<PlayerSecondSensor>& t) {
+  t.Field("meatCountZebra", &PlayerSecondSensor::meatCountZebra)
+      .Field("meatCountOstrich", &PlayerSecondSensor::meatCountOstrich)
+      .Field("meatCountBuffalo", &PlayerSecondSensor::meatCountBuffalo)
+      .Field("capacityLevel", &PlayerSecondSensor::capacityLevel)
+      .Field("capacityMaxLevel", &PlayerSecondSensor::capacityMaxLevel)
+      .Field("strengthLevel", &PlayerSecondSensor::strengthLevel)
+      .Field("strengthMaxLevel", &PlayerSecondSensor::strengthMaxLevel)
+      .Field("fillingAmount", &PlayerSecondSensor::fillingAmount)
+      .Field("fillingSpeed", &PlayerSecondSensor::fillingSpeed)
+      .Field("normalizedFightTime", &PlayerSecondSensor::normalizedFightTime)
+      .Field("timeToShowInterstitial", &PlayerSecondSensor::timeToShowInterstitial)
+      .Field("hasMeat", &PlayerSecondSensor::hasMeat)
+      .Field("meatOnGroundIsSeen", &PlayerSecondSensor::meatOnGroundIsSeen)
+      .Field("lakeIsSeen", &PlayerSecondSensor::lakeIsSeen)
+      .Field("dontShowFirstDanger", &PlayerSecondSensor::dontShowFirstDanger)
+      .Field("meatAndHoleTutisDone", &PlayerSecondSensor::meatAndHoleTutisDone)
+      .Field("panelIsShowing", &PlayerSecondSensor::panelIsShowing)
+      .Field("lionMouth", &PlayerSecondSensor::lionMouth)
+      .Field("meatHole", &PlayerSecondSensor::meatHole)
+      .Field("haven", &PlayerSecondSensor::haven)
+      .Field("hitPlaceT", &PlayerSecondSensor::hitPlaceT)
+      .Field("fillingCanvas", &PlayerSecondSensor::fillingCanvas)
+      .Field("fillingCircle", &PlayerSecondSensor::fillingCircle)
+      .Field("zebraMeat", &PlayerSecondSensor::zebraMeat)
+      .Field("ostrichMeat", &PlayerSecondSensor::ostrichMeat)
+      .Field("buffaloMeat", &PlayerSecondSensor::buffaloMeat)
+      .Field("meatIns", &PlayerSecondSensor::meatIns)
+      .Field("firstDangerWarner", &PlayerSecondSensor::firstDangerWarner)
+      .Field("notEnoughMeatPanel", &PlayerSecondSensor::notEnoughMeatPanel)
+      .Field("meatCountTextZebra", &PlayerSecondSensor::meatCountTextZebra)
+      .Field("meatCountTextOstrich", &PlayerSecondSensor::meatCountTextOstrich)
+      .Field("meatCountTextBufallo", &PlayerSecondSensor::meatCountTextBufallo)
+      .Field("capacityLevelText", &PlayerSecondSensor::capacityLevelText)
+      .Field("strengthLevelText", &PlayerSecondSensor::strengthLevelText)
+      .Field("capacityButtons", &PlayerSecondSensor::capacityButtons)
+      .Field("strengthButtons", &PlayerSecondSensor::strengthButtons)
+      .Field("hitParticle", &PlayerSecondSensor::hitParticle)
+      .Field("playerController", &PlayerSecondSensor::playerController)
+      .Field("playerArrowController", &PlayerSecondSensor::playerArrowController)
+      .Field("interstitialManager", &PlayerSecondSensor::interstitialManager)
+      .Field("_collider", &PlayerSecondSensor::_collider)
+      .Field("gameManager", &PlayerSecondSensor::gameManager)
+      .Field("powerIcons", &PlayerSecondSensor::powerIcons)
+      .Field("powerIcons3D", &PlayerSecondSensor::powerIcons3D)
+      .Field("meatForGrowMeat", &PlayerSecondSensor::meatForGrowMeat)
+      .Field("powerIconUI", &PlayerSecondSensor::powerIconUI)
+      .Field("powerCollectingIndex", &PlayerSecondSensor::powerCollectingIndex)
+      .Field("meatCollectingIndex", &PlayerSecondSensor::meatCollectingIndex)
+      .Field("currentCollected", &PlayerSecondSensor::currentCollected)
+      .Field("collectingPower", &PlayerSecondSensor::collectingPower)
+      .Field("givingPower", &PlayerSecondSensor::givingPower)
+      .Field("givingMeat", &PlayerSecondSensor::givingMeat)
+      .Op("PickUpTheMeat", &PlayerSecondSensor::PickUpTheMeat)
+      .Op("PlayerLoseMeat", &PlayerSecondSensor::PlayerLoseMeat)
+      .Op("PlayerReciveMeatAndPowerFromZebra",
+          &PlayerSecondSensor::PlayerReciveMeatAndPowerFromZebra)
+      .Op("PlayerReciveMeatAndPowerFromOstrich",
+          &PlayerSecondSensor::PlayerReciveMeatAndPowerFromOstrich)
+      .Op("PlayerReciveMeatAndPowerFromBuffalo",
+          &PlayerSecondSensor::PlayerReciveMeatAndPowerFromBuffalo)
+      .Op("CheckHasMeat", &PlayerSecondSensor::CheckHasMeat)
+      .Op("DisableSecondCollider", &PlayerSecondSensor::DisableSecondCollider)
+      .Op("EnableSecondCollider", &PlayerSecondSensor::EnableSecondCollider)
+      .Op("CheckFightToShowInterstitial", &PlayerSecondSensor::StartFightTimer)
+      .Op("NoMeatPanelAppear", &PlayerSecondSensor::StartNoMeatPanel)
+      .Op("GivePowerForStone", &PlayerSecondSensor::GivePowerForStone)
+      .Op("GivePowerForBreed", &PlayerSecondSensor::GivePowerForBreed)
+      .Op("GivePowerForPond", &PlayerSecondSensor::GivePowerForPond)
+      .Op("GivePowerForShrine", &PlayerSecondSensor::GivePowerForShrine)
+      .Op("GivePowerForDangerFighter", &PlayerSecondSensor::GivePowerForDangerFighter)
+      .Op("StopGivingPower", &PlayerSecondSensor::StopGivingPower)
+      .Op("GiveMeatForGrowMeat", &PlayerSecondSensor::GiveMeatForGrowMeat)
+      .Op("StopGivingMeat", &PlayerSecondSensor::StopGivingMeat);
+}
+
+// --- creation -------------------------------------------------------------------
+
+void PlayerSecondSensor::Awake() {
+  if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>();
+  if (!_collider) _collider = GetComponent<sv::Collider>();
+  if (!playerController) playerController = GetComponentInParent<PlayerController>();
+  LoadOrCreateMeat();
+}
+
+void PlayerSecondSensor::LoadOrCreateMeat() {
+  sv::KeyValueStore& store = Store(*this);
+  if (store.HasKey(keys::MeatCountZebra)) {
+    meatCountZebra = store.GetInt(keys::MeatCountZebra);
+    meatCountOstrich = store.GetInt(keys::MeatCountOstrich);
+    meatCountBuffalo = store.GetInt(keys::MeatCountBuffalo);
+    // A level key lost from the store reads as 0, which would make every
+    // delivery worth nothing and point the pay buttons before their first;
+    // such a level counts as the first.
+    capacityLevel = std::max(store.GetInt(keys::CapacityLevel), 1);
+    strengthLevel = std::max(store.GetInt(keys::StrengthLevel), 1);
+    ShowCounts();
+    ShowLevel(capacityLevelText, capacityButtons, capacityLevel, capacityMaxLevel);
+    ShowLevel(strengthLevelText, strengthButtons, strengthLevel, strengthMaxLevel);
+  } else {
+    // First launch; the next flush anywhere stores these.
+    meatCountZebra = meatCountOstrich = meatCountBuffalo = 0;
+    capacityLevel = strengthLevel = 1;
+    store.SetInt(keys::MeatCountZebra, 0);
+    store.SetInt(keys::MeatCountOstrich, 0);
+    store.SetInt(keys::MeatCountBuffalo, 0);
+    store.SetInt(keys::CapacityLevel, 1);
+    store.SetInt(keys::StrengthLevel, 1);
+    ShowCounts();
+    SetLabel(capacityLevelText, "Lvl. 1");
+    SetLabel(strengthLevelText, "Lvl. 1");
+  }
+  // The upgrade buttons come with their own operations; until then these end.
+  CallOp("SetPayButtonForCapacity", capacityLevel);
+  CallOp("SetPayButtonForStrength", strengthLevel);
+}
+
+void PlayerSecondSensor::ShowLevel(const sv::Ref<sv::Text>& label,
+                                   const sv::Ref<sv::Object>& buttons, int level, int maxLevel) {
+  if (level > maxLevel - 1) {
+    SetLabel(label, "Lvl. Max");
+    Show(buttons, false);
+  } else {
+    SetLabel(label, "Lvl. " + std::to_string(level));
+  }
+}
+
+void PlayerSecondSensor::ShowCounts() {
+  SetLabel(meatCountTextZebra, std::to_string(meatCountZebra));
+  SetLabel(meatCountTextOstrich, std::to_string(meatCountOstrich));
+  SetLabel(meatCountTextBufallo, std::to_string(meatCountBuffalo));
+}
+
+int& PlayerSecondSensor::Count(MeatKind kind) {
+  switch (kind) {
+    case MeatKind::Ostrich:
+      return meatCountOstrich;
+    case MeatKind::Buffalo:
+      return meatCountBuffalo;
+    case MeatKind::Zebra:
+      break;
+  }
+  return meatCountZebra;
+}
+
+void PlayerSecondSensor::SaveCount(MeatKind kind) {
+  const char* key = keys::MeatCountZebra;
+  if (kind == MeatKind::Ostrich) key = keys::MeatCountOstrich;
+  if (kind == MeatKind::Buffalo) key = keys::MeatCountBuffalo;
+  ShowCounts();
+  sv::KeyValueStore& store = Store(*this);
+  store.SetInt(key, Count(kind));
+  store.Save();
+}
+
+void PlayerSecondSensor::OnEnable() {
+  // Revival switches the sensor back on with nothing under way.
+  collectingPower = runningCounts_ > 0;
+}
+
+void PlayerSecondSensor::OnDisable() {
+  if (gameObject().activeInHierarchy()) return;  // only the component was switched off
+  // The object went out (the lion died): its sequences stopped where they
+  // were, so nothing they would have finished may stay half done.
+  runningCounts_ = 0;
+  collectingPower = givingPower = givingMeat = false;
+  normalizedFightTime = 0.f;
+  fillingAmount = 0.f;
+  Show(fillingCanvas, false);
+  if (panelIsShowing) {
+    panelIsShowing = false;
+    Show(notEnoughMeatPanel, false);
+  }
+}
+
+// --- contacts ---------------------------------------------------------------------
+
+void PlayerSecondSensor::OnTriggerEnter(sv::Collider& other) {
+  const std::string& tag = other.gameObject().tag;
+  PlayerController* lion = playerController.get();
+  GameManager* gm = gameManager.get();
+  const bool tutorial = gm && gm->tutorial;
+
+  if (tag == "PreySensor") {
+    LandBite(other);
+    return;
+  }
+  if (IsCorpse(tag)) {
+    MeatKind kind = tag == "ZebraCorpse"     ? MeatKind::Zebra
+                    : tag == "OstrichCorpse" ? MeatKind::Ostrich
+                                             : MeatKind::Buffalo;
+    StartSequence(FillMeat(kind, sv::Ref<sv::Collider>(&other)));
+    AskForInterstitial(2.f);
+    return;
+  }
+
+  if (tag == "DangerSensor") {
+    if (lion) StartSequence(lion->HitTheEnemy(sv::Ref<sv::Object>(&other.gameObject())));
+    StartFightTimer();
+    if (tutorial && !meatOnGroundIsSeen) {
+      meatOnGroundIsSeen = true;
+      ArrowStep("TargetIsMeat");
+    }
+    return;
+  }
+  if (tag == "Vulture") {
+    BiteVulture(other);
+    return;
+  }
+
+  if (tag == "Tribe") {
+    if (lion) StartSequence(lion->HitTheTribe(sv::Ref<sv::Object>(&other.gameObject())));
+    StartFightTimer();
+  }
+  if (tag == "Water") {
+    DrinkAt(other);
+    if (tutorial && !dontShowFirstDanger) {
+      dontShowFirstDanger = true;
+      Show(firstDangerWarner, true);
+      ArrowStep("TargetIsHaven");
+    }
+  }
+  if (tag == "Hole" && hasMeat) DeliverMeat();
+}
+
+void PlayerSecondSensor::OnTriggerExit(sv::Collider& other) {
+  if (!IsCorpse(other.gameObject().tag)) return;
+  // A fill under way is not stopped; it starts again from empty.
+  fillingAmount = 0.f;
+  Show(fillingCanvas, false);
+}
+
+void PlayerSecondSensor::LandBite(sv::Collider& preySensor) {
+  PlayerController* lion = playerController.get();
+  if (!lion || !lion->canHit) return;
+  sv::Component* prey = preySensor.gameObject().GetComponent("PreySensor");
+  if (!prey) return;
+  lion->canHit = false;
+  prey->CallOp("MakePreyDeadd", sv::Ref<sv::Object>(&gameObject()));
+  // The corpse offers its meat once it has stopped rolling.
+  preySensor.SetEnabled(false);
+  PlayHitEffect();
+}
+
+void PlayerSecondSensor::BiteVulture(sv::Collider& vulture) {
+  PlayerController* lion = playerController.get();
+  if (!lion || !lion->canHit) return;
+  DamageReceiver* receiver = FindDamageReceiver(vulture.gameObject());
+  if (!receiver) return;
+  lion->canHit = false;
+  lion->MakeAttack1Sound();
+  receiver->DangerTakesDamage(gameObject(), 1000.f, 0);
+  vulture.SetEnabled(false);
+  PlayHitEffect();
+  AskForInterstitial(2.f);
+}
+
+void PlayerSecondSensor::PlayHitEffect() {
+  sv::ParticleSystem* fx = hitParticle.get();
+  sv::Object* place = hitPlaceT.get();
+  if (fx && place) {
+    fx->transform().SetPosition(place->transform.position());
+    fx->Play();
+  }
+  if (sv::Camera* cam = sv::Camera::main(scene())) {
+    if (auto* shake = cam->GetComponent<sv::CameraShake>()) shake->InduceStress(0.7f);
+  }
+}
+
+void PlayerSecondSensor::DrinkAt(sv::Collider& water) {
+  PlayerController* lion = playerController.get();
+  // The water stays on unless someone is there to drink and switch it back.
+  if (!lion || !lion->Type().Op("DrinkWater")) return;
+  water.SetEnabled(false);
+  lion->CallOp("DrinkWater", sv::Ref<sv::Object>(&water.gameObject()));
+}
+
+// --- the tutorial arrow and the interstitial placement --------------------------
+
+void PlayerSecondSensor::ArrowStep(const char* op) {
+  if (sv::Component* arrow = playerArrowController.get()) arrow->CallOp(op);
+}
+
+bool PlayerSecondSensor::ArrowFlag(const char* field) const {
+  sv::Component* arrow = playerArrowController.get();
+  if (!arrow) return false;
+  const sv::FieldInfo* f = arrow->Type().Field(field);
+  if (!f) return false;
+  sv::Json v = f->write(*arrow);
+  return v.is_boolean() && v.get<bool>();
+}
+
+void PlayerSecondSensor::SetArrowFlag(const char* field, bool value) {
+  sv::Component* arrow = playerArrowController.get();
+  if (!arrow) return;
+  const sv::FieldInfo* f = arrow->Type().Field(field);
+  if (!f || f->typeName != std::string("bool")) return;
+  struct NoRefs : sv::RefResolver {
+    sv::Object* ResolveObject(const std::string&) override { return nullptr; }
+    sv::Component* ResolveComponent(const std::string&, bool (*)(const sv::Component*)) override {
+      return nullptr;
+    }
+  } none;
+  f->read(*arrow, sv::Json(value), none);
+}
+
+void PlayerSecondSensor::AskForInterstitial(float seconds) {
+  // The placement outlives scene changes, so the scene file cannot name it.
+  if (!interstitialManager) {
+    sv::Component* found = nullptr;
+    scene().ForEachObject([&found](sv::Object& o) {
+      if (!found) found = o.GetComponent("InterstitialManager");
+    });
+    interstitialManager = found;
+  }
+  if (sv::Component* ads = interstitialManager.get()) {
+    ads->CallOp("ShowInterstitialWithDelay", seconds);
+  }
+}
+
+// --- filling and carrying -----------------------------------------------------------
+
+sv::Sequence PlayerSecondSensor::FillMeat(MeatKind kind, sv::Ref<sv::Collider> corpse) {
+  // Several may run at once, one per corpse touched; each adds its share
+  // every frame and the first past full takes the meat.
+  while (!hasMeat) {
+    if (PlayerController* lion = playerController.get()) lion->GrabMeat();
+    Show(fillingCanvas, true);
+    fillingAmount += fillingSpeed * Time().deltaTime;
+    if (sv::Image* circle = fillingCircle.get()) circle->SetFillAmount(fillingAmount);
+    if (fillingAmount > 0.99f) TakeMeatFrom(kind, corpse.get());
+    co_await sv::NextFrame();
+  }
+}
+
+void PlayerSecondSensor::TakeMeatFrom(MeatKind kind, sv::Collider* corpse) {
+  GameManager* gm = gameManager.get();
+  if (kind == MeatKind::Zebra && gm && gm->tutorial) {
+    if (!meatAndHoleTutisDone) ArrowStep("TargetIsHaven");
+    if (ArrowFlag("childTutIsDone") && !ArrowFlag("zebrasTutsIsDone")) {
+      SetArrowFlag("zebrasTutsIsDone", true);
+      ArrowStep("TargetIsHaven");
+    }
+  }
+  if (PlayerController* lion = playerController.get()) lion->MeatIsGrabbed();
+  hasMeat = true;
+  const sv::Ref<sv::Object>& tmpl = kind == MeatKind::Zebra     ? zebraMeat
+                                    : kind == MeatKind::Ostrich ? ostrichMeat
+                                                                : buffaloMeat;
+  sv::Object* mouth = lionMouth.get();
+  if (sv::Object* t = tmpl.get()) {
+    sv::Object* piece = scene().Instantiate(*t, mouth);
+    piece->SetActive(true);
+    // A higher capacity shows as a bigger piece.
+    const float grow = 1.f + static_cast<float>(capacityLevel - 1) * 0.2f;
+    piece->transform.SetLocalScale(piece->transform.localScale() * grow);
+    if (auto* body = piece->GetComponent<sv::Rigidbody>()) body->isKinematic = true;
+    HoldInMouth(*piece);
+    meatIns = piece;
+  }
+  if (corpse) {
+    if (sv::Component* prey = corpse->gameObject().GetComponent("PreySensor")) {
+      prey->CallOp("ShineEffect", false);
+    }
+  }
+  fillingAmount = 0.f;
+  Show(fillingCanvas, false);
+}
+
+void PlayerSecondSensor::HoldInMouth(sv::Object& piece) {
+  sv::Object* mouth = lionMouth.get();
+  piece.transform.SetParent(mouth ? &mouth->transform : nullptr, false);
+  piece.transform.SetLocalPosition(sv::vec3::zero);
+  piece.transform.SetLocalRotation(sv::Euler(sv::Vec3(90.f, 0.f, 0.f)));
+}
+
+void PlayerSecondSensor::PickUpTheMeat(sv::Ref<sv::Object> meat) {
+  sv::Object* piece = meat.get();
+  if (!piece) return;
+  meatIns = meat;
+  hasMeat = true;
+  if (auto* body = piece->GetComponent<sv::Rigidbody>()) body->isKinematic = true;
+  if (auto* c = piece->GetComponent<sv::Collider>()) c->SetEnabled(false);
+  HoldInMouth(*piece);
+}
+
+void PlayerSecondSensor::DeliverMeat() {
+  hasMeat = false;
+  GameManager* gm = gameManager.get();
+  if (gm && gm->tutorial) {
+    if (!meatAndHoleTutisDone) {
+      // The lesson goes on by the zebra stock before this delivery.
+      switch (meatCountZebra) {
+        case 2:
+          ArrowStep("TargetIsMother");
+          break;
+        case 1:
+          ArrowStep(lakeIsSeen ? "TargetIsUpgradeStone" : "TargetIsLake");
+          break;
+        case 0:
+          ArrowStep("TargetIsPrey");
+          break;
+        default:
+          break;
+      }
+    }
+    if (ArrowFlag("zebrasTutsIsDone") && !ArrowFlag("lastMeatTut")) {
+      SetArrowFlag("lastMeatTut", true);
+      ArrowStep("TargetIsMeatPlaceAgain");
+    }
+  }
+  if (sv::Object* piece = meatIns.get()) {
+    if (sv::Object* hole = meatHole.get()) {
+      // Once below the hole the piece is out of sight for good: drop it then
+      // rather than keep one object a delivery.
+      sv::Scene* s = &scene();
+      sv::Ref<sv::Object> gone(piece);
+      sv::Tween::Move(piece->transform, hole->transform.position() - sv::vec3::up * 5.f, 1.f)
+          .OnComplete([s, gone] { s->Destroy(gone.get()); });
+    }
+    const std::string& name = piece->name;
+    if (name.find("Zebra") != std::string::npos) {
+      meatCountZebra += capacityLevel;
+      SaveCount(MeatKind::Zebra);
+      CollectPower(25, haven);
+    } else if (name.find("Ostrich") != std::string::npos) {
+      meatCountOstrich += capacityLevel;
+      SaveCount(MeatKind::Ostrich);
+      CollectPower(35, haven);
+    } else if (name.find("Buffalo") != std::string::npos) {
+      meatCountBuffalo += capacityLevel;
+      SaveCount(MeatKind::Buffalo);
+      CollectPower(45, haven);
+    }
+    piece->transform.SetParent(nullptr, true);
+  }
+  AskForInterstitial(1.5f);
+}
+
+void PlayerSecondSensor::CheckHasMeat() {
+  if (!hasMeat) return;
+  if (sv::Object* piece = meatIns.get()) scene().Destroy(piece);
+  hasMeat = false;
+}
+
+void PlayerSecondSensor::DisableSecondCollider() {
+  if (sv::Collider* c = _collider.get()) c->SetEnabled(false);
+}
+
+void PlayerSecondSensor::EnableSecondCollider() {
+  if (sv::Collider* c = _collider.get()) c->SetEnabled(true);
+}
+
+// --- meat operations of others ------------------------------------------------------
+
+void PlayerSecondSensor::PlayerLoseMeat() {
+  // The stock is a count of pieces: a raid on an empty stock takes nothing.
+  if (meatCountZebra <= 0) return;
+  meatCountZebra -= 1;
+  SaveCount(MeatKind::Zebra);
+}
+
+void PlayerSecondSensor::PlayerReciveMeatAndPowerFromZebra() {
+  meatCountZebra += 1;
+  SaveCount(MeatKind::Zebra);
+  if (GameManager* gm = gameManager.get()) gm->PlayerRecivePower(25);
+}
+
+void PlayerSecondSensor::PlayerReciveMeatAndPowerFromOstrich() {
+  meatCountOstrich += 1;
+  SaveCount(MeatKind::Ostrich);
+  if (GameManager* gm = gameManager.get()) gm->PlayerRecivePower(30);
+}
+
+void PlayerSecondSensor::PlayerReciveMeatAndPowerFromBuffalo() {
+  meatCountBuffalo += 1;
+  SaveCount(MeatKind::Buffalo);
+  if (GameManager* gm = gameManager.get()) gm->PlayerRecivePower(35);
+}
+
+void PlayerSecondSensor::SetMeatAndPowerForArrow(int meatAmount, int powerAmount) {
+  meatCountZebra = meatAmount;
+  SaveCount(MeatKind::Zebra);
+  if (GameManager* gm = gameManager.get()) gm->SetPowerForArrow(powerAmount);
+}
+
+// --- fight timer and the not-enough-meat panel ----------------------------------------
+
+void PlayerSecondSensor::StartFightTimer() { StartSequence(CheckFightToShowInterstitial()); }
+
+sv::Sequence PlayerSecondSensor::CheckFightToShowInterstitial() {
+  // A contact while the timer runs starts it again from 0: the ad comes 4 s
+  // after the last contact of the fight.
+  if (normalizedFightTime > 0.f) {
+    normalizedFightTime = 0.f;
+    co_return;
+  }
+  while (normalizedFightTime <= 1.f) {
+    normalizedFightTime += Time().deltaTime / timeToShowInterstitial;
+    co_await sv::NextFrame();
+  }
+  normalizedFightTime = 0.f;
+  AskForInterstitial(0.f);
+}
+
+void PlayerSecondSensor::StartNoMeatPanel() { StartSequence(NoMeatPanelAppear()); }
+
+sv::Sequence PlayerSecondSensor::NoMeatPanelAppear() {
+  if (panelIsShowing) co_return;
+  panelIsShowing = true;
+  Show(notEnoughMeatPanel, true);
+  co_await twoSecondDelay;
+  panelIsShowing = false;
+  Show(notEnoughMeatPanel, false);
+}
+
+}  // namespace game

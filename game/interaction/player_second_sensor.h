@@ -1,0 +1,171 @@
+#pragma once
+// The lion's interaction sensor: a trigger volume that sorts every contact
+// by tag. It lands bites on prey and vultures, starts strikes on predators
+// and tribesmen, fills meat from corpses and carries it home to the meat
+// hole, where the piece becomes meat stock and power. It keeps the three
+// meat stocks and the capacity level, counts earned power into the wallet
+// while icons fly to the counter, and hands power to stations unit by unit.
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/time/sequence.h"
+
+namespace sv {
+class Collider;
+class Image;
+class ParticleSystem;
+class RectTransform;
+class Text;
+}  // namespace sv
+
+namespace game {
+
+class GameManager;
+class PlayerController;
+
+class PlayerSecondSensor : public sv::Component {
+  SV_COMPONENT(PlayerSecondSensor)
+
+  // Meat stock and levels.
+  int meatCountZebra = 0;
+  int meatCountOstrich = 0;
+  int meatCountBuffalo = 0;
+  int capacityLevel = 1;
+  int capacityMaxLevel = 5;
+  int strengthLevel = 1;
+  int strengthMaxLevel = 5;
+
+  // Filling and the fight timer.
+  float fillingAmount = 0.f;
+  float fillingSpeed = 1.f;
+  float normalizedFightTime = 0.f;
+  float timeToShowInterstitial = 4.f;
+
+  // Carrying and tutorial flags.
+  bool hasMeat = false;
+  bool meatOnGroundIsSeen = false;
+  bool lakeIsSeen = false;
+  bool dontShowFirstDanger = false;
+  bool meatAndHoleTutisDone = false;
+  bool panelIsShowing = false;
+
+  // Places.
+  sv::Ref<sv::Object> lionMouth;
+  sv::Ref<sv::Object> meatHole;
+  sv::Ref<sv::Object> haven;
+  sv::Ref<sv::Object> hitPlaceT;
+
+  // Screen and effects.
+  sv::Ref<sv::Object> fillingCanvas;
+  sv::Ref<sv::Image> fillingCircle;
+  sv::Ref<sv::Object> zebraMeat, ostrichMeat, buffaloMeat;  // carried-piece templates
+  sv::Ref<sv::Object> meatIns;                              // the piece last taken
+  sv::Ref<sv::Object> firstDangerWarner;
+  sv::Ref<sv::Object> notEnoughMeatPanel;
+  sv::Ref<sv::Text> meatCountTextZebra, meatCountTextOstrich, meatCountTextBufallo;
+  sv::Ref<sv::Text> capacityLevelText, strengthLevelText;
+  sv::Ref<sv::Object> capacityButtons, strengthButtons;
+  sv::Ref<sv::ParticleSystem> hitParticle;
+
+  // Collaborators. The tutorial arrow and the interstitial placement are
+  // reached by operation name; while they are missing their calls end.
+  sv::Ref<PlayerController> playerController;
+  sv::Ref<sv::Component> playerArrowController;
+  sv::Ref<sv::Component> interstitialManager;
+  sv::Ref<sv::Collider> _collider;
+  sv::Ref<GameManager> gameManager;
+
+  // Power collection and transfer.
+  std::vector<sv::Ref<sv::RectTransform>> powerIcons;  // screen icons, used in turn
+  std::vector<sv::Ref<sv::Object>> powerIcons3D;       // world icons, used in turn
+  std::vector<sv::Ref<sv::Object>> meatForGrowMeat;    // world meat pieces, used in turn
+  sv::Ref<sv::RectTransform> powerIconUI;              // where the screen icons fly
+  int powerCollectingIndex = 0;                        // shared by both icon lists
+  int meatCollectingIndex = 0;
+  int currentCollected = 0;  // units counted by the collections now running
+  bool collectingPower = false;
+  bool givingPower = false;
+  bool givingMeat = false;
+
+  sv::WaitForSeconds twoSecondDelay{2.f};
+  sv::WaitForSeconds pointOneSecondDelay{0.1f};
+  sv::WaitForSeconds pointZeroOneSecondDelay{0.01f};
+  sv::WaitForSeconds pointZeroFiveSecondDelay{0.05f};
+  sv::WaitForSeconds pointZeroTwoSecondDelay{0.02f};
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnTriggerEnter(sv::Collider& other) override;
+  void OnTriggerExit(sv::Collider& other) override;
+
+  // Meat.
+  void PickUpTheMeat(sv::Ref<sv::Object> meat);
+  void PlayerLoseMeat();
+  void PlayerReciveMeatAndPowerFromZebra();
+  void PlayerReciveMeatAndPowerFromOstrich();
+  void PlayerReciveMeatAndPowerFromBuffalo();
+  void SetMeatAndPowerForArrow(int meatAmount, int powerAmount);
+  void CheckHasMeat();
+  void DisableSecondCollider();
+  void EnableSecondCollider();
+  sv::Sequence CheckFightToShowInterstitial();
+  sv::Sequence NoMeatPanelAppear();
+
+  // Power.
+  void CollectPower(int amount, sv::Ref<sv::Object> firstPosT);
+  void GivePowerForStone(sv::Ref<sv::Object> _target);
+  void GivePowerForBreed(sv::Ref<sv::Object> _target);
+  void GivePowerForPond(sv::Ref<sv::Object> _target);
+  void GivePowerForShrine(sv::Ref<sv::Object> _target);
+  void GivePowerForDangerFighter(sv::Ref<sv::Object> _target);
+  void StopGivingPower();
+  void GiveMeatForGrowMeat(sv::Ref<sv::Object> _target);
+  void StopGivingMeat();
+
+ private:
+  enum class MeatKind { Zebra, Ostrich, Buffalo };
+  enum class Station { Stone, Breed, Pond, Shrine, DangerFighter };
+
+  void LoadOrCreateMeat();
+  void ShowLevel(const sv::Ref<sv::Text>& label, const sv::Ref<sv::Object>& buttons, int level,
+                 int maxLevel);
+  void ShowCounts();
+  // Writes one stock counter to its key and commits the store.
+  void SaveCount(MeatKind kind);
+  int& Count(MeatKind kind);
+
+  // Contacts.
+  void LandBite(sv::Collider& preySensor);
+  void BiteVulture(sv::Collider& vulture);
+  void PlayHitEffect();
+  void DeliverMeat();
+  void DrinkAt(sv::Collider& water);
+  void ArrowStep(const char* op);
+  // Asks the interstitial placement for an ad after `seconds`.
+  void AskForInterstitial(float seconds);
+  bool ArrowFlag(const char* field) const;
+  void SetArrowFlag(const char* field, bool value);
+  // Mouth attachment shared by filled and picked-up pieces.
+  void HoldInMouth(sv::Object& piece);
+
+  sv::Sequence FillMeat(MeatKind kind, sv::Ref<sv::Collider> corpse);
+  void TakeMeatFrom(MeatKind kind, sv::Collider* corpse);
+  void StartFightTimer();
+  void StartNoMeatPanel();
+
+  // Power.
+  sv::Sequence IncreasePowerAmount(int prize);
+  sv::Sequence CollectPowerIcons(sv::Ref<sv::Object> t, sv::SequenceId counting);
+  void GivePowerFor(Station station, sv::Ref<sv::Object> target);
+  sv::Sequence DecreasePowerAmountFor(Station station);
+  sv::Sequence GivePowerIcons(sv::Ref<sv::Object> _target);
+  sv::Sequence DecreaseMeatAmountForGrowMeat(sv::Ref<sv::Object> _target);
+  // The next entry of a pool of `size`; the first use after creation is entry 1.
+  static int NextIndex(int& index, size_t size);
+  int runningCounts_ = 0;  // counting sequences under way
+  sv::SequenceId transfer_, transferIcons_, meatFlow_;
+};
+
+}  // namespace game

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// PlayerSecondSensor.
+void RegisterInteractionTypes();
+
+}  // namespace game
