@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/object.h"
 #include "engine/math/math.h"
 
 namespace sv {
