@@ -11,6 +11,7 @@
 #include "engine/ui/ui_module.h"
 #include "game/avatar/register.h"
 #include "game/camera/register.h"
+#include "game/interaction/register.h"
 #include "game/prey/register.h"
 #include "game/progression/register.h"
 #include "game/props/register.h"
@@ -34,6 +35,7 @@ void RegisterAllTypes() {
   game::RegisterPropsTypes();
   game::RegisterAvatarTypes();
   game::RegisterCameraTypes();
+  game::RegisterInteractionTypes();
   game::RegisterPreyTypes();
 }
 
