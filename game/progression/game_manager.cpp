@@ -304,11 +304,7 @@ void GameManager::MakeAppearSound() { PlayClip(1); }
 
 // --- wallet ---------------------------------------------------------------------
 
-void GameManager::SavePower() {
-  sv::KeyValueStore& store = Store(*this);
-  store.SetInt(keys::PowerAmount, powerAmount);
-  store.Save();
-}
+void GameManager::SavePower() { SaveAmount(keys::PowerAmount, powerAmount); }
 
 void GameManager::PlayerRecivePower(int amount) {
   powerAmount += amount;
@@ -384,25 +380,16 @@ void GameManager::UpdatePowerLossForDangerFighter() {
   }
 }
 
-void GameManager::SaveStoneAmount() {
-  Store(*this).SetInt(keys::StoneAmount, upgradeStoneAmount);
+void GameManager::SaveAmount(const char* key, int amount) {
+  Store(*this).SetInt(key, amount);
   Store(*this).Save();
 }
-void GameManager::SaveBreedAmount() {
-  Store(*this).SetInt(keys::BreedAmount, breedAmount);
-  Store(*this).Save();
-}
-void GameManager::SavePondAmount() {
-  Store(*this).SetInt(keys::PondAmount, pondAmount);
-  Store(*this).Save();
-}
-void GameManager::SaveShrineAmount() {
-  Store(*this).SetInt(keys::ShrineAmount, shrineAmount);
-  Store(*this).Save();
-}
+void GameManager::SaveStoneAmount() { SaveAmount(keys::StoneAmount, upgradeStoneAmount); }
+void GameManager::SaveBreedAmount() { SaveAmount(keys::BreedAmount, breedAmount); }
+void GameManager::SavePondAmount() { SaveAmount(keys::PondAmount, pondAmount); }
+void GameManager::SaveShrineAmount() { SaveAmount(keys::ShrineAmount, shrineAmount); }
 void GameManager::SaveDangerFighterAmount() {
-  Store(*this).SetInt(keys::DangerFighterAmount, dangerFighterAmount);
-  Store(*this).Save();
+  SaveAmount(keys::DangerFighterAmount, dangerFighterAmount);
 }
 
 sv::Sequence GameManager::NoPowerPanelAppear() {

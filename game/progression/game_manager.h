@@ -120,6 +120,8 @@ class GameManager : public sv::Component {
  private:
   void LoadEverything();
   void SetTreeGrowth(float value);
+  // Writes one amount and flushes.
+  void SaveAmount(const char* key, int amount);
   void FirstLogin();
   void SetLabel(const sv::Ref<sv::Text>& label, const std::string& text);
   void RefreshPowerLabel();
