@@ -128,7 +128,7 @@ TEST_F(PowerStreams, AKillRewardIsCountedInOneSecondAfterTheKill) {
 
 struct StationCase {
   const char* name;
-  void (PlayerSecondSensor::*give)(sv::Ref<sv::Object>);
+  const char* give;  // the operation the station's zone calls
   int power;
   int moved;
   float perUnit;
@@ -152,7 +152,7 @@ TEST_P(StationTransfer, HandsPowerOverUnitByUnitUntilPaidOrEmpty) {
   MakeWithPower(c.power);
   sv::Object* place = scene.CreateObject("PowerPlace");
   place->transform.SetPosition(Vec3(0.f, 1.f, 6.f));
-  (hub->*c.give)(place);
+  ASSERT_TRUE(hub->CallOp(c.give, sv::Ref<sv::Object>(place)));
   EXPECT_TRUE(hub->givingPower);
   EXPECT_EQ(ActiveWorldIcons(), 1);
   EXPECT_TRUE(worldIcons[1]->activeSelf()) << "icons are used in turn from the second";
@@ -181,15 +181,13 @@ TEST_P(StationTransfer, HandsPowerOverUnitByUnitUntilPaidOrEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stations, StationTransfer,
-    ::testing::Values(StationCase{"StoneWith30", &PlayerSecondSensor::GivePowerForStone, 30, 30,
-                                  0.05f, "30/50", ""},
-                      StationCase{"StoneWith80", &PlayerSecondSensor::GivePowerForStone, 80, 50,
-                                  0.05f, "50/50", "StoneGetsUnlocked"},
-                      StationCase{"PondWith500", &PlayerSecondSensor::GivePowerForPond, 500, 100,
-                                  0.02f, "100/100", "PondIsUnlocked"},
-                      StationCase{"DefendersPostWith160",
-                                  &PlayerSecondSensor::GivePowerForDangerFighter, 160, 150, 0.05f,
-                                  "150/150", "DangerFighterGetsUnlocked"}),
+    ::testing::Values(StationCase{"StoneWith30", "GivePowerForStone", 30, 30, 0.05f, "30/50", ""},
+                      StationCase{"StoneWith80", "GivePowerForStone", 80, 50, 0.05f, "50/50",
+                                  "StoneGetsUnlocked"},
+                      StationCase{"PondWith500", "GivePowerForPond", 500, 100, 0.02f, "100/100",
+                                  "PondIsUnlocked"},
+                      StationCase{"DefendersPostWith160", "GivePowerForDangerFighter", 160, 150,
+                                  0.05f, "150/150", "DangerFighterGetsUnlocked"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PowerStreams, AnEmptyWalletShowsTheNoPowerPanelAndNothingFlows) {

@@ -1,0 +1,95 @@
+// Cost of the lion's power streams: N collections counting into the wallet
+// with their screen icons flying, plus a station flow with its world icons,
+// all running at once. Reported per frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/anim/anim_module.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/store/memory_store.h"
+#include "engine/ui/ui_module.h"
+#include "game/interaction/player_second_sensor.h"
+#include "game/progression/game_manager.h"
+
+namespace game {
+namespace {
+
+class Bench {
+ public:
+  Bench() {
+    sv::SetLogQuiet(true);
+    scene.Provide<sv::KeyValueStore>(&store);
+    store.SetInt("PowerAmount", 1000000);
+    ui = sv::InstallUi(scene);
+    anim = sv::InstallAnim(scene, "");
+    auto build = sv::Scene::MakeTemplate();
+    gm = build->CreateObject("GameManager")->AddComponent<GameManager>();
+    sv::Object* cam = build->CreateObject("MainCamera");
+    cam->tag = "MainCamera";
+    cam->transform.SetPosition(sv::Vec3(0.f, 13.5f, -11.f));
+    cam->transform.SetRotation(sv::Euler(sv::Vec3(45.f, 0.f, 0.f)));
+    cam->AddComponent<sv::Camera>();
+    sv::Object* lion = build->CreateObject("Player");
+    sensor = build->CreateObject("PlayerSecondSensor", lion)->AddComponent<PlayerSecondSensor>();
+    gm->playerSecondSensor = sensor;
+    sv::Object* mouth = build->CreateObject("Mouth", lion);
+    sensor->lionMouth = mouth;
+    sv::Object* hud = build->CreateObject("Canvas");
+    hud->AddComponent<sv::Canvas>();
+    sv::Object* counter = build->CreateObject("PowerIcon", hud);
+    sensor->powerIconUI = counter->AddComponent<sv::RectTransform>();
+    for (int i = 0; i < 12; ++i) {
+      sv::Object* o = build->CreateObject("Icon" + std::to_string(i), hud);
+      o->SetActive(false);
+      sensor->powerIcons.push_back(o->AddComponent<sv::RectTransform>());
+      o->AddComponent<sv::Image>();
+    }
+    for (int i = 0; i < 8; ++i) {
+      sv::Object* o = build->CreateObject("Icon3D" + std::to_string(i));
+      o->SetActive(false);
+      sensor->powerIcons3D.push_back(o);
+    }
+    source = build->CreateObject("Haven");
+    source->transform.SetPosition(sv::Vec3(0.f, 0.f, -10.f));
+    station = build->CreateObject("Pond");
+    station->transform.SetPosition(sv::Vec3(10.f, 0.f, 5.f));
+    scene.AdoptRoots(*build);
+    scene.Tick(kFrame, false);
+  }
+  ~Bench() { scene.UnloadAll(false); }
+
+  static constexpr float kFrame = 1.f / 60.f;
+  sv::MemoryStore store;
+  sv::Scene scene;
+  std::unique_ptr<sv::UiModule> ui;
+  std::unique_ptr<sv::AnimModule> anim;
+  GameManager* gm = nullptr;
+  PlayerSecondSensor* sensor = nullptr;
+  sv::Object* source = nullptr;
+  sv::Object* station = nullptr;
+};
+
+void BM_PowerStreams(benchmark::State& state) {
+  Bench b;
+  const int collections = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    // Keep every stream running: a collection that ends is started again.
+    if (!b.sensor->collectingPower) {
+      for (int i = 0; i < collections; ++i) b.sensor->CollectPower(200, b.source);
+    }
+    if (!b.sensor->givingPower) {
+      b.gm->pondAmount = 0;
+      b.sensor->GivePowerForPond(b.station);
+    }
+    b.scene.Tick(Bench::kFrame, false);
+  }
+  state.SetLabel(std::to_string(collections) + " collections + a station flow");
+}
+BENCHMARK(BM_PowerStreams)->Arg(1)->Arg(4)->Arg(16);
+
+}  // namespace
+}  // namespace game
