@@ -175,7 +175,7 @@ MeshData MakeTaperedBox(const Vec3& size, const Vec2& topScale, const Vec2& topS
 
 MeshData MakeBox(const Vec3& size) { return MakeTaperedBox(size, Vec2(1.f)); }
 
-MeshData MakeLathe(const std::vector<Vec2>& profile, int segments) {
+MeshData MakeLathe(const std::vector<Vec2>& profile, int segments, bool caps) {
   MeshData m;
   segments = std::max(segments, 3);
   // Rings of the profile; a zero radius collapses to one pole vertex.
@@ -219,7 +219,7 @@ MeshData MakeLathe(const std::vector<Vec2>& profile, int segments) {
       Tri(m, centre, ring[s], ring[(s + 1) % ring.size()], Vec3(0.f, dirY, 0.f));
     }
   };
-  if (!profile.empty()) {
+  if (caps && !profile.empty()) {
     cap(rings.front(), profile.front().y, profile.front().y < profile.back().y ? -1.f : 1.f);
     cap(rings.back(), profile.back().y, profile.front().y < profile.back().y ? 1.f : -1.f);
   }

@@ -62,8 +62,9 @@ MeshData MakeBox(const Vec3& size);
 // A box whose top face is scaled by `topScale` (x, z) and shifted by `topShift`.
 MeshData MakeTaperedBox(const Vec3& size, const Vec2& topScale, const Vec2& topShift = Vec2(0.f));
 // Surface of revolution around +y through (radius, y) points running from
-// the bottom up, faceted; open ends away from the axis are capped.
-MeshData MakeLathe(const std::vector<Vec2>& profile, int segments = 8);
+// the bottom up, faceted; open ends away from the axis are capped when
+// `caps`. A profile run top to bottom faces inwards (a bowl seen from above).
+MeshData MakeLathe(const std::vector<Vec2>& profile, int segments = 8, bool caps = true);
 MeshData MakeSphere(float radius, int segments = 10, int rings = 6);
 // Frustum along +y from y = -h/2 (radius r0) to y = +h/2 (radius r1).
 MeshData MakeCylinder(float r0, float r1, float height, int segments = 8);

@@ -51,8 +51,8 @@ MeshData BuildTerrainMesh(const HeightGrid& g, const TerrainRenderer::Look& look
         col = glm::mix(col, look.slope, glm::smoothstep(0.08f, 0.22f, slope));
         // A little variety per facet keeps the low-poly ground alive.
         float j = Jitter(x, z, t);
-        col *= 1.f + j * 0.08f;
-        col.g *= 1.f + Jitter(z, x, t + 7) * 0.05f;
+        col *= 1.f + j * 0.05f;
+        col.g *= 1.f + Jitter(z, x, t + 7) * 0.03f;
         uint32_t packed = PackColor(Vec4(col, 1.f));
         for (const Vec3* p : {&a, &b, &c}) {
           Vertex v;

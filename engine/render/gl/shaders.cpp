@@ -44,7 +44,9 @@ vec4 Fetch(int i) { return texelFetch(uData, ivec2(i & 1023, i >> 10), 0); }
 }  // namespace
 
 std::string LitVertex(bool shadowPass, bool smooth, bool vertexLit) {
-  std::string s = kHeader;
+  std::string s;
+  s.reserve(8192);  // also keeps GCC's array-bounds false alarm on += quiet
+  s += kHeader;
   if (shadowPass) s += "#define SHADOW_PASS 1\n";
   if (smooth) s += "#define SMOOTH 1\n";
   if (vertexLit) s += "#define VERTEX_LIT 1\n";
@@ -119,7 +121,9 @@ void main() {
   vFill = mix(iP3.x, iP3.y, iP0.y) - aPos.y;
 #ifdef VERTEX_LIT
   vec3 n = normalize(vec3(dot(r0.xyz, aNormal), dot(r1.xyz, aNormal), dot(r2.xyz, aNormal)));
-  float diff = clamp((dot(n, uSunDir) + 0.45) / 1.45, 0.0, 1.0);
+  // Half way to straight up: the facets still show, without looking crumpled.
+  vec3 nl = normalize(n + vec3(0.0, 0.8, 0.0));
+  float diff = clamp((dot(nl, uSunDir) + 0.45) / 1.45, 0.0, 1.0);
   vAmbient = vColor.rgb * mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
   vDirect = vColor.rgb * uSunColor * diff;
   float f = clamp((length(w - uCamPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -132,7 +136,9 @@ void main() {
 }
 
 std::string LitFragment(bool shadowPass, bool smooth, bool vertexLit) {
-  std::string s = kHeader;
+  std::string s;
+  s.reserve(8192);
+  s += kHeader;
   if (shadowPass) {
     s += "void main() {}\n";
     return s;

@@ -92,8 +92,10 @@ ModelDef BreedPlace() {
 // The rim of the drinking pond: stones and reeds (the water is drawn apart).
 ModelDef Pond() {
   ModelBuilder b("pond", Rig::Static);
+  // A wet sandy floor at ground level; the water is drawn apart, a little
+  // above it (deeper than its waves).
   b.Lathe(0, Vec3(0.f, -0.05f, 0.f), Vec3(0.f, 0.04f, 0.f), {{3.0f, 0.f}, {2.9f, 1.f}, {0.f, 1.f}},
-          Rgb(0xC9B27A), 16);
+          Rgb(0xB89F6A), 16);
   StoneRing(b, 2.75f, 14, 0.45f, 90u);
   for (int i = 0; i < 5; ++i) {
     float t = 2.f * kPi * float(i) / 5.f + 0.4f;

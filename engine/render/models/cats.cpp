@@ -38,28 +38,28 @@ QuadDims Dims(float front, float back, float length, float width, float depth, f
 
 // Proportions are chunky on purpose: big heads and paws read on a phone.
 const CatLook kLion{
-    "lion",        Dims(0.7f, 0.68f, 1.4f, 0.62f, 0.6f, 0.13f, 0.3f, 40.f, 0.56f, 0.9f),
+    "lion",        Dims(0.7f, 0.68f, 1.4f, 0.8f, 0.66f, 0.14f, 0.3f, 40.f, 0.6f, 0.9f),
     Rgb(0xE8A84A), Rgb(0xF6D9A0),
     Rgb(0xF8E2B8), Rgb(0x4A2A22),
     Rgb(0x6B3518), Rgb(0xA04A1C),
     0.52f,         Vec4(0.f),
     Vec4(0.f),     Rgb(0x2A1A10)};
 const CatLook kLioness{
-    "lioness",     Dims(0.66f, 0.65f, 1.3f, 0.52f, 0.52f, 0.11f, 0.32f, 38.f, 0.48f, 0.85f),
+    "lioness",     Dims(0.66f, 0.65f, 1.3f, 0.66f, 0.56f, 0.12f, 0.32f, 38.f, 0.52f, 0.85f),
     Rgb(0xE2B466), Rgb(0xF7E2B6),
     Rgb(0xFAEACB), Rgb(0x5A3226),
     Rgb(0x6E4024), Vec4(0.f),
     0.f,           Vec4(0.f),
     Vec4(0.f),     Rgb(0x2A1A10)};
 const CatLook kCub{
-    "lion_cub",    Dims(0.36f, 0.35f, 0.55f, 0.34f, 0.34f, 0.075f, 0.14f, 35.f, 0.4f, 0.42f),
+    "lion_cub",    Dims(0.36f, 0.35f, 0.55f, 0.42f, 0.36f, 0.08f, 0.14f, 35.f, 0.42f, 0.42f),
     Rgb(0xEEC27E), Rgb(0xFAE9C8),
     Rgb(0xFCF0D8), Rgb(0x5A3226),
     Rgb(0x7A4A28), Vec4(0.f),
     0.f,           Rgb(0xC9955A),
     Vec4(0.f),     Rgb(0x20140C)};
 const CatLook kDefender{
-    "defender",    Dims(0.76f, 0.74f, 1.45f, 0.66f, 0.64f, 0.14f, 0.3f, 42.f, 0.56f, 0.9f),
+    "defender",    Dims(0.76f, 0.74f, 1.45f, 0.82f, 0.68f, 0.15f, 0.3f, 42.f, 0.6f, 0.9f),
     Rgb(0xEDEBE4), Rgb(0xFFFFFF),
     Rgb(0xFFFFFF), Rgb(0x3A3F5C),
     Rgb(0xF2C230), Rgb(0xF2C230),

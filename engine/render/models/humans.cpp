@@ -113,11 +113,14 @@ ModelDef BuildPerson(const PersonLook& l) {
   Vec3 hand = b.bone(aL[1]).pivot + P(0.02f, -0.31f, 0.02f);
   Vec3 along = Normalized(hand - b.bone(aL[1]).pivot);  // down the forearm
   if (l.gear == Gear::Spear) {
-    // Held down the line of the forearm, so a thrust points it forward.
+    // Held across the fist, pointing ahead: the carried arm tilts it up and a
+    // thrust drives it forward.
     Vec4 wood = Rgb(0x8D6E4A);
-    b.Tube(aL[1], hand - along * 0.55f * k, hand + along * 1.05f * k, 0.022f * k, 0.022f * k, wood,
+    Vec3 ahead = Normalized(glm::cross(vec3::right, along));
+    if (ahead.z < 0.f) ahead = -ahead;
+    b.Tube(aL[1], hand - ahead * 0.55f * k, hand + ahead * 1.05f * k, 0.022f * k, 0.022f * k, wood,
            5);
-    b.Tube(aL[1], hand + along * 1.05f * k, hand + along * 1.3f * k, 0.045f * k, 0.f, Rgb(0xCFD8DC),
+    b.Tube(aL[1], hand + ahead * 1.05f * k, hand + ahead * 1.3f * k, 0.045f * k, 0.f, Rgb(0xCFD8DC),
            5);
     // Cowhide shield on the other arm.
     Vec3 el = b.bone(aL[0]).pivot;

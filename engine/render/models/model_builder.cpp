@@ -157,13 +157,13 @@ void ModelBuilder::Tube(int bone, const Vec3& a, const Vec3& b, float r0, float 
 }
 
 void ModelBuilder::Lathe(int bone, const Vec3& a, const Vec3& b, const std::vector<Vec2>& profile,
-                         const Vec4& color, int segments, const Paint& paint) {
+                         const Vec4& color, int segments, const Paint& paint, bool caps) {
   Vec3 d = b - a;
   float len = glm::length(d);
   if (len < 1e-5f) return;
   std::vector<Vec2> p;
   for (const Vec2& q : profile) p.push_back(Vec2(q.x, q.y * len));
-  MeshData m = MakeLathe(p, Facets(segments, 4));
+  MeshData m = MakeLathe(p, Facets(segments, 4), caps);
   std::vector<float> edges;
   for (const Vec2& q : p) edges.push_back(q.y);
   Add(bone, m, TRS(a, FromToRotation(vec3::up, d / len), Vec3(1.f)), color, paint, edges);

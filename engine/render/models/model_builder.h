@@ -60,7 +60,7 @@ class ModelBuilder {
   // A surface of revolution whose axis runs from `a` to `b`; profile x is the
   // radius and y the share (0..1) of the way from a to b.
   void Lathe(int bone, const Vec3& a, const Vec3& b, const std::vector<Vec2>& profile,
-             const Vec4& color, int segments = 8, const Paint& paint = {});
+             const Vec4& color, int segments = 8, const Paint& paint = {}, bool caps = true);
   // A lumpy faceted rock: a ball whose corners are pushed in and out.
   void Rock(int bone, const Vec3& centre, const Vec3& radii, const Vec4& color, uint32_t seed,
             const Vec3& euler = Vec3(0.f), const Paint& paint = {});

@@ -360,8 +360,9 @@ void Biped(Poser& q, Clip clip, float t, float secs, float var) {
       q.Rot(s.armUpper[0], -30.f * k, 0.f, 20.f * k);
       q.Rot(s.armLower[0], -75.f * k, 35.f * k);
     } else if (g.attack == AttackStyle::Thrust) {
+      // The spear rides at a slant, point up.
       q.Rot(s.armUpper[1], -10.f * k);
-      q.Rot(s.armLower[1], -50.f * k);
+      q.Rot(s.armLower[1], -40.f * k);
     }
   };
   switch (clip) {
@@ -418,9 +419,9 @@ void Biped(Poser& q, Clip clip, float t, float secs, float var) {
           q.Rot(s.chest, -15.f * wind + 25.f * strike, 20.f * wind - 20.f * strike);
           q.Rot(s.legUpper[0], -25.f * strike);
           break;
-        default:  // thrust the spear
-          q.Rot(s.armUpper[1], 20.f * wind - 85.f * strike);
-          q.Rot(s.armLower[1], -60.f * wind + 40.f * strike);
+        default:  // thrust the spear: pulled back, then driven forward level
+          q.Rot(s.armUpper[1], 35.f * wind - 40.f * strike);
+          q.Rot(s.armLower[1], -20.f * wind + 10.f * strike);
           q.Rot(s.chest, -8.f * wind + 15.f * strike, 15.f * wind - 15.f * strike);
           q.Rot(s.legUpper[0], -30.f * strike);
           q.Rot(s.legLower[0], 20.f * strike);

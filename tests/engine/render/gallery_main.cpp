@@ -1,20 +1,26 @@
 // Developer tool: draws kit models on a patch of savanna and writes PNGs,
-// one close-up per model and lineups by family. Run under xvfb-run.
-//   render_gallery OUT_DIR [model|all] [clip] [WxH]
+// one close-up per model, contact sheets, and the lineups of the gallery
+// scene (content/scenes/gallery.scene.json) row by row. Run under xvfb-run.
+//   render_gallery OUT_DIR [model|all|sheet|lineup] [clip] [WxH]
 #include <stb_image_write.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "engine/content/loader.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_data.h"
 #include "engine/render/model_renderer.h"
 #include "engine/render/models/model.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
 #include "engine/render/terrain_renderer.h"
+#include "engine/ui/ui_module.h"
 
 using namespace sv;
 
@@ -41,6 +47,50 @@ CameraView Look(const Vec3& target, float dist, float height, float yaw = 35.f, 
   return v;
 }
 
+// Each row of the gallery scene framed from the front, labels and all.
+int Lineups(Renderer& r, const std::string& out, int w, int h) {
+  RegisterUiTypes();
+  SetLogQuiet(true);
+  ContentLoader loader(std::string(SAVANNA_SOURCE_DIR) + "/content");
+  Scene s;
+  auto lib = InstallMaterials(s, loader.contentDir() + "/config/materials.json");
+  loader.LoadSceneFile(s, loader.contentDir() + "/scenes/gallery.scene.json");
+  r.Install(s);
+  std::vector<Object*> rows;
+  for (Object* row : s.roots()) {
+    if (row->transform.childCount() > 0 && row->components().empty()) rows.push_back(row);
+  }
+  for (Object* row : rows) {
+    for (Object* other : rows) other->SetActive(other == row);
+    MeshBounds b;
+    for (Transform* c : row->transform.children()) {
+      const ModelDef* m = FindModel(c->gameObject().GetComponent<ModelRenderer>()->model);
+      Vec3 p = c->position();
+      b.Add(p + m->bounds.min);
+      b.Add(p + m->bounds.max);
+    }
+    Vec3 c = b.center();
+    float width = b.size().x, height = b.size().y + 1.f;
+    float aspect = float(w) / float(h);
+    float fov = 30.f;
+    float dist = std::max(width / aspect, height) * 0.5f / std::tan(glm::radians(fov * 0.5f)) + 2.f;
+    CameraView v;
+    // A little from above, as the game's camera looks at its animals.
+    v.position = c + Vec3(0.f, dist * 0.34f, -dist * 0.94f);
+    v.rotation = LookRotation(c + Vec3(0.f, 0.1f * height, 0.f) - v.position);
+    v.fieldOfView = fov;
+    v.farClip = 800.f;
+    r.SetCamera(v);
+    for (int i = 0; i < 20; ++i) s.Tick(1.f / 60.f);
+    std::string path = out + "/lineup_" + row->name + ".png";
+    std::string err;
+    if (!r.SaveScreenshot(path, &err)) std::fprintf(stderr, "%s\n", err.c_str());
+    std::printf("%s\n", path.c_str());
+  }
+  r.Uninstall();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,6 +113,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   r->SetPresent(false);
+  if (which == "lineup") return Lineups(*r, out, w, h);
   // Contact sheet: every model (or the listed ones) in a grid of tiles,
   // each with a clip: "sheet:CLIP" or "sheet".
   bool sheet = which.rfind("sheet", 0) == 0;

@@ -1,0 +1,304 @@
+// The windowed path under Xvfb: known scenes put known colours where they
+// belong, a full scene is neither blank nor one colour, screenshots are
+// PNGs of the last frame, and window events reach the game.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/input/input_module.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_types.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "tests/engine/render/test_scenes.h"
+
+namespace sv {
+namespace {
+
+constexpr int kW = 720, kH = 1280;
+
+struct Frame {
+  std::vector<uint8_t> px;
+  int w = 0, h = 0;
+  Vec3 At(float fx, float fy) const {
+    int x = std::clamp(int(fx * float(w)), 0, w - 1), y = std::clamp(int(fy * float(h)), 0, h - 1);
+    const uint8_t* p = &px[(size_t(y) * size_t(w) + size_t(x)) * 4];
+    return Vec3(p[0], p[1], p[2]);
+  }
+  int Count(const std::function<bool(Vec3)>& pred) const {
+    int n = 0;
+    for (size_t i = 0; i < px.size(); i += 4) n += pred(Vec3(px[i], px[i + 1], px[i + 2]));
+    return n;
+  }
+};
+
+std::unique_ptr<Renderer> MakeRenderer(const std::string& screenshotDir = "") {
+  RenderOptions o;
+  o.width = kW;
+  o.height = kH;
+  o.fitToDisplay = false;
+  o.hidden = true;
+  o.vsync = false;
+  o.screenshotDir = screenshotDir;
+  std::string error;
+  auto r = CreateRenderer(o, &error);
+  EXPECT_NE(r, nullptr) << "no window under Xvfb: " << error;
+  return r;
+}
+
+class Display : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SetLogQuiet(true);
+    RegisterRenderTypes();
+    renderer_ = MakeRenderer().release();
+  }
+  static void TearDownTestSuite() { delete renderer_; }
+  void SetUp() override {
+    if (!renderer_) GTEST_FAIL() << "the renderer could not start";
+    lib_ = InstallMaterials(scene_);
+    Material red;
+    red.name = "TestRed";
+    red.emission = Vec3(1.f, 0.f, 0.f);
+    red.flash = 1.f;  // the colour shows exactly, unlit
+    lib_->Add(red);
+    Material blue = red;
+    blue.name = "TestBlue";
+    blue.emission = Vec3(0.f, 0.f, 1.f);
+    lib_->Add(blue);
+    renderer_->Install(scene_);
+  }
+  void TearDown() override {
+    if (renderer_) renderer_->Uninstall();
+  }
+  Frame Draw(int frames = 3) {
+    for (int i = 0; i < frames; ++i) scene_.Tick(1.f / 60.f);
+    Frame f;
+    EXPECT_TRUE(renderer_->ReadPixels(f.px, f.w, f.h));
+    return f;
+  }
+  MeshRenderer* BoxInFront(const char* material) {
+    scene_.CreateObject("Settings")->AddComponent<RenderSettings>()->fog = false;
+    render_test::AddCamera(scene_, Vec3(0.f, 0.f, -6.f), Vec3(0.f), 60.f);
+    auto* box = scene_.CreateObject("Box")->AddComponent<MeshRenderer>();
+    box->shape = "box";
+    box->size = Vec3(2.f);
+    box->material = material;
+    return box;
+  }
+  Object* UiElement(const char* name, Vec2 size) {
+    Object* canvas = scene_.Find("/Canvas");
+    if (!canvas) {
+      canvas = scene_.CreateObject("Canvas");
+      canvas->AddComponent<Canvas>();
+    }
+    Object* o = scene_.CreateObject(name, canvas);
+    auto* rt = o->AddComponent<RectTransform>();
+    rt->sizeDelta = size;
+    return o;
+  }
+  static Renderer* renderer_;
+  Scene scene_;
+  std::unique_ptr<MaterialLibrary> lib_;
+};
+Renderer* Display::renderer_ = nullptr;
+
+bool Near(Vec3 got, Vec3 want, float tol = 12.f) {
+  return glm::all(glm::lessThanEqual(glm::abs(got - want), Vec3(tol)));
+}
+const Vec3 kRed(255, 0, 0), kGreen(0, 255, 0), kBlue(0, 0, 255);
+
+// --- known colours where they belong ---------------------------------------
+
+struct Spot {
+  float x, y;  // share of the frame's width and height, from the top left
+  Vec3 color;
+  bool there;  // the colour must be there (true) or must not (false)
+};
+
+struct KnownScene {
+  const char* name;
+  std::function<void(Display&)> build;
+  std::vector<Spot> spots;
+};
+
+class KnownColours : public Display, public testing::WithParamInterface<KnownScene> {
+ public:
+  // The fixture's helpers, for the table's builders.
+  MeshRenderer* Box(const char* m) { return BoxInFront(m); }
+  Object* Element(const char* n, Vec2 s) { return UiElement(n, s); }
+};
+
+TEST_P(KnownColours, AppearWhereTheSceneDrawsThem) {
+  GetParam().build(*this);
+  Frame f = Draw();
+  ASSERT_EQ(f.w, kW);
+  ASSERT_EQ(f.h, kH);
+  for (const Spot& s : GetParam().spots) {
+    Vec3 got = f.At(s.x, s.y);
+    EXPECT_EQ(Near(got, s.color), s.there)
+        << "at (" << s.x << ", " << s.y << ") got " << got.r << "," << got.g << "," << got.b;
+  }
+}
+
+// Canvas units: 1080 x 1920 scaled to the 720 x 1280 window (two thirds).
+INSTANTIATE_TEST_SUITE_P(
+    Cases, KnownColours,
+    testing::Values(
+        KnownScene{
+            "RedBoxAtTheCentre",
+            [](Display& d) { static_cast<KnownColours&>(d).Box("TestRed"); },
+            {{0.5f, 0.5f, kRed, true}, {0.05f, 0.05f, kRed, false}, {0.5f, 0.95f, kRed, false}}},
+        KnownScene{"FillShowsOnlyTheBottomHalf",
+                   [](Display& d) {
+                     static_cast<KnownColours&>(d).Box("TestRed")->SetFloat("fill", 0.5f);
+                   },
+                   {{0.5f, 0.6f, kRed, true}, {0.5f, 0.4f, kRed, false}}},
+        KnownScene{
+            "TextLabel",
+            [](Display& d) {
+              auto* t = static_cast<KnownColours&>(d)
+                            .Element("Label", Vec2(900.f, 500.f))
+                            ->AddComponent<Text>();
+              t->text = "I";
+              t->fontSize = 300.f;
+              t->color = Vec4(0.f, 1.f, 0.f, 1.f);
+            },
+            {{0.5f, 0.5f, kGreen, true}, {0.3f, 0.5f, kGreen, false}, {0.7f, 0.5f, kGreen, false}}},
+        KnownScene{"HalfFilledImage",
+                   [](Display& d) {
+                     auto* img = static_cast<KnownColours&>(d)
+                                     .Element("Bar", Vec2(600.f, 200.f))
+                                     ->AddComponent<Image>();
+                     img->color = Vec4(0.f, 0.f, 1.f, 1.f);
+                     img->fillMethod = FillMethod::Horizontal;
+                     img->SetFillAmount(0.5f);
+                   },
+                   // The bar spans 0.222..0.778 of the width; its left half is drawn.
+                   {{0.3f, 0.5f, kBlue, true},
+                    {0.45f, 0.5f, kBlue, true},
+                    {0.55f, 0.5f, kBlue, false},
+                    {0.7f, 0.5f, kBlue, false}}},
+        KnownScene{"RadialQuarterFromTheTop",
+                   [](Display& d) {
+                     auto* img = static_cast<KnownColours&>(d)
+                                     .Element("Ring", Vec2(600.f, 600.f))
+                                     ->AddComponent<Image>();
+                     img->color = Vec4(0.f, 0.f, 1.f, 1.f);
+                     img->fillMethod = FillMethod::Radial360;
+                     img->fillOrigin = 2;  // top, clockwise: the upper right quarter
+                     img->SetFillAmount(0.25f);
+                   },
+                   {{0.6f, 0.45f, kBlue, true},
+                    {0.4f, 0.45f, kBlue, false},
+                    {0.6f, 0.55f, kBlue, false},
+                    {0.4f, 0.55f, kBlue, false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Display, SwappingOneRenderersMaterialChangesItsColour) {
+  MeshRenderer* box = BoxInFront("TestRed");
+  EXPECT_TRUE(Near(Draw().At(0.5f, 0.5f), kRed));
+  box->SetMaterial("TestBlue");
+  EXPECT_TRUE(Near(Draw().At(0.5f, 0.5f), kBlue));
+}
+
+TEST_F(Display, ASharedMaterialsParameterReachesEveryUser) {
+  BoxInFront("TestRed");
+  lib_->Find("TestRed")->SetFloat("flash", 0.f);  // lit now: no longer pure red
+  Vec3 lit = Draw().At(0.5f, 0.5f);
+  EXPECT_FALSE(Near(lit, kRed, 4.f));
+}
+
+TEST_F(Display, TheSavannaIsNeitherBlankNorOneColour) {
+  render_test::BuildSavanna(scene_, 40, 400, true);
+  Frame f = Draw(5);
+  std::map<uint32_t, int> colours;
+  for (size_t i = 0; i < f.px.size(); i += 4) {
+    ++colours[uint32_t(f.px[i]) | uint32_t(f.px[i + 1]) << 8 | uint32_t(f.px[i + 2]) << 16];
+  }
+  EXPECT_GT(colours.size(), 500u);
+  int most = 0;
+  for (const auto& [c, n] : colours) most = std::max(most, n);
+  EXPECT_LT(most, f.w * f.h / 3) << "one colour covers a third of the frame";
+  EXPECT_GT(renderer_->stats().drawCalls, 5);
+  EXPECT_GT(renderer_->stats().uiQuads, 20) << "the HUD is drawn";
+}
+
+TEST_F(Display, ScreenshotWritesTheLastFrameAsAPng) {
+  BoxInFront("TestRed");
+  Frame f = Draw();
+  std::string path = testing::TempDir() + "/render_shot/last.png";
+  std::string error;
+  ASSERT_TRUE(renderer_->SaveScreenshot(path, &error)) << error;
+  int w = 0, h = 0, n = 0;
+  unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(w, kW);
+  EXPECT_EQ(h, kH);
+  // Top row first, as images are read: the same pixels as the frame.
+  for (auto [fx, fy] : {std::pair{0.5f, 0.5f}, std::pair{0.1f, 0.05f}, std::pair{0.5f, 0.97f}}) {
+    int x = int(fx * float(w)), y = int(fy * float(h));
+    Vec3 p(png[(y * w + x) * 4], png[(y * w + x) * 4 + 1], png[(y * w + x) * 4 + 2]);
+    EXPECT_EQ(p, f.At(fx, fy));
+  }
+  stbi_image_free(png);
+  EXPECT_FALSE(renderer_->SaveScreenshot("/proc/no/such/dir/x.png", &error));
+  EXPECT_FALSE(error.empty());
+}
+
+// --- window events (a window of their own: closing it ends it) -------------
+
+TEST(Window, ClosingItEndsTheLoopAndF12SavesAScreenshot) {
+  SetLogQuiet(true);
+  RegisterRenderTypes();
+  std::string dir = testing::TempDir() + "/render_f12";
+  std::filesystem::remove_all(dir);
+  auto r = MakeRenderer(dir);
+  ASSERT_NE(r, nullptr);
+  Scene scene;
+  auto input = InstallInput(scene);
+  r->Install(scene);
+  scene.Tick(1.f / 60.f);
+  int seen = 0;
+  r->SetEventHandler([&](const SDL_Event&) { ++seen; });
+
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_w;
+  key.key.keysym.scancode = SDL_SCANCODE_W;
+  SDL_PushEvent(&key);
+  EXPECT_TRUE(r->PumpEvents());
+  scene.Tick(1.f / 60.f);
+  EXPECT_TRUE(input->input().GetKey(KeyCode::W)) << "keys reach the game's input";
+  EXPECT_GE(seen, 1);
+
+  SDL_Event f12{};
+  f12.type = SDL_KEYDOWN;
+  f12.key.keysym.sym = SDLK_F12;
+  SDL_PushEvent(&f12);
+  EXPECT_TRUE(r->PumpEvents());
+  int pngs = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    pngs += e.path().extension() == ".png";
+  EXPECT_EQ(pngs, 1);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(r->PumpEvents());
+  EXPECT_TRUE(r->quitRequested());
+  r->Uninstall();
+}
+
+}  // namespace
+}  // namespace sv
