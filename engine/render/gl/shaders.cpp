@@ -365,9 +365,15 @@ void main() {
     float q = max(1.0 - r * r, 0.0);
     a = q * q;
   }
+  // Premultiplied; additive effects come in with alpha zero and their
+  // strength already in the colour.
+  if (vColor.a <= 0.0) {
+    if (a < 0.003) discard;
+    oColor = vec4(vColor.rgb * a, 0.0);
+    return;
+  }
   float alpha = vColor.a * a;
   if (alpha < 0.003) discard;
-  // Premultiplied; additive effects come in with alpha zero.
   oColor = vec4(vColor.rgb * alpha, alpha);
 }
 )";

@@ -13,9 +13,11 @@
 #include "engine/input/input_module.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
+#include "engine/render/trail_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -132,6 +134,8 @@ struct KnownScene {
   std::vector<Spot> spots;
 };
 
+void PrintTo(const KnownScene& c, std::ostream* os) { *os << c.name; }
+
 class KnownColours : public Display, public testing::WithParamInterface<KnownScene> {
  public:
   // The fixture's helpers, for the table's builders.
@@ -217,6 +221,65 @@ TEST_F(Display, ASharedMaterialsParameterReachesEveryUser) {
   lib_->Find("TestRed")->SetFloat("flash", 0.f);  // lit now: no longer pure red
   Vec3 lit = Draw().At(0.5f, 0.5f);
   EXPECT_FALSE(Near(lit, kRed, 4.f));
+}
+
+// Effects over a night sky, so only they can light pixels.
+struct EffectCase {
+  const char* name;
+  const char* effect;
+  std::function<bool(Vec3)> lit;
+  int atLeast;
+};
+
+void PrintTo(const EffectCase& c, std::ostream* os) { *os << c.name; }
+
+class Effects : public Display, public testing::WithParamInterface<EffectCase> {};
+
+TEST_P(Effects, ShowOverADarkSky) {
+  auto* settings = scene_.CreateObject("Settings")->AddComponent<RenderSettings>();
+  settings->skyTop = settings->skyHorizon = Vec3(0.02f, 0.02f, 0.05f);
+  settings->fog = false;
+  render_test::AddCamera(scene_, Vec3(0.f, 1.f, -5.f), Vec3(0.f, 1.f, 0.f), 60.f);
+  Object* o = scene_.CreateObject("Effect");
+  o->transform.SetPosition(Vec3(0.f, 0.5f, 0.f));
+  auto* ps = o->AddComponent<ParticleSystem>();
+  ps->effect = GetParam().effect;
+  ps->loop = true;
+  ps->Play();
+  EXPECT_GE(Draw(20).Count(GetParam().lit), GetParam().atLeast);
+  ps->gameObject().SetActive(false);  // gone with its object
+  EXPECT_EQ(Draw(2).Count(GetParam().lit), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Effects,
+    testing::Values(
+        // Additive: light added to what lies behind.
+        EffectCase{"Sparkles", "sparkles", [](Vec3 c) { return c.r > 150.f && c.g > 120.f; }, 80},
+        // Blended: dark red drops.
+        EffectCase{"Blood", "blood", [](Vec3 c) { return c.r > 90.f && c.g < 40.f && c.b < 40.f; },
+                   80},
+        EffectCase{"Splash", "splash", [](Vec3 c) { return c.b > 120.f && c.g > 100.f; }, 80}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Display, ATrailLeavesARibbonBehindWhatMoves) {
+  auto* settings = scene_.CreateObject("Settings")->AddComponent<RenderSettings>();
+  settings->skyTop = settings->skyHorizon = Vec3(0.02f, 0.02f, 0.05f);
+  render_test::AddCamera(scene_, Vec3(0.f, 1.f, -6.f), Vec3(0.f, 1.f, 0.f), 60.f);
+  Object* o = scene_.CreateObject("Foot");
+  auto* t = o->AddComponent<TrailRenderer>();
+  t->time = 5.f;
+  t->startWidth = t->endWidth = 0.3f;
+  t->color = t->endColor = Vec4(0.f, 1.f, 0.f, 1.f);
+  auto green = [](Vec3 c) { return c.g > 200.f && c.r < 60.f; };
+  for (int i = 0; i <= 30; ++i) {
+    o->transform.SetPosition(Vec3(-2.f + 4.f * float(i) / 30.f, 1.f, 0.f));
+    Draw(1);
+  }
+  EXPECT_GT(Draw(1).Count(green), 2000);
+  t->emitting = false;
+  t->Clear();
+  EXPECT_EQ(Draw(1).Count(green), 0);
 }
 
 TEST_F(Display, TheSavannaIsNeitherBlankNorOneColour) {
