@@ -286,8 +286,8 @@ void main() {
   vec3 col = base.rgb * (uAmbSky * 0.55 + uSunColor * 0.55);
   col = mix(col, uAmbSky * 1.15, fres * 0.5);
   vec3 h = normalize(uSunDir + v);
-  float spec = pow(max(dot(n, h), 0.0), 90.0);
-  col += uSunColor * spec * 1.4;
+  float highlight = pow(max(dot(n, h), 0.0), 90.0);
+  col += uSunColor * highlight * 1.4;
   float sh = ShadowAt(vWorld, vec3(0.0, 1.0, 0.0));
   col *= mix(0.75, 1.0, sh);
   // Foam along the shore, broken up by the ripples.
