@@ -28,9 +28,11 @@ sv::Renderer* SharedRenderer(std::string* error) {
   return r.get();
 }
 
-// Args: animals, grass tufts, HUD (0/1), wait for each frame to finish (0/1).
-// Without the wait, frames overlap as in the game loop (the GL works on one
-// frame while the next is submitted); with it, each frame's full latency.
+// Args: animals, grass tufts, HUD (0/1), present to the window (0/1), wait
+// for each frame to finish (0/1). Without the wait, frames overlap as in the
+// game loop (the GL rasterises one frame while the next is submitted); with
+// it, each frame's full latency. Presenting under Xvfb adds the copy of the
+// frame to the X server, which waits for the frame.
 void BM_Frame(benchmark::State& state) {
   sv::SetLogQuiet(true);
   sv::RegisterRenderTypes();
@@ -43,8 +45,8 @@ void BM_Frame(benchmark::State& state) {
   sv::Scene scene;
   sv::render_test::BuildSavanna(scene, int(state.range(0)), int(state.range(1)),
                                 state.range(2) != 0);
-  const bool sync = state.range(3) != 0;
-  r->SetPresent(true);
+  const bool sync = state.range(4) != 0;
+  r->SetPresent(state.range(3) != 0);
   r->Install(scene);
   for (int i = 0; i < 10; ++i) scene.Tick(1.f / 60.f);  // meshes uploaded, grass baked
   r->WaitIdle();
@@ -70,12 +72,13 @@ void BM_Frame(benchmark::State& state) {
   r->Uninstall();
 }
 BENCHMARK(BM_Frame)
-    ->ArgNames({"animals", "grass", "hud", "sync"})
-    ->Args({300, 2000, 1, 0})
-    ->Args({300, 2000, 1, 1})
-    ->Args({0, 2000, 1, 0})
-    ->Args({300, 0, 0, 0})
-    ->Args({0, 0, 1, 0})
+    ->ArgNames({"animals", "grass", "hud", "present", "sync"})
+    ->Args({300, 2000, 1, 0, 0})
+    ->Args({300, 2000, 1, 1, 0})
+    ->Args({300, 2000, 1, 0, 1})
+    ->Args({0, 2000, 1, 0, 0})
+    ->Args({300, 0, 0, 0, 0})
+    ->Args({0, 0, 1, 0, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);

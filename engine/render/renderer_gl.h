@@ -153,7 +153,7 @@ class GlRenderer final : public Renderer {
   void SetLitUniforms(gl::Program& p);
   void DrawBatches(gl::Program& p, bool transparent, bool shadowPass);
   void FitShadow();
-  GpuMesh Upload(const MeshData& m, bool faceted = true, bool instanced = true);
+  GpuMesh Upload(const MeshData& m, bool faceted = true, bool instanced = true, bool weld = true);
 
   // ui_draw.cpp
   void DrawUi(Scene& scene);

@@ -86,8 +86,8 @@ MeshData Weld(const MeshData& m, bool keepNormals) {
 
 }  // namespace
 
-GpuMesh GlRenderer::Upload(const MeshData& src, bool faceted, bool instanced) {
-  MeshData m = Weld(src, !faceted);
+GpuMesh GlRenderer::Upload(const MeshData& src, bool faceted, bool instanced, bool weld) {
+  MeshData m = weld ? Weld(src, !faceted) : src;
   GpuMesh g;
   glGenVertexArrays(1, &g.buffers.vao);
   glBindVertexArray(g.buffers.vao);
@@ -173,8 +173,10 @@ const GpuMesh* GlRenderer::TerrainMesh(TerrainRenderer& t) {
   TerrainCache& c = terrains_[t.gameObject().handleId().index];
   if (!c.mesh || c.version != t.version()) {
     if (c.mesh) c.mesh->buffers.Destroy();
-    // Faces carry their own normals and colours; lit per face in the vertex stage.
-    c.mesh = std::make_unique<GpuMesh>(Upload(BuildTerrainMesh(t.heights(), t.look()), false));
+    // Faces carry their own normals and colours on their last vertex; lit per
+    // face in the vertex stage. Already shared: no welding needed.
+    c.mesh = std::make_unique<GpuMesh>(
+        Upload(BuildTerrainMesh(t.heights(), t.look()), false, true, false));
     c.mesh->vertexLit = true;
     c.version = t.version();
   }
@@ -231,7 +233,7 @@ void GlRenderer::ReadView(Scene& scene) {
     float len = glm::length(Vec3(planes[i]));
     v.planes[i] = planes[i] / std::max(len, 1e-6f);
     // A margin so casters just off screen still drop their shadows in.
-    if (i < 4) v.planes[i].w += 4.f;
+    if (i < 4) v.planes[i].w += 2.5f;
   }
 }
 
@@ -504,6 +506,10 @@ void GlRenderer::Collect(Scene& scene) {
   }
   TerrainRenderer* ground = terrains.empty() ? nullptr : terrains.front();
   for (FoliageScatter* f : scatters) DrawFoliage(*f, ground);
+  // Forget objects not drawn for a while (destroyed, or long out of view).
+  if (frame_ % 600 == 599) {
+    std::erase_if(poses_, [this](const auto& e) { return e.second.frame + 600 < frame_ + 1; });
+  }
 }
 
 void GlRenderer::DrawFoliage(FoliageScatter& f, TerrainRenderer* ground) {

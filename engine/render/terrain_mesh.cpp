@@ -18,26 +18,37 @@ MeshData BuildTerrainMesh(const HeightGrid& g, const TerrainRenderer::Look& look
     return Vec3((float(x) / float(nx - 1) - 0.5f) * g.size.x, g.At(x, z),
                 (float(z) / float(nz - 1) - 0.5f) * g.size.y);
   };
-  m.vertices.reserve(size_t(nx - 1) * size_t(nz - 1) * 6);
-  m.indices.reserve(m.vertices.capacity());
+  // Two vertices a grid point. Faces take their colour and light from their
+  // last vertex (flat shading): cell (x, z) ends both its faces on the two
+  // copies of its far corner (x + 1, z + 1), so every face still gets its own
+  // look while the vertex stage runs a third as often as with three a face.
+  auto index = [&](int x, int z, int copy) { return uint32_t((z * nx + x) * 2 + copy); };
+  m.vertices.resize(size_t(nx) * size_t(nz) * 2);
+  for (int z = 0; z < nz; ++z) {
+    for (int x = 0; x < nx; ++x) {
+      for (int c = 0; c < 2; ++c) {
+        Vertex& v = m.vertices[index(x, z, c)];
+        v.position = pos(x, z);
+        v.normal = vec3::up;
+      }
+    }
+  }
+  m.indices.reserve(size_t(nx - 1) * size_t(nz - 1) * 6);
   for (int z = 0; z + 1 < nz; ++z) {
     for (int x = 0; x + 1 < nx; ++x) {
-      Vec3 p00 = pos(x, z), p10 = pos(x + 1, z), p01 = pos(x, z + 1), p11 = pos(x + 1, z + 1);
-      // Alternate the diagonal so the facets do not line up in rows.
-      bool flip = ((x + z) & 1) != 0;
-      Vec3 tris[2][3] = {{p00, p01, p11}, {p00, p11, p10}};
-      if (flip) {
-        tris[0][0] = p00, tris[0][1] = p01, tris[0][2] = p10;
-        tris[1][0] = p10, tris[1][1] = p01, tris[1][2] = p11;
-      }
+      const uint32_t corners[2][2] = {{index(x, z, 0), index(x, z + 1, 0)},
+                                      {index(x, z, 0), index(x + 1, z, 0)}};
       for (int t = 0; t < 2; ++t) {
-        Vec3 a = tris[t][0], b = tris[t][1], c = tris[t][2];
-        Vec3 n = Normalized(glm::cross(b - a, c - a));
+        uint32_t a = corners[t][0], b = corners[t][1], last = index(x + 1, z + 1, t);
+        Vec3 pa = m.vertices[a].position, pb = m.vertices[b].position,
+             pc = m.vertices[last].position;
+        Vec3 n = Normalized(glm::cross(pb - pa, pc - pa));
         if (n.y < 0.f) {
-          std::swap(b, c);
+          // Keep the shared corner last; turn the face by swapping the others.
+          std::swap(a, b);
           n = -n;
         }
-        float h = (a.y + b.y + c.y) / 3.f;
+        float h = (pa.y + pb.y + pc.y) / 3.f;
         float slope = 1.f - n.y;
         Vec3 col;
         if (h < look.shoreHeight) {
@@ -50,18 +61,12 @@ MeshData BuildTerrainMesh(const HeightGrid& g, const TerrainRenderer::Look& look
         }
         col = glm::mix(col, look.slope, glm::smoothstep(0.08f, 0.22f, slope));
         // A little variety per facet keeps the low-poly ground alive.
-        float j = Jitter(x, z, t);
-        col *= 1.f + j * 0.05f;
+        col *= 1.f + Jitter(x, z, t) * 0.05f;
         col.g *= 1.f + Jitter(z, x, t + 7) * 0.03f;
-        uint32_t packed = PackColor(Vec4(col, 1.f));
-        for (const Vec3* p : {&a, &b, &c}) {
-          Vertex v;
-          v.position = *p;
-          v.normal = n;
-          v.color = packed;
-          m.indices.push_back(uint32_t(m.vertices.size()));
-          m.vertices.push_back(v);
-        }
+        Vertex& lv = m.vertices[last];
+        lv.normal = n;
+        lv.color = PackColor(Vec4(col, 1.f));
+        m.indices.insert(m.indices.end(), {a, b, last});
       }
     }
   }

@@ -7,6 +7,8 @@
 
 namespace sv {
 
+// Faces carry their colour and normal on their last vertex (drawn with flat
+// shading, the last vertex rules).
 MeshData BuildTerrainMesh(const HeightGrid& grid, const TerrainRenderer::Look& look);
 // Unit disc (radius 0.5) or square (side 1) in x/z; each vertex's bone slot
 // holds how far out it is (0 centre, 1 rim), for waves and foam.

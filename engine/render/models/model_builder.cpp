@@ -113,19 +113,13 @@ void ModelBuilder::Rock(int bone, const Vec3& centre, const Vec3& radii, const V
   Add(bone, flat, Place(centre, euler, radii), color, paint);
 }
 
-void ModelBuilder::Blade(int bone, const Vec3& foot, const Vec3& top, float width,
-                         const Vec4& color) {
-  Vec3 up = Normalized(top - foot);
-  Vec3 side = Normalized(glm::cross(up, Vec3(0.f, 0.f, 1.f)));
-  if (glm::length(glm::cross(up, Vec3(0.f, 0.f, 1.f))) < 1e-3f) side = vec3::right;
-  // Face the blade across its lean so it shows its width.
-  Vec3 lean(top.x - foot.x, 0.f, top.z - foot.z);
-  if (glm::length(lean) > 1e-4f) side = Normalized(glm::cross(vec3::up, lean));
+void ModelBuilder::Card(int bone, const Vec3& a, const Vec3& b, const Vec3& c, const Vec4& color) {
   MeshData m;
-  for (const Vec3& p : {foot - side * width * 0.5f, foot + side * width * 0.5f, top}) {
+  Vec3 n = Normalized(glm::cross(b - a, c - a));
+  for (const Vec3& p : {a, b, c}) {
     Vertex v;
     v.position = p;
-    v.normal = Normalized(glm::cross(side, up));
+    v.normal = n;
     m.vertices.push_back(v);
   }
   m.indices = {0, 1, 2};
@@ -143,7 +137,7 @@ void ModelBuilder::Tube(int bone, const Vec3& a, const Vec3& b, float r0, float 
   Vec3 d = b - a;
   float len = glm::length(d);
   if (len < 1e-5f) return;
-  bands = std::max(bands, 1);
+  bands = Facets(std::max(bands, 1), 1);
   segments = Facets(segments, 3);
   std::vector<Vec2> profile;
   for (int i = 0; i <= bands; ++i) {

@@ -64,9 +64,8 @@ class ModelBuilder {
   // A lumpy faceted rock: a ball whose corners are pushed in and out.
   void Rock(int bone, const Vec3& centre, const Vec3& radii, const Vec4& color, uint32_t seed,
             const Vec3& euler = Vec3(0.f), const Paint& paint = {});
-  // A single flat blade from `foot` (width `width`) to a point at `top`;
-  // the model must be double-sided to show its back.
-  void Blade(int bone, const Vec3& foot, const Vec3& top, float width, const Vec4& color);
+  // One flat triangle (a grass blade between two feet and a tip).
+  void Card(int bone, const Vec3& a, const Vec3& b, const Vec3& c, const Vec4& color);
   void SetDoubleSided() { def_.doubleSided = true; }
   // The same part on both sides: `part(side)` with side -1 (left) and +1 (right).
   static void Mirror(const std::function<void(float side)>& part) {

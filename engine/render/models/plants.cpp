@@ -96,17 +96,24 @@ ModelDef Bush(const char* name, const Vec4& berries) {
   return b.Finish();
 }
 
-// A tuft of blades: drawn by the thousand, so it stays tiny.
+// A tuft of blades: drawn by the thousand, so it stays tiny. Neighbouring
+// blades share their feet on a small ring.
 ModelDef Grass(const char* name, float height, const Vec4& tip) {
   ModelBuilder b(name, Rig::Static);
   const Vec4 base = Rgb(0x7EA63A);
-  for (int i = 0; i < 6; ++i) {
-    float a = float(i) * 2.4f;
+  constexpr int kBlades = 6;
+  Vec3 feet[kBlades];
+  for (int i = 0; i < kBlades; ++i) {
+    float a = 2.f * kPi * float(i) / float(kBlades);
+    feet[i] = Vec3(std::cos(a), 0.f, std::sin(a)) * 0.07f;
+  }
+  for (int i = 0; i < kBlades; ++i) {
+    Vec3 f0 = feet[i], f1 = feet[(i + 1) % kBlades];
+    Vec3 out = Normalized((f0 + f1) * 0.5f);
     float lean = 0.12f + 0.06f * float(i % 3);
     float h = height * (0.7f + 0.3f * float((i * 7) % 5) / 4.f);
-    Vec3 foot(std::cos(a) * 0.06f, 0.f, std::sin(a) * 0.06f);
-    Vec3 top = foot + Vec3(std::cos(a) * lean, h, std::sin(a) * lean);
-    b.Blade(0, foot, top, 0.09f, i % 2 ? base : tip);
+    Vec3 top = (f0 + f1) * 0.5f + out * lean + Vec3(0.f, h, 0.f);
+    b.Card(0, f0, f1, top, i % 2 ? base : tip);
   }
   b.SetDoubleSided();
   b.gait().sway = 0.35f / std::max(height, 0.2f);

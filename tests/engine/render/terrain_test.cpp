@@ -2,6 +2,8 @@
 // over in world space, the mesh's colours and the scattered grass.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/scene.h"
 #include "engine/render/foliage_scatter.h"
 #include "engine/render/terrain_mesh.h"
@@ -73,14 +75,20 @@ TEST(TerrainMesh, ColoursByHeightAndSlope) {
                              Vec3(1, 1, 0), -0.4f,         2.f};
   MeshData m = BuildTerrainMesh(g, look);
   EXPECT_EQ(m.triangleCount(), size_t(2 * 8 * 8));
+  EXPECT_EQ(m.vertices.size(), size_t(2 * 9 * 9)) << "two vertices a grid point";
+  // Every face ends on its own vertex, so no two faces share a look.
+  std::set<uint32_t> lasts;
+  for (size_t i = 2; i < m.indices.size(); i += 3) lasts.insert(m.indices[i]);
+  EXPECT_EQ(lasts.size(), m.triangleCount());
   // Samples sit 2 units apart: each facet's centre lies a third of a cell in.
   auto colorNear = [&](float x) {
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {
       Vec3 c = (m.vertices[m.indices[i]].position + m.vertices[m.indices[i + 1]].position +
                 m.vertices[m.indices[i + 2]].position) /
                3.f;
+      // Drawn flat, a face's look rides on its last vertex.
       if (std::fabs(c.x - x) < 0.4f && std::fabs(c.z) < 2.f) {
-        return UnpackColor(m.vertices[m.indices[i]].color);
+        return UnpackColor(m.vertices[m.indices[i + 2]].color);
       }
     }
     return Vec4(-1.f);
