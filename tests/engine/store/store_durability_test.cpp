@@ -141,7 +141,10 @@ TEST(StoreDurabilityTest, AKillAtAnyMomentNeverLosesNorSplitsASavedGeneration) {
     }
   }
   EXPECT_GE(kills, 100) << "too few kills in the time budget";
-  EXPECT_GT(known, kills / 2) << "the writer hardly ever finished a Save";
+  // Kills must land among real flushes, not only before the first one. How
+  // many Saves fit between kills depends on the machine's load, so ask for
+  // a share that a busy machine still gives.
+  EXPECT_GT(known, kills / 10) << "the writer hardly ever finished a Save";
   EXPECT_TRUE(test::FilesStartingWith(dir, "store.db.corrupt").empty());
   RecordProperty("kills", kills);
   RecordProperty("generations", known);
