@@ -7,10 +7,8 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
-#include "engine/render/gl/shaders.h"
-#if SV_RENDER_HAS_INPUT
 #include "engine/input/input.h"
-#endif
+#include "engine/render/gl/shaders.h"
 
 namespace sv {
 
@@ -231,7 +229,6 @@ void GlRenderer::OnSceneUnloaded(Scene&) {
 }
 
 void GlRenderer::UpdateScreenSize() {
-#if SV_RENDER_HAS_INPUT
   if (scene_) {
     // UI and pointer positions share window pixels.
     if (Input* in = scene_->Get<Input>()) in->SetScreenSize(winW_, winH_);
@@ -240,7 +237,6 @@ void GlRenderer::UpdateScreenSize() {
       s->height = winH_;
     }
   }
-#endif
 }
 
 void GlRenderer::SetFullscreen(bool on) {
@@ -306,11 +302,9 @@ bool GlRenderer::PumpEvents() {
         break;
     }
     if (!forward) continue;
-#if SV_RENDER_HAS_INPUT
     if (scene_) {
       if (Input* in = scene_->Get<Input>()) in->HandleEvent(e);
     }
-#endif
     if (onEvent_) onEvent_(e);
   }
   return !quit_;

@@ -1,7 +1,9 @@
 // Reading the scene each frame and drawing its 3D passes.
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/anim/animator.h"
 #include "engine/core/log.h"
+#include "engine/physics/terrain_collider.h"
 #include "engine/render/foliage_scatter.h"
 #include "engine/render/gl/shaders.h"
 #include "engine/render/light.h"
@@ -14,15 +16,7 @@
 #include "engine/render/terrain_renderer.h"
 #include "engine/render/trail_renderer.h"
 #include "engine/render/water_renderer.h"
-#if SV_RENDER_HAS_UI
 #include "engine/ui/camera.h"
-#endif
-#if SV_RENDER_HAS_ANIM
-#include "engine/anim/animator.h"
-#endif
-#if SV_RENDER_HAS_PHYSICS
-#include "engine/physics/terrain_collider.h"
-#endif
 
 namespace sv {
 
@@ -198,7 +192,6 @@ void GlRenderer::ReadView(Scene& scene) {
     v.proj = glm::perspectiveLH_NO(glm::radians(v.fov), aspect, v.nearClip, v.farClip);
     have = true;
   }
-#if SV_RENDER_HAS_UI
   if (!have) {
     if (Camera* cam = Camera::main(scene)) {
       v.view = cam->worldToCameraMatrix();
@@ -209,9 +202,6 @@ void GlRenderer::ReadView(Scene& scene) {
       have = true;
     }
   }
-#else
-  (void)scene;
-#endif
   if (!have) {
     // No camera in the scene: a look over the origin.
     v.view = glm::lookAtLH(Vec3(0.f, 12.f, -18.f), Vec3(0.f), vec3::up);
@@ -422,7 +412,6 @@ void GlRenderer::Collect(Scene& scene) {
         in.seconds = now;
         in.variation = var;
         bool fromAnimator = false;
-#if SV_RENDER_HAS_ANIM
         if (Animator* a = o.GetComponentInParent<Animator>(); a && a->isActiveAndEnabled()) {
           AnimatorPose p = a->pose();
           if (!p.clip.empty()) {
@@ -438,7 +427,6 @@ void GlRenderer::Collect(Scene& scene) {
             }
           }
         }
-#endif
         if (!fromAnimator) {
           PoseMemory& pm = poses_[id];
           Clip clip = ClipFromName(mr->clip);
@@ -483,7 +471,6 @@ void GlRenderer::Collect(Scene& scene) {
   });
 
   for (TerrainRenderer* t : terrains) {
-#if SV_RENDER_HAS_PHYSICS
     // The physics height field is the ground; the renderer only dresses it.
     if (auto* col = t->GetComponent<TerrainCollider>();
         col && col->valid() && t->sourceRevision != col->revision()) {
@@ -499,7 +486,6 @@ void GlRenderer::Collect(Scene& scene) {
       t->SetWorldHeights(std::move(g), col->origin() + Vec3(g.size.x * 0.5f, 0.f, g.size.y * 0.5f));
       t->sourceRevision = col->revision();
     }
-#endif
     const GpuMesh* mesh = TerrainMesh(*t);
     AddInstance(*mesh, t->gridToWorld(), -1, Vec4(1.f), Vec3(0.f), 0.f, 0.04f, 1.f, 0.f, false,
                 false, Vec3(0.f));

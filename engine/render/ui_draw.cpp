@@ -4,7 +4,6 @@
 
 #include "engine/core/log.h"
 #include "engine/render/renderer_gl.h"
-#if SV_RENDER_HAS_UI
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -12,11 +11,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_layout.h"
-#endif
 
 namespace sv {
 
-#if SV_RENDER_HAS_UI
 namespace {
 
 struct Mapper {
@@ -185,11 +182,9 @@ struct UiWalker {
 };
 
 }  // namespace
-#endif
 
 void GlRenderer::DrawUi(Scene& scene) {
   painter_.Begin(Vec2(float(drawW_), float(drawH_)));
-#if SV_RENDER_HAS_UI
   Vec2 screen{float(winW_), float(winH_)};
   std::vector<Canvas*> canvases;
   for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
@@ -226,9 +221,6 @@ void GlRenderer::DrawUi(Scene& scene) {
     }
     w.Element(c->gameObject(), CanvasLayout(*c, screen));
   }
-#else
-  (void)scene;
-#endif
   if (overlay_) overlay_(painter_);
   FlushUi();
 }
