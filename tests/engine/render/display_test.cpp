@@ -319,6 +319,36 @@ TEST_F(Display, ScreenshotWritesTheLastFrameAsAPng) {
   EXPECT_FALSE(error.empty());
 }
 
+// --- the game itself, windowed, as scripts/play starts it ---------------------
+
+#ifdef SAVANNA_GAME_BINARY
+TEST(TheGame, ShowsTheLionWorldInAWindowAndSavesTheLastFrame) {
+  std::string dir = testing::TempDir() + "/render_game";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::string shot = dir + "/last.png";
+  std::string cmd = std::string(SAVANNA_GAME_BINARY) + " --data-dir " + dir +
+                    " --scene 1 --frames 40 --mute --window 720x1280 --screenshot " + shot + " > " +
+                    dir + "/out.txt 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << "see " << dir << "/out.txt";
+  int w = 0, h = 0, n = 0;
+  unsigned char* png = stbi_load(shot.c_str(), &w, &h, &n, 4);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(w, 720);
+  EXPECT_EQ(h, 1280);
+  std::map<uint32_t, int> colours;
+  for (int i = 0; i < w * h; ++i) {
+    ++colours[uint32_t(png[i * 4]) | uint32_t(png[i * 4 + 1]) << 8 |
+              uint32_t(png[i * 4 + 2]) << 16];
+  }
+  stbi_image_free(png);
+  EXPECT_GT(colours.size(), 500u) << "not blank";
+  int most = 0;
+  for (const auto& [c, k] : colours) most = std::max(most, k);
+  EXPECT_LT(most, w * h / 3) << "not one colour";
+}
+#endif
+
 // --- window events (a window of their own: closing it ends it) -------------
 
 TEST(Window, ClosingItEndsTheLoopAndF12SavesAScreenshot) {
