@@ -83,6 +83,7 @@ struct Batch {
   bool transparent = false;
   bool casts = true;
   bool skinned = false;
+  bool fill = false;  // some copy shows only part of itself
   std::vector<InstanceGpu> instances;
   size_t first = 0;  // index of the first instance in the frame's buffer
   float sortDepth = 0.f;
@@ -194,7 +195,8 @@ class GlRenderer final : public Renderer {
   GLuint particleIbo_ = 0;
   GLuint atlasTex_ = 0;
 
-  gl::Program lit_, litSmooth_, litGround_, litShadow_, sky_, water_, particle_, trail_, ui_;
+  gl::Program lit_, litFill_, litSmooth_, litSmoothFill_, litGround_, litShadow_, sky_, water_,
+      particle_, trail_, ui_;
 
   std::unordered_map<const ModelDef*, std::unique_ptr<GpuMesh>> models_;
   std::unordered_map<std::string, std::unique_ptr<GpuMesh>> primitives_;
@@ -219,7 +221,7 @@ class GlRenderer final : public Renderer {
   ViewState view_;
   float pixelsPerUnit_ = 1000.f;  // at one unit of depth
   // Bounding radius on screen (pixels) below which LOD 1, then LOD 2 draws.
-  static constexpr float kLodPixels[2] = {150.f, 70.f};
+  static constexpr float kLodPixels[2] = {220.f, 70.f};
   LightState light_;
   std::vector<Vec4> data_;
   std::vector<Batch> batches_;

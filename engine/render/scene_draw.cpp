@@ -29,8 +29,12 @@ bool ViewState::Visible(const Vec3& c, float r) const {
 
 bool GlRenderer::BuildPrograms(std::string* error) {
   return lit_.Build("lit", gl::LitVertex(false), gl::LitFragment(false), error) &&
+         litFill_.Build("lit fill", gl::LitVertex(false),
+                        gl::LitFragment(false, false, false, true), error) &&
          litSmooth_.Build("lit smooth", gl::LitVertex(false, true), gl::LitFragment(false, true),
                           error) &&
+         litSmoothFill_.Build("lit smooth fill", gl::LitVertex(false, true),
+                              gl::LitFragment(false, true, false, true), error) &&
          litGround_.Build("ground", gl::LitVertex(false, false, true),
                           gl::LitFragment(false, false, true), error) &&
          litShadow_.Build("shadow", gl::LitVertex(true), gl::LitFragment(true), error) &&
@@ -314,6 +318,7 @@ void GlRenderer::AddInstance(const GpuMesh& mesh, const Mat4& world, int skinBas
   g.m1 = Vec4(world[0][1], world[1][1], world[2][1], world[3][1]);
   g.m2 = Vec4(world[0][2], world[1][2], world[2][2], world[3][2]);
   b->instances.push_back(g);
+  if (fill < 0.999f) b->fill = true;
   if (transparent)
     b->sortDepth = std::max(b->sortDepth, glm::dot(centre - view_.position, view_.forward));
   ++stats_.instances;
@@ -578,8 +583,16 @@ void GlRenderer::DrawBatches(gl::Program& p, bool transparent, bool shadowPass) 
     if (shadowPass && !b.casts) continue;
     GLsizei n = GLsizei(b.instances.size());
     if (n == 0) continue;
-    gl::Program* want = shadowPass || b.mesh->faceted ? &p : &litSmooth_;
-    if (!shadowPass && b.mesh->vertexLit) want = &litGround_;
+    gl::Program* want = &p;
+    if (!shadowPass) {
+      if (b.mesh->vertexLit) {
+        want = &litGround_;
+      } else if (!b.mesh->faceted) {
+        want = b.fill ? &litSmoothFill_ : &litSmooth_;
+      } else if (b.fill) {
+        want = &litFill_;
+      }
+    }
     if (want != current) {
       current = want;
       if (want != &p) {
@@ -594,9 +607,17 @@ void GlRenderer::DrawBatches(gl::Program& p, bool transparent, bool shadowPass) 
     glBindVertexArray(mesh->buffers.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const size_t base = b.first * sizeof(InstanceGpu);
+    // Posed copies take their matrices from the bones: leave the world-matrix
+    // rows unfetched (the software vertex stage pays for every attribute).
+    const GLuint used = b.skinned ? 4 : 7;
     for (GLuint k = 0; k < 7; ++k) {
-      glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceGpu),
-                            (void*)(base + k * sizeof(Vec4)));
+      if (k < used) {
+        glEnableVertexAttribArray(4 + k);
+        glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceGpu),
+                              (void*)(base + k * sizeof(Vec4)));
+      } else {
+        glDisableVertexAttribArray(4 + k);
+      }
     }
     glDrawElementsInstanced(GL_TRIANGLES, mesh->buffers.indexCount, GL_UNSIGNED_INT, nullptr, n);
     if (b.mesh->doubleSided) glEnable(GL_CULL_FACE);

@@ -135,7 +135,7 @@ void main() {
   return s;
 }
 
-std::string LitFragment(bool shadowPass, bool smooth, bool vertexLit) {
+std::string LitFragment(bool shadowPass, bool smooth, bool vertexLit, bool fill) {
   std::string s;
   s.reserve(8192);
   s += kHeader;
@@ -160,6 +160,7 @@ void main() {
     return s;
   }
   if (smooth) s += "#define SMOOTH 1\n";
+  if (fill) s += "#define FILL 1\n";
   s += kLighting;
   s += R"(
 in vec3 vWorld;
@@ -172,7 +173,10 @@ flat in float vShine;
 in float vFill;
 out vec4 oColor;
 void main() {
+#ifdef FILL
+  // Only where a fill is set: a discard costs the early depth test.
   if (vFill < 0.0) discard;
+#endif
   vec3 v = normalize(uCamPos - vWorld);
 #ifdef SMOOTH
   vec3 n = normalize(vNormal);

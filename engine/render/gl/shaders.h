@@ -8,7 +8,9 @@ namespace sv::gl {
 // `smooth` keeps vertex normals; otherwise facets come from the surface.
 // `vertexLit` lights each face in the vertex stage (the ground).
 std::string LitVertex(bool shadowPass, bool smooth = false, bool vertexLit = false);
-std::string LitFragment(bool shadowPass, bool smooth = false, bool vertexLit = false);
+// `fill` adds the cut-off of a fill below 1.
+std::string LitFragment(bool shadowPass, bool smooth = false, bool vertexLit = false,
+                        bool fill = false);
 std::string SkyVertex();
 std::string SkyFragment();
 std::string WaterVertex();

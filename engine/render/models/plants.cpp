@@ -101,7 +101,7 @@ ModelDef Bush(const char* name, const Vec4& berries) {
 ModelDef Grass(const char* name, float height, const Vec4& tip) {
   ModelBuilder b(name, Rig::Static);
   const Vec4 base = Rgb(0x7EA63A);
-  constexpr int kBlades = 6;
+  constexpr int kBlades = 4;
   Vec3 feet[kBlades];
   for (int i = 0; i < kBlades; ++i) {
     float a = 2.f * kPi * float(i) / float(kBlades);
@@ -110,7 +110,7 @@ ModelDef Grass(const char* name, float height, const Vec4& tip) {
   for (int i = 0; i < kBlades; ++i) {
     Vec3 f0 = feet[i], f1 = feet[(i + 1) % kBlades];
     Vec3 out = Normalized((f0 + f1) * 0.5f);
-    float lean = 0.12f + 0.06f * float(i % 3);
+    float lean = 0.12f + 0.06f * float(i % 2);
     float h = height * (0.7f + 0.3f * float((i * 7) % 5) / 4.f);
     Vec3 top = (f0 + f1) * 0.5f + out * lean + Vec3(0.f, h, 0.f);
     b.Card(0, f0, f1, top, i % 2 ? base : tip);
