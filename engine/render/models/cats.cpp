@@ -20,20 +20,8 @@ struct CatLook {
 
 QuadDims Dims(float front, float back, float length, float width, float depth, float leg,
               float neck, float neckAngle, float head, float tail) {
-  QuadDims d;
-  d.frontHeight = front;
-  d.backHeight = back;
-  d.length = length;
-  d.width = width;
-  d.depth = depth;
-  d.legSpread = width * 0.36f;
-  d.legRadius = leg;
-  d.neckLength = neck;
-  d.neckAngle = neckAngle;
-  d.headSize = head;
-  d.tailLength = tail;
-  d.tailDroop = 30.f;
-  return d;
+  return MakeQuadDims(front, back, length, width, depth, leg, neck, neckAngle, head, tail, 0.36f,
+                      30.f);
 }
 
 // Proportions are chunky on purpose: big heads and paws read on a phone.

@@ -22,20 +22,8 @@ struct HoofedLook {
 
 QuadDims Dims(float front, float back, float length, float width, float depth, float leg,
               float neck, float neckAngle, float head, float tail) {
-  QuadDims d;
-  d.frontHeight = front;
-  d.backHeight = back;
-  d.length = length;
-  d.width = width;
-  d.depth = depth;
-  d.legSpread = width * 0.3f;
-  d.legRadius = leg;
-  d.neckLength = neck;
-  d.neckAngle = neckAngle;
-  d.headSize = head;
-  d.tailLength = tail;
-  d.tailDroop = 60.f;
-  return d;
+  return MakeQuadDims(front, back, length, width, depth, leg, neck, neckAngle, head, tail, 0.3f,
+                      60.f);
 }
 
 const HoofedLook kZebra{

@@ -15,20 +15,9 @@ struct PachyLook {
 
 QuadDims Dims(float front, float back, float length, float width, float depth, float leg,
               float neck, float neckAngle, float head, float tail) {
-  QuadDims d;
-  d.frontHeight = front;
-  d.backHeight = back;
-  d.length = length;
-  d.width = width;
-  d.depth = depth;
-  d.legSpread = width * 0.3f;
-  d.legRadius = leg;
-  d.kneeShare = 0.5f;
-  d.neckLength = neck;
-  d.neckAngle = neckAngle;
-  d.headSize = head;
-  d.tailLength = tail;
-  d.tailDroop = 75.f;
+  QuadDims d =
+      MakeQuadDims(front, back, length, width, depth, leg, neck, neckAngle, head, tail, 0.3f, 75.f);
+  d.kneeShare = 0.5f;  // pillar legs bend halfway
   return d;
 }
 

@@ -133,4 +133,23 @@ void QuadSlots(ModelBuilder& b, const QuadFrame& f) {
   g.rearPivot = Vec3(0.f, 0.f, f.foot[2].z);
 }
 
+QuadDims MakeQuadDims(float front, float back, float length, float width, float depth, float leg,
+                      float neck, float neckAngle, float head, float tail, float legSpreadShare,
+                      float tailDroop) {
+  QuadDims d;
+  d.frontHeight = front;
+  d.backHeight = back;
+  d.length = length;
+  d.width = width;
+  d.depth = depth;
+  d.legSpread = width * legSpreadShare;
+  d.legRadius = leg;
+  d.neckLength = neck;
+  d.neckAngle = neckAngle;
+  d.headSize = head;
+  d.tailLength = tail;
+  d.tailDroop = tailDroop;
+  return d;
+}
+
 }  // namespace sv

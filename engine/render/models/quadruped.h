@@ -21,6 +21,12 @@ struct QuadDims {
   float tailDroop = 40.f;  // degrees below backward
 };
 
+// Dimensions from the measurements every four-legged family gives; the
+// families differ only in how far apart the legs stand and how the tail hangs.
+QuadDims MakeQuadDims(float front, float back, float length, float width, float depth, float leg,
+                      float neck, float neckAngle, float head, float tail, float legSpreadShare,
+                      float tailDroop);
+
 struct QuadFrame {
   int body, chest, neck, head, jaw, tail[3], upper[4], lower[4];
   Vec3 joint[4], knee[4], foot[4];  // FL, FR, BL, BR
