@@ -4,6 +4,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/core/component.h"
 
@@ -55,19 +56,7 @@ class FileBuilder : public RefResolver {
   Object* Build(const Json& j, Object* parent) {
     std::string path = (parent ? PathOf(parent) : std::string()) + "/";
     if (!j.is_object()) Fail(path + "?", "", "an object must be a JSON object");
-    static const std::set<std::string> kKeys = {"name",     "tag",      "layer",  "active",
-                                                "position", "rotation", "scale",  "components",
-                                                "children", "prefab",   "comment"};
-    std::string name;
-    if (j.contains("name")) {
-      if (!j["name"].is_string() || j["name"].get<std::string>().empty()) {
-        Fail(path + "?", "name", "expected a non-empty text");
-      }
-      name = j["name"].get<std::string>();
-      if (name.find('/') != std::string::npos || name.find('#') != std::string::npos) {
-        Fail(path + name, "name", "a name may not hold '/' or '#'");
-      }
-    }
+    std::string name = ReadName(j, path);
     Object* o = nullptr;
     if (j.contains("prefab")) {
       if (!j["prefab"].is_string()) Fail(path + name, "prefab", "expected a prefab name");
@@ -79,34 +68,12 @@ class FileBuilder : public RefResolver {
       }
       o = staging_.Instantiate(*tmpl, parent);
       if (!name.empty()) o->name = name;
+      NoteBrought(*o);
     } else {
       if (name.empty()) Fail(path + "?", "name", "every object needs a name");
       o = staging_.CreateObject(name, parent);
     }
-    const std::string opath = PathOf(o);
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (!kKeys.count(it.key())) Fail(opath, it.key(), "unknown key");
-    }
-    if (j.contains("tag")) {
-      if (!j["tag"].is_string()) Fail(opath, "tag", "expected a text");
-      o->tag = j["tag"].get<std::string>();
-    }
-    if (j.contains("layer")) o->layer = Layer(j["layer"], opath);
-    if (j.contains("active")) {
-      if (!j["active"].is_boolean()) Fail(opath, "active", "expected true or false");
-      o->SetActive(j["active"].get<bool>());
-    }
-    ReadTransform(j, *o, opath);
-    if (j.contains("components")) {
-      const Json& comps = j["components"];
-      if (!comps.is_array()) Fail(opath, "components", "expected a list");
-      for (const Json& c : comps) BuildComponent(c, *o, opath);
-    }
-    if (j.contains("children")) {
-      const Json& ch = j["children"];
-      if (!ch.is_array()) Fail(opath, "children", "expected a list");
-      for (const Json& c : ch) Build(c, o);
-    }
+    Fill(j, *o);
     return o;
   }
 
@@ -162,6 +129,81 @@ class FileBuilder : public RefResolver {
   }
 
  private:
+  // The object's "name", checked; empty when the entry has none.
+  std::string ReadName(const Json& j, const std::string& path) {
+    if (!j.contains("name")) return {};
+    if (!j["name"].is_string() || j["name"].get<std::string>().empty()) {
+      Fail(path + "?", "name", "expected a non-empty text");
+    }
+    std::string name = j["name"].get<std::string>();
+    if (name.find('/') != std::string::npos || name.find('#') != std::string::npos) {
+      Fail(path + name, "name", "a name may not hold '/' or '#'");
+    }
+    return name;
+  }
+
+  // Everything of an entry but its creation: tag, layer, active flag,
+  // transform, components and children. A child entry without "prefab" that
+  // names a child a prefab copy came with edits that child instead of adding
+  // another.
+  void Fill(const Json& j, Object& o) {
+    static const std::set<std::string> kKeys = {"name",     "tag",      "layer",  "active",
+                                                "position", "rotation", "scale",  "components",
+                                                "children", "prefab",   "comment"};
+    const std::string opath = PathOf(&o);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (!kKeys.count(it.key())) Fail(opath, it.key(), "unknown key");
+    }
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) Fail(opath, "tag", "expected a text");
+      o.tag = j["tag"].get<std::string>();
+    }
+    if (j.contains("layer")) o.layer = Layer(j["layer"], opath);
+    if (j.contains("active")) {
+      if (!j["active"].is_boolean()) Fail(opath, "active", "expected true or false");
+      o.SetActive(j["active"].get<bool>());
+    }
+    ReadTransform(j, o, opath);
+    if (j.contains("components")) {
+      const Json& comps = j["components"];
+      if (!comps.is_array()) Fail(opath, "components", "expected a list");
+      for (const Json& c : comps) BuildComponent(c, o, opath);
+    }
+    if (j.contains("children")) {
+      const Json& ch = j["children"];
+      if (!ch.is_array()) Fail(opath, "children", "expected a list");
+      for (const Json& c : ch) {
+        if (Object* own = BroughtChild(c, o)) {
+          Fill(c, *own);
+        } else {
+          Build(c, &o);
+        }
+      }
+    }
+  }
+
+  // Every object below the root of a fresh prefab copy came with the prefab.
+  void NoteBrought(const Object& copy) {
+    for (Transform* ch : copy.transform.children()) {
+      fromPrefab_.insert(&ch->gameObject());
+      NoteBrought(ch->gameObject());
+    }
+  }
+
+  // The child of `parent` that came with a prefab and that entry `c` edits,
+  // or null when the entry adds a child.
+  Object* BroughtChild(const Json& c, const Object& parent) const {
+    if (!c.is_object() || c.contains("prefab") || !c.contains("name") || !c["name"].is_string()) {
+      return nullptr;
+    }
+    const std::string& name = c["name"].get_ref<const std::string&>();
+    for (Transform* ch : parent.transform.children()) {
+      Object* child = &ch->gameObject();
+      if (child->name == name && fromPrefab_.count(child)) return child;
+    }
+    return nullptr;
+  }
+
   struct Pending {
     Ref<Component> component;
     Json fields;
@@ -246,6 +288,7 @@ class FileBuilder : public RefResolver {
   Scene& staging_;
   Scene* live_;
   std::vector<Pending> pending_;
+  std::unordered_set<const Object*> fromPrefab_;
 };
 
 ContentLoader::ContentLoader(std::string contentDir) : dir_(std::move(contentDir)) {

@@ -96,6 +96,102 @@ TEST_F(LoaderTest, PrefabInstanceTakesOverrides) {
   EXPECT_NE(scene.Find("/Zebra/Sensor"), nullptr);
 }
 
+// A prefab with a trigger child that has a part of its own, and a bare child.
+constexpr const char* kHerdPrefab = R"({"name": "Zebra", "tag": "Prey",
+    "components": [{"type": "Recorder", "label": "z", "counter": 1}],
+    "children": [
+      {"name": "Sensor", "tag": "PreySensor", "components": [{"type": "Recorder", "label": "s",
+                                                              "counter": 1}],
+       "children": [{"name": "Bone", "components": [{"type": "Recorder", "label": "b"}]}]},
+      {"name": "Alarm"}]})";
+
+TEST_F(LoaderTest, APrefabCopyEditsTheChildrenItBroughtByName) {
+  Write("prefabs/zebra.json", kHerdPrefab);
+  ASSERT_EQ(Load(R"({"objects": [
+      {"name": "Herd"},
+      {"name": "Zebra1", "prefab": "zebra", "children": [
+        {"name": "Alarm", "tag": "Alarmed", "layer": 4, "position": [0, 1, 0],
+         "components": [{"type": "Recorder", "label": "alarm", "target": "/Herd"}]},
+        {"name": "Sensor", "components": [{"type": "Recorder", "counter": 5}], "children": [
+          {"name": "Bone", "active": false,
+           "components": [{"type": "Recorder", "peer": "/Zebra1/Sensor#Recorder"}]}]},
+        {"name": "Extra"}]},
+      {"name": "Zebra2", "prefab": "zebra"}]})"),
+            "");
+  Object* z1 = scene.Find("/Zebra1");
+  ASSERT_NE(z1, nullptr);
+  // The two children it came with, edited in place, and the one the file adds.
+  std::vector<std::string> names;
+  for (Transform* c : z1->transform.children()) names.push_back(c->gameObject().name);
+  EXPECT_THAT(names, ::testing::ElementsAre("Sensor", "Alarm", "Extra"));
+
+  Object* alarm = scene.Find("/Zebra1/Alarm");
+  EXPECT_EQ(alarm->tag, "Alarmed");
+  EXPECT_EQ(alarm->layer, 4);
+  EXPECT_NEAR(alarm->transform.position().y, 1.f, 1e-5);
+  ASSERT_NE(alarm->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(alarm->GetComponent<Recorder>()->target.get(), scene.Find("/Herd"));
+
+  auto* sensor = scene.Find("/Zebra1/Sensor")->GetComponent<Recorder>();
+  EXPECT_EQ(sensor->counter, 5);
+  EXPECT_EQ(sensor->label, "s") << "fields the file leaves out keep the prefab's values";
+  EXPECT_EQ(scene.Find("/Zebra1/Sensor")->tag, "PreySensor");
+  EXPECT_EQ(scene.Find("/Zebra1/Sensor")->components().size(), 1u);
+  Object* bone = scene.Find("/Zebra1/Sensor/Bone");
+  EXPECT_FALSE(bone->activeSelf());
+  EXPECT_EQ(bone->GetComponent<Recorder>()->peer.get(), sensor);
+  EXPECT_EQ(bone->GetComponent<Recorder>()->label, "b");
+
+  // The other copy and the template are as the prefab made them.
+  for (Object* other : {scene.Find("/Zebra2"), loader->Prefab("zebra")}) {
+    ASSERT_NE(other, nullptr);
+    ASSERT_EQ(other->transform.children().size(), 2u);
+    Object& s = other->transform.children()[0]->gameObject();
+    Object& a = other->transform.children()[1]->gameObject();
+    EXPECT_EQ(s.GetComponent<Recorder>()->counter, 1);
+    EXPECT_TRUE(s.transform.children()[0]->gameObject().activeSelf());
+    EXPECT_EQ(a.tag, "Untagged");
+    EXPECT_EQ(a.GetComponent<Recorder>(), nullptr);
+  }
+}
+
+struct AddCase {
+  const char* name;
+  const char* scene;
+  const char* parent;
+  size_t children;  // under `parent`, all named "Sensor"
+};
+
+class LoaderAddTest : public LoaderTest, public ::testing::WithParamInterface<AddCase> {};
+
+TEST_P(LoaderAddTest, ChildEntriesThatNameNoBroughtChildAddObjects) {
+  Write("prefabs/zebra.json", kHerdPrefab);
+  ASSERT_EQ(Load(GetParam().scene), "");
+  Object* parent = scene.Find(GetParam().parent);
+  ASSERT_NE(parent, nullptr);
+  size_t sensors = 0;
+  for (Transform* c : parent->transform.children()) sensors += c->gameObject().name == "Sensor";
+  EXPECT_EQ(sensors, GetParam().children);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, LoaderAddTest,
+    ::testing::Values(
+        AddCase{
+            "PlainObjectKeepsBothNamesakes",
+            R"({"objects": [{"name": "A", "children": [{"name": "Sensor"}, {"name": "Sensor"}]}]})",
+            "/A", 2},
+        AddCase{"AnEntryWithAPrefabAddsACopy",
+                R"({"objects": [{"name": "Z", "prefab": "zebra",
+                                 "children": [{"name": "Sensor", "prefab": "zebra"}]}]})",
+                "/Z", 2},
+        AddCase{"AChildTheFileAddedIsNotEdited",
+                R"({"objects": [{"name": "Z", "prefab": "zebra", "children": [
+                    {"name": "Alarm", "children": [{"name": "Sensor"}]},
+                    {"name": "Alarm", "children": [{"name": "Sensor"}]}]}]})",
+                "/Z/Alarm", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct BadCase {
   const char* name;
   const char* scene;
@@ -106,6 +202,7 @@ class LoaderErrorTest : public LoaderTest, public ::testing::WithParamInterface<
 
 TEST_P(LoaderErrorTest, NamesFileObjectAndFieldAndLoadsNothing) {
   Write("prefabs/loop.json", R"({"name": "Loop", "prefab": "loop"})");
+  Write("prefabs/zebra.json", kHerdPrefab);
   std::string err = Load(GetParam().scene);
   EXPECT_THAT(err, ::testing::HasSubstr("a.scene.json"));
   EXPECT_THAT(err, ::testing::HasSubstr(GetParam().expected));
@@ -150,6 +247,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BadLayer", R"({"objects": [{"name": "A", "layer": 40}]})", "/A: layer"},
         BadCase{"BadPosition", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
                 "/A: transform: expected an array of 3 numbers"},
+        BadCase{"UnknownFieldOfAnEditedChild",
+                R"({"objects": [{"name": "Z", "prefab": "zebra", "children": [{"name": "Sensor",
+                    "components": [{"type": "Recorder", "speed": 1}]}]}]})",
+                "/Z/Sensor#Recorder: speed: unknown field"},
+        BadCase{"DanglingReferenceInAnEditedGrandchild",
+                R"({"objects": [{"name": "Z", "prefab": "zebra", "children": [{"name": "Sensor",
+                    "children": [{"name": "Bone", "components": [
+                      {"type": "Recorder", "target": "/Nowhere"}]}]}]}]})",
+                "/Z/Sensor/Bone#Recorder: target: dangling reference \"/Nowhere\""},
+        BadCase{"WrongTagOfAnEditedChild",
+                R"({"objects": [{"name": "Z", "prefab": "zebra",
+                                 "children": [{"name": "Alarm", "tag": 3}]}]})",
+                "/Z/Alarm: tag: expected a text"},
+        BadCase{"UnknownKeyOfAnEditedChild",
+                R"({"objects": [{"name": "Z", "prefab": "zebra",
+                                 "children": [{"name": "Alarm", "colour": "red"}]}]})",
+                "/Z/Alarm: colour: unknown key"},
         BadCase{"LaterErrorAfterGoodObjects",
                 R"({"objects": [{"name": "Good", "components": [{"type": "Recorder"}]},
                                {"name": "Bad", "active": 3}]})",
