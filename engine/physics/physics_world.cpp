@@ -16,6 +16,7 @@
 #include "engine/physics/cone_twist_joint.h"
 #include "engine/physics/field_contact.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/overlap.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/terrain_collider.h"
@@ -61,6 +62,38 @@ int TopChild(const btCollisionObjectWrapper* w) {
     w = w->m_parent;
   }
   return -1;
+}
+
+// The volume of a shape that is one sphere, capsule or box.
+bool VolumeOf(const btCollisionShape* s, const btTransform& t, overlap::Volume& v) {
+  Vec3 c = ToSv(t.getOrigin());
+  switch (s->getShapeType()) {
+    case SPHERE_SHAPE_PROXYTYPE:
+      v = overlap::Volume::Sphere(c, static_cast<const btSphereShape*>(s)->getRadius());
+      return true;
+    case BOX_SHAPE_PROXYTYPE:
+      v = overlap::Volume::Box(c, ToSv(t.getRotation()),
+                               ToSv(static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin()));
+      return true;
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto* cap = static_cast<const btCapsuleShape*>(s);
+      Vec3 half = ToSv(t.getBasis().getColumn(cap->getUpAxis()) * cap->getHalfHeight());
+      v = overlap::Volume::Capsule(c, half, cap->getRadius());
+      return true;
+    }
+    case COMPOUND_SHAPE_PROXYTYPE: {
+      // One part away from the centre of mass.
+      const auto* comp = static_cast<const btCompoundShape*>(s);
+      if (comp->getNumChildShapes() != 1) return false;
+      return VolumeOf(comp->getChildShape(0), t * comp->getChildTransform(0), v);
+    }
+    default:
+      return false;
+  }
+}
+
+bool VolumeOf(const btCollisionObject& o, overlap::Volume& v) {
+  return VolumeOf(o.getCollisionShape(), o.getWorldTransform(), v);
 }
 
 }  // namespace
@@ -346,6 +379,22 @@ class Dispatcher : public btCollisionDispatcher {
       if (!o0->isActive() && !o1->isActive()) w.CarryOver(o0, o1);
       return;
     }
+    bool trigger = r0->trigger || r1->trigger;
+    bool multi = r0->multi || r1->multi;
+    // A trigger only asks whether two volumes meet: simple shapes skip the solver.
+    overlap::Volume v0, v1;
+    if (trigger && !multi && VolumeOf(*o0, v0) && VolumeOf(*o1, v1)) {
+      float gap = overlap::Gap(v0, v1);
+      int s0 = w.ColliderSlot(*r0, -1), s1 = w.ColliderSlot(*r1, -1);
+      if (gap <= 0.f && s0 >= 0 && s1 >= 0) {
+        Vec3 n = v0.center - v1.center;
+        float len = glm::length(n);
+        n = len > 1e-6f ? n / len : Vec3(0, 1, 0);
+        w.PushRec(static_cast<uint32_t>(s0), static_cast<uint32_t>(s1), gap, ToBt(v1.center),
+                  ToBt(n), true);
+      }
+      return;
+    }
     btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1,
                                 -1);
     btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1,
@@ -354,8 +403,6 @@ class Dispatcher : public btCollisionDispatcher {
       pair.m_algorithm = d.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     }
     if (!pair.m_algorithm) return;
-    bool trigger = r0->trigger || r1->trigger;
-    bool multi = r0->multi || r1->multi;
     w.hits.clear();
     PairResult result(&w0, &w1, w, trigger, multi);
     physics::g_overlapFound = false;
