@@ -1,0 +1,162 @@
+#pragma once
+// Herds for the herd tests: animals made from the shipped prefabs, their
+// alarm triggers (and, for herds that refill, their ragdolls) wired to a
+// manager of their kind, and attackers made like the lion's sensors: a
+// kinematic trigger tagged "PlayerAttacker" on the "Sensor" layer.
+#include <string>
+#include <vector>
+
+#include "game/prey/buffalos_manager.h"
+#include "game/prey/deers_manager.h"
+#include "game/prey/hunting_sensor_buffalo.h"
+#include "game/prey/hunting_sensor_deer.h"
+#include "game/prey/hunting_sensor_ostrich.h"
+#include "game/prey/hunting_sensor_zebra.h"
+#include "game/prey/ostriches_manager.h"
+#include "game/prey/zebras_manager.h"
+#include "tests/game/prey/prey_world.h"
+
+namespace game::test {
+
+using Animals = std::vector<sv::Ref<PreyController>>;
+
+// One kind of herd and how an animal joins it.
+struct HerdKind {
+  const char* name;
+  const char* prefab;  // deer borrow the zebra's body
+  HerdManager* (*makeManager)(sv::Object& herd);
+  Animals& (*animals)(HerdManager& herd);
+  // Wires the animal's alarm trigger (and ragdoll) to the herd.
+  void (*wire)(HerdManager& herd, const Prey& animal);
+  void (*remover)(HerdManager& herd);  // null: the herd has none
+  const char* refillCheck;             // the timed call the remover makes
+};
+inline void PrintTo(const HerdKind& k, std::ostream* os) { *os << k.name; }
+
+inline const HerdKind kZebras{
+    "Zebras",
+    "zebra",
+    [](sv::Object& o) -> HerdManager* { return o.AddComponent<ZebrasManager>(); },
+    [](HerdManager& m) -> Animals& { return static_cast<ZebrasManager&>(m).zebraControllers; },
+    [](HerdManager& m, const Prey& p) {
+      auto& herd = static_cast<ZebrasManager&>(m);
+      p.hunterSensor->GetComponent<HuntingSensorZebra>()->zebrasManager = &herd;
+      p.ragdoll->zebrasManager = &herd;
+    },
+    [](HerdManager& m) { static_cast<ZebrasManager&>(m).ZebraRemover(); },
+    "CheckNumberOfZebras"};
+
+inline const HerdKind kDeers{
+    "Deers",
+    "zebra",
+    [](sv::Object& o) -> HerdManager* { return o.AddComponent<DeersManager>(); },
+    [](HerdManager& m) -> Animals& { return static_cast<DeersManager&>(m).deerControllers; },
+    [](HerdManager& m, const Prey& p) {
+      auto& herd = static_cast<DeersManager&>(m);
+      p.hunterSensor->GetComponent<HuntingSensorZebra>()->SetEnabled(false);
+      p.hunterSensor->AddComponent<HuntingSensorDeer>()->deersManager = &herd;
+      // A deer's ragdoll tells its herd through the zebra herd reference.
+      p.ragdoll->itsZebra = false;
+      p.ragdoll->itsDeer = true;
+      p.ragdoll->zebrasManager = &herd;
+      p.ragdoll->deersManager = &herd;
+    },
+    [](HerdManager& m) { static_cast<DeersManager&>(m).DeerRemover(); },
+    "CheckNumberOfDeers"};
+
+inline const HerdKind kOstriches{
+    "Ostriches",
+    "ostrich",
+    [](sv::Object& o) -> HerdManager* { return o.AddComponent<OstrichesManager>(); },
+    [](HerdManager& m) -> Animals& { return static_cast<OstrichesManager&>(m).ostrichControllers; },
+    [](HerdManager& m, const Prey& p) {
+      p.hunterSensor->GetComponent<HuntingSensorOstrich>()->ostrichesManager =
+          &static_cast<OstrichesManager&>(m);
+    },
+    nullptr,
+    ""};
+
+inline const HerdKind kBuffalos{
+    "Buffalos",
+    "buffalo",
+    [](sv::Object& o) -> HerdManager* { return o.AddComponent<BuffalosManager>(); },
+    [](HerdManager& m) -> Animals& { return static_cast<BuffalosManager&>(m).buffaloControllers; },
+    [](HerdManager& m, const Prey& p) {
+      p.hunterSensor->GetComponent<HuntingSensorBuffalo>()->buffalosManager =
+          &static_cast<BuffalosManager&>(m);
+    },
+    nullptr,
+    ""};
+
+inline const HerdKind kAllHerds[] = {kZebras, kDeers, kOstriches, kBuffalos};
+
+struct Herd {
+  sv::Object* object = nullptr;
+  HerdManager* manager = nullptr;
+  std::vector<Prey> animals;
+};
+
+class HerdWorld : public PreyWorld {
+ protected:
+  // A herd at `at` whose animals stand at `positions`, facing +z.
+  Herd MakeHerd(const HerdKind& kind, const std::vector<sv::Vec3>& positions,
+                const sv::Vec3& at = sv::Vec3(0.f), const std::vector<sv::Object*>& route = {}) {
+    Herd h;
+    h.object = build->CreateObject(kind.name);
+    h.object->transform.SetPosition(at);
+    h.manager = kind.makeManager(*h.object);
+    for (const sv::Vec3& p : positions) {
+      h.animals.push_back(MakePrey(kind.prefab, p, 0.f, route));
+      kind.wire(*h.manager, h.animals.back());
+      kind.animals(*h.manager).emplace_back(h.animals.back().mover);
+    }
+    return h;
+  }
+  // The herd's template: a switched-off animal wired like the others.
+  sv::Object* MakeTemplate(const HerdKind& kind, const Herd& herd,
+                           const std::vector<sv::Object*>& route = {}) {
+    Prey t = MakePrey(kind.prefab, sv::Vec3(0.f, 0.f, -70.f), 0.f, route);
+    kind.wire(*herd.manager, t);
+    t.root->SetActive(false);
+    return t.root;
+  }
+  sv::Object* Attacker(const sv::Vec3& at, const char* tag = "PlayerAttacker") {
+    sv::Object* o = build->CreateObject("Attacker");
+    o->tag = tag;
+    o->layer = sv::LayerMask::NameToLayer("Sensor");
+    o->transform.SetPosition(at);
+    auto* rb = o->AddComponent<sv::Rigidbody>();
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    auto* trigger = o->AddComponent<sv::SphereCollider>();
+    trigger->isTrigger = true;
+    trigger->radius = 1.f;
+    return o;
+  }
+  // Puts `attacker` `distance` units to the -x side of the animal's alarm trigger.
+  void Beside(sv::Object& attacker, const Prey& animal, float distance) {
+    attacker.transform.SetPosition(animal.hunterSensor->transform.position() -
+                                   sv::Vec3(distance, 0.f, 0.f));
+  }
+  // Every animal of the list is in the given mode.
+  static bool AllRunning(const Animals& herd) {
+    for (const auto& a : herd) {
+      if (a->eating || a->walking) return false;
+    }
+    return !herd.empty();
+  }
+  static bool AllWalking(const Animals& herd) {
+    for (const auto& a : herd) {
+      if (a->eating || !a->walking) return false;
+    }
+    return !herd.empty();
+  }
+  static bool AllEating(const Animals& herd) {
+    for (const auto& a : herd) {
+      if (!a->eating) return false;
+    }
+    return !herd.empty();
+  }
+};
+
+}  // namespace game::test
