@@ -65,28 +65,45 @@ float SegmentCore(const Volume& s, const Volume& other) {
   return std::min({f1, f2, f(-1.f), f(1.f)});
 }
 
-// Separating axes: the largest gap along any of the fifteen axes is positive
-// exactly when the boxes are apart; when all are negative, the smallest push.
+// Separating axes, worked in the first box's frame: the largest gap along any
+// of the fifteen axes is positive exactly when the boxes are apart (the first
+// such axis ends the test); when all are negative, the smallest push.
 float BoxBox(const Volume& a, const Volume& b) {
-  Vec3 t = b.center - a.center;
-  float best = -std::numeric_limits<float>::infinity();
-  auto test = [&](Vec3 axis) {
-    float len2 = glm::dot(axis, axis);
-    if (len2 < 1e-8f) return;  // parallel edges: covered by the face axes
-    axis /= std::sqrt(len2);
-    float ra = 0.f, rb = 0.f;
-    for (int i = 0; i < 3; ++i) {
-      ra += a.half[i] * std::fabs(glm::dot(a.axes[i], axis));
-      rb += b.half[i] * std::fabs(glm::dot(b.axes[i], axis));
-    }
-    best = std::max(best, std::fabs(glm::dot(t, axis)) - ra - rb);
-  };
+  float R[3][3], AR[3][3], t[3];
+  Vec3 d = b.center - a.center;
   for (int i = 0; i < 3; ++i) {
-    test(a.axes[i]);
-    test(b.axes[i]);
+    for (int j = 0; j < 3; ++j) {
+      R[i][j] = glm::dot(a.axes[i], b.axes[j]);
+      AR[i][j] = std::fabs(R[i][j]) + 1e-6f;  // keeps parallel edges from a zero axis
+    }
+    t[i] = glm::dot(d, a.axes[i]);
+  }
+  const Vec3& ea = a.half;
+  const Vec3& eb = b.half;
+  float best = -std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 3; ++i) {
+    float sep = std::fabs(t[i]) - ea[i] - (eb[0] * AR[i][0] + eb[1] * AR[i][1] + eb[2] * AR[i][2]);
+    if (sep > 0.f) return sep;
+    best = std::max(best, sep);
+  }
+  for (int j = 0; j < 3; ++j) {
+    float sep = std::fabs(t[0] * R[0][j] + t[1] * R[1][j] + t[2] * R[2][j]) - eb[j] -
+                (ea[0] * AR[0][j] + ea[1] * AR[1][j] + ea[2] * AR[2][j]);
+    if (sep > 0.f) return sep;
+    best = std::max(best, sep);
   }
   for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j) test(glm::cross(a.axes[i], b.axes[j]));
+    int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      float len2 = 1.f - R[i][j] * R[i][j];
+      if (len2 < 1e-6f) continue;  // parallel edges: covered by the face axes
+      float ra = ea[i1] * AR[i2][j] + ea[i2] * AR[i1][j];
+      float rb = eb[j1] * AR[i][j2] + eb[j2] * AR[i][j1];
+      float sep = (std::fabs(t[i2] * R[i1][j] - t[i1] * R[i2][j]) - ra - rb) / std::sqrt(len2);
+      if (sep > 0.f) return sep;
+      best = std::max(best, sep);
+    }
   }
   return best;
 }
@@ -118,13 +135,16 @@ Volume Volume::Capsule(const Vec3& c, const Vec3& halfSegment, float r) {
 }
 
 Volume Volume::Box(const Vec3& c, const Quat& rot, const Vec3& halfExtents) {
+  const Vec3 axes[3] = {rot * Vec3(1, 0, 0), rot * Vec3(0, 1, 0), rot * Vec3(0, 0, 1)};
+  return Box(c, axes, halfExtents);
+}
+
+Volume Volume::Box(const Vec3& c, const Vec3 (&axes)[3], const Vec3& halfExtents) {
   Volume v;
   v.core = Core::Box;
   v.center = c;
   v.half = halfExtents;
-  v.axes[0] = rot * Vec3(1, 0, 0);
-  v.axes[1] = rot * Vec3(0, 1, 0);
-  v.axes[2] = rot * Vec3(0, 0, 1);
+  for (int i = 0; i < 3; ++i) v.axes[i] = axes[i];
   return v;
 }
 

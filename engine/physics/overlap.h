@@ -18,6 +18,7 @@ struct Volume {
   static Volume Sphere(const Vec3& c, float r);
   static Volume Capsule(const Vec3& c, const Vec3& halfSegment, float r);
   static Volume Box(const Vec3& c, const Quat& rot, const Vec3& halfExtents);
+  static Volume Box(const Vec3& c, const Vec3 (&axes)[3], const Vec3& halfExtents);
 };
 
 // Distance between the two surfaces: negative when they overlap (for two

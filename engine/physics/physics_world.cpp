@@ -71,10 +71,13 @@ bool VolumeOf(const btCollisionShape* s, const btTransform& t, overlap::Volume& 
     case SPHERE_SHAPE_PROXYTYPE:
       v = overlap::Volume::Sphere(c, static_cast<const btSphereShape*>(s)->getRadius());
       return true;
-    case BOX_SHAPE_PROXYTYPE:
-      v = overlap::Volume::Box(c, ToSv(t.getRotation()),
+    case BOX_SHAPE_PROXYTYPE: {
+      const btMatrix3x3& m = t.getBasis();
+      const Vec3 axes[3] = {ToSv(m.getColumn(0)), ToSv(m.getColumn(1)), ToSv(m.getColumn(2))};
+      v = overlap::Volume::Box(c, axes,
                                ToSv(static_cast<const btBoxShape*>(s)->getHalfExtentsWithMargin()));
       return true;
+    }
     case CAPSULE_SHAPE_PROXYTYPE: {
       const auto* cap = static_cast<const btCapsuleShape*>(s);
       Vec3 half = ToSv(t.getBasis().getColumn(cap->getUpAxis()) * cap->getHalfHeight());
@@ -242,7 +245,7 @@ struct PhysicsWorldImpl {
 
   // --- step ---
   void CheckColliders();
-  void CheckBodies();
+  void CheckBodies(float dt);
   void ApplyVelocities(float dt);
   void WriteBack();
   void Diff();
@@ -815,8 +818,10 @@ void PhysicsWorldImpl::RebuildBody(uint32_t slot) {
     b.body->setLinearVelocity(btVector3(0, 0, 0));
     b.body->setAngularVelocity(btVector3(0, 0, 0));
   }
-  world->addRigidBody(b.body.get(), 1, -1);
-  b.inWorld = true;
+  // A kinematic body with no shape (a ragdoll bone before it goes limp) can
+  // touch nothing: keeping it out of the world spares the broadphase and rays.
+  b.inWorld = !(b.kinematic && parts.empty());
+  if (b.inWorld) world->addRigidBody(b.body.get(), 1, -1);
   b.dirty = false;
   ReadChain(b.chain, rb.transform());
   b.depth = static_cast<int>(b.chain.size());
@@ -1017,7 +1022,7 @@ void PhysicsWorldImpl::CheckColliders() {
   }
 }
 
-void PhysicsWorldImpl::CheckBodies() {
+void PhysicsWorldImpl::CheckBodies(float dt) {
   for (size_t s = 0; s < bodies.size(); ++s) {
     BodyEntry& b = *bodies[s];
     if (!b.rb || !b.body) continue;
@@ -1048,6 +1053,21 @@ void PhysicsWorldImpl::CheckBodies() {
     }
     Vec3 p = t.position();
     Quat q = t.rotation();
+    if (!b.inWorld && b.kinematic) {
+      // Out of the world nothing measures its speed: take it from the move.
+      Vec3 v(0.f), av(0.f);
+      if (dt > 0.f && (p != b.objPos || q != b.objRot)) {
+        v = (p - b.objPos) / dt;
+        Quat d = glm::normalize(q * Inverse(b.objRot));
+        if (d.w < 0.f) d = -d;
+        float angle = 2.f * std::acos(std::min(d.w, 1.f));
+        Vec3 axis(d.x, d.y, d.z);
+        float len = glm::length(axis);
+        if (len > 1e-6f) av = axis / len * (angle / dt);
+      }
+      rb.velocity_ = v;
+      rb.angularVelocity_ = av;
+    }
     if (p != b.objPos || q != b.objRot) {
       b.objPos = p;
       b.objRot = q;
@@ -1058,7 +1078,7 @@ void PhysicsWorldImpl::CheckBodies() {
         b.body->setInterpolationWorldTransform(w);
         b.body->activate(true);
       }
-      world->updateSingleAabb(b.body.get());
+      if (b.inWorld) world->updateSingleAabb(b.body.get());
     }
   }
 }
@@ -1401,7 +1421,7 @@ void PhysicsWorld::PhysicsStep(Scene& scene) {
   float dt = scene.time.fixedDeltaTime;
   w.FlushStructure();
   w.CheckColliders();
-  w.CheckBodies();
+  w.CheckBodies(dt);
   w.FlushStructure();
   w.EnsureJoints();
   w.ApplyVelocities(dt);

@@ -121,5 +121,29 @@ TEST_F(LimpTest, GoingLimpKeepsTheRunAndSwitchingBackFreezes) {
   EXPECT_LT(bones[0].obj->transform.position().y, 0.7f) << "and can go limp again";
 }
 
+// As the prey are built: the bones have no shape while the animal lives, and
+// their colliders are switched on as it dies.
+TEST_F(LimpTest, BonesWithoutShapesWhileAliveCarryTheRunAndHoldTogetherOnceLimp) {
+  BuildZebra({0, 1.2f, 0});
+  for (Bone& b : bones) b.obj->GetComponent<CapsuleCollider>()->SetEnabled(false);
+  limp->keepMomentum = true;
+  Add<Slide>(root)->step = {0.1f, 0, 0};  // animated at 5 m/s
+  Step(10);
+  RaycastHit hit;
+  EXPECT_FALSE(physics->Raycast(bones[0].obj->transform.position() + Vec3(0, 5, 0), {0, -1, 0},
+                                4.9f, -1, hit))
+      << "nothing to hit yet";
+  EXPECT_NEAR(bones[0].rb->velocity().x, 5.f, 0.05f) << "the speed is known all the same";
+  root->GetComponent<Slide>()->SetEnabled(false);
+  for (Bone& b : bones) b.obj->GetComponent<CapsuleCollider>()->SetEnabled(true);
+  limp->GoLimp();
+  Step();
+  EXPECT_GT(bones[0].rb->velocity().x, 3.f) << "the body carries on";
+  Step(200);
+  EXPECT_LT(bones[0].obj->transform.position().y, 0.7f) << "the pelvis fell";
+  for (Bone& b : bones) EXPECT_GT(b.obj->transform.position().y, 0.f) << b.obj->name;
+  EXPECT_LT(WorstJointGap(), 0.08f) << "the joints hold the limbs together";
+}
+
 }  // namespace
 }  // namespace sv::test
