@@ -329,6 +329,10 @@ class PairResult : public btManifoldResult {
 
   void addContactPoint(const btVector3& normalOnB, const btVector3& pointOnB,
                        btScalar depth) override {
+    if (!trigger_ && !multi_) {  // a plain contact: nothing to sort out
+      btManifoldResult::addContactPoint(normalOnB, pointOnB, depth);
+      return;
+    }
     const btCollisionObjectWrapper* wa = getBody0Wrap();
     const btCollisionObjectWrapper* wb = getBody1Wrap();
     ObjRec* ra = impl_.Rec(wa->getCollisionObject());
