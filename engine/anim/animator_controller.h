@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "engine/core/object.h"  // OpArg holds Ref<Object>
-#include "engine/core/reflection.h"
+#include "engine/core/type_info.h"
 
 namespace sv {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_info.h"
 #include "engine/time/clock.h"
 #include "engine/time/sequence.h"
 

@@ -7,6 +7,7 @@
 #include <DetourPathQueue.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <thread>

@@ -1,6 +1,7 @@
 #include "engine/render/material.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_info.h"
 #include "engine/math/math.h"
 
 namespace sv {

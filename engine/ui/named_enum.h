@@ -4,47 +4,47 @@
 #include <array>
 #include <string>
 
-#include "engine/core/reflection.h"
+#include "engine/core/type_info.h"
 
 namespace sv {
+
+namespace detail {
+// The value `j` names among `names`: one of the names, or its number.
+size_t ReadEnumName(const Json& j, const char* const* names, size_t count);
+// The name of `index`, or the plain number when it has none.
+void WriteEnumName(size_t index, int value, const char* const* names, size_t count, Json& out);
+}  // namespace detail
 
 template <class E, size_t N>
 struct NamedEnumTraits : ScalarTraits<E> {
   static constexpr const char* kName = "name";
   static void Read(const Json& j, RefResolver&, E& v, const std::array<const char*, N>& names) {
-    if (j.is_number_integer()) {
-      auto n = j.get<int64_t>();
-      if (n < 0 || n >= static_cast<int64_t>(N)) throw FieldError("number out of range");
-      v = static_cast<E>(n);
-      return;
-    }
-    if (j.is_string()) {
-      for (size_t i = 0; i < N; ++i) {
-        if (j.get<std::string>() == names[i]) {
-          v = static_cast<E>(i);
-          return;
-        }
-      }
-    }
-    std::string all;
-    for (size_t i = 0; i < N; ++i) all += (i ? ", " : "") + std::string(names[i]);
-    throw FieldError("expected one of " + all);
+    v = static_cast<E>(detail::ReadEnumName(j, names.data(), N));
   }
-  static Json Write(const E& v, const std::array<const char*, N>& names) {
-    size_t i = static_cast<size_t>(v);
-    return i < N ? Json(names[i]) : Json(static_cast<int>(v));
+  static void WriteTo(const E& v, Json& out, const std::array<const char*, N>& names) {
+    detail::WriteEnumName(static_cast<size_t>(v), static_cast<int>(v), names.data(), N, out);
+  }
+  static DependentJson<E> Write(const E& v, const std::array<const char*, N>& names) {
+    DependentJson<E> out;
+    WriteTo(v, out, names);
+    return out;
   }
 };
 
 // Declares FieldTraits<E> reading the names in order of the enum's values.
-#define SV_NAMED_ENUM(E, ...)                                                                     \
-  template <>                                                                                     \
-  struct FieldTraits<E> : NamedEnumTraits<E, std::array{__VA_ARGS__}.size()> {                    \
-    static constexpr auto kNames = std::array{__VA_ARGS__};                                       \
-    static void Read(const Json& j, RefResolver& r, E& v) {                                       \
-      NamedEnumTraits<E, kNames.size()>::Read(j, r, v, kNames);                                   \
-    }                                                                                             \
-    static Json Write(const E& v) { return NamedEnumTraits<E, kNames.size()>::Write(v, kNames); } \
+#define SV_NAMED_ENUM(E, ...)                                                               \
+  template <>                                                                               \
+  struct FieldTraits<E> : NamedEnumTraits<E, std::array{__VA_ARGS__}.size()> {              \
+    static constexpr auto kNames = std::array{__VA_ARGS__};                                 \
+    using Named = NamedEnumTraits<E, kNames.size()>;                                        \
+    static void Read(const Json& j, RefResolver& r, E& v) { Named::Read(j, r, v, kNames); } \
+    static void WriteTo(const E& v, Json& out) { Named::WriteTo(v, out, kNames); }          \
+    template <class J = Json>                                                               \
+    static J Write(const E& v) {                                                            \
+      J out;                                                                                \
+      WriteTo(v, out);                                                                      \
+      return out;                                                                           \
+    }                                                                                       \
   };
 
 }  // namespace sv

@@ -1,5 +1,7 @@
 #include "engine/ui/op_binding.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/object.h"
 
 namespace sv {
@@ -156,6 +158,8 @@ Json FieldTraits<OpBinding>::Write(const OpBinding& v) {
   return j;
 }
 
+void FieldTraits<OpBinding>::WriteTo(const OpBinding& v, Json& out) { out = Write(v); }
+
 void FieldTraits<OpBinding>::Copy(const OpBinding& src, OpBinding& dst, const RemapTable& remap) {
   auto remapped = [&](const Handled* h) -> Handled* {
     auto it = remap.find(h);
@@ -200,6 +204,8 @@ Json FieldTraits<OpBindingList>::Write(const OpBindingList& v) {
   for (const auto& b : v.bindings) a.push_back(FieldTraits<OpBinding>::Write(b));
   return a;
 }
+
+void FieldTraits<OpBindingList>::WriteTo(const OpBindingList& v, Json& out) { out = Write(v); }
 
 void FieldTraits<OpBindingList>::Copy(const OpBindingList& src, OpBindingList& dst,
                                       const RemapTable& remap) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/reflection.h"
+#include "engine/core/type_info.h"
 
 namespace sv {
 
@@ -39,6 +39,7 @@ struct FieldTraits<OpBinding> {
   static constexpr const char* kName = "operation binding";
   static void Read(const Json& j, RefResolver& r, OpBinding& v);
   static Json Write(const OpBinding& v);
+  static void WriteTo(const OpBinding& v, Json& out);
   static void Copy(const OpBinding& src, OpBinding& dst, const RemapTable& remap);
 };
 
@@ -48,6 +49,7 @@ struct FieldTraits<OpBindingList> {
   // One binding object, a list of them, or null for none.
   static void Read(const Json& j, RefResolver& r, OpBindingList& v);
   static Json Write(const OpBindingList& v);
+  static void WriteTo(const OpBindingList& v, Json& out);
   static void Copy(const OpBindingList& src, OpBindingList& dst, const RemapTable& remap);
 };
 

@@ -3,6 +3,7 @@
 #include "game/interaction/player_second_sensor.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/anim/tween.h"
