@@ -680,7 +680,10 @@ void PhysicsWorldImpl::ApplyBodyProps(BodyEntry& b) {
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0.f);
   }
-  body.setFlags(body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  // No gyroscopic term: a tumbling body keeps its spin as players expect, and
+  // the step is cheaper without it.
+  body.setFlags((body.getFlags() | BT_DISABLE_WORLD_GRAVITY) &
+                ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
   body.setGravity(!b.kinematic && rb.useGravity ? ToBt(settings.gravity) : btVector3(0, 0, 0));
   body.setAngularFactor(btVector3(rb.freezeRotationX ? 0.f : 1.f, rb.freezeRotationY ? 0.f : 1.f,
                                   rb.freezeRotationZ ? 0.f : 1.f));
