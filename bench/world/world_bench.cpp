@@ -1,5 +1,6 @@
-// The lion world headless: one frame with the lion running, and loading the
-// scene with its navigation mesh already cached.
+// The lion world headless: one frame with the lion running, one with the
+// lion hunting among 40 fleeing prey, and loading the scene with its
+// navigation mesh already cached.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "app/game_app.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
+#include "game/prey/prey_controller.h"
 
 namespace {
 
@@ -41,6 +43,61 @@ void BM_LionWorldFrameRunning(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(scene.objectCount());
 }
 BENCHMARK(BM_LionWorldFrameRunning)->Unit(benchmark::kMicrosecond);
+
+// The herds of the level filled up to 40 with copies of their own animals,
+// all in flight, while the lion chases the nearest one and bites what it reaches.
+void BM_LionWorldHunting40Fleeing(benchmark::State& state) {
+  sv::SetLogQuiet(true);
+  auto game = MakeGame("hunt");
+  sv::Scene& scene = game->scene();
+  auto* input = scene.Get<sv::ScriptedInput>();
+  scene.Tick(1.f / 60.f, false);
+  std::vector<game::PreyController*> herd = scene.FindObjectsOfType<game::PreyController>();
+  if (herd.empty()) {
+    state.SkipWithError("the lion world has no prey");
+    return;
+  }
+  for (size_t i = 0; herd.size() < 40; ++i) {
+    sv::Object& original = herd[i]->gameObject();
+    sv::Transform* parent = original.transform.parent();
+    sv::Object* copy = scene.Instantiate(original, parent ? &parent->gameObject() : nullptr);
+    float side = static_cast<float>(i % 5) - 2.f;
+    copy->transform.SetPosition(original.transform.position() + sv::Vec3(side, 0.f, 1.5f));
+    herd.push_back(copy->GetComponent<game::PreyController>());
+  }
+  scene.Tick(1.f / 60.f, false);
+  for (game::PreyController* p : herd) p->PreysRunAway();
+  sv::Object* lion = scene.Find("/Player");
+  auto chase = [&] {
+    sv::Vec3 at = lion->transform.position();
+    sv::Vec3 best(0.f);
+    float bestD = 1e9f;
+    for (game::PreyController* p : herd) {
+      if (p->preyIsDead || !p->gameObject().activeInHierarchy()) continue;
+      sv::Vec3 d = p->transform().position() - at;
+      float dd = d.x * d.x + d.z * d.z;
+      if (dd < bestD) {
+        bestD = dd;
+        best = d;
+      }
+    }
+    float len = std::sqrt(best.x * best.x + best.z * best.z);
+    input->SetJoystick(len > 1e-3f ? sv::Vec2(best.x / len, best.z / len) : sv::Vec2(0.f));
+  };
+  for (int i = 0; i < 60; ++i) {
+    chase();
+    scene.Tick(1.f / 60.f, false);
+  }
+  for (auto _ : state) {
+    chase();
+    scene.Tick(1.f / 60.f, false);
+  }
+  size_t alive = 0;
+  for (game::PreyController* p : herd) alive += p->preyIsDead ? 0 : 1;
+  state.counters["prey_alive"] = static_cast<double>(alive);
+  state.counters["objects"] = static_cast<double>(scene.objectCount());
+}
+BENCHMARK(BM_LionWorldHunting40Fleeing)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadLionWorldCached(benchmark::State& state) {
   sv::SetLogQuiet(true);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 namespace sv {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 constexpr const char* kDefaultLayers[kLayerCount] = {
     "Default",  "Effects", "Ignore Raycast", "Ground", "Water",   "UI",     "Player", "Prey",
     "Predator", "Family",  "Enemy",          "Corpse", "Ragdoll", "Meat",   "Sensor", "Prop",
-    "User16",   "User17",  "User18",         "User19", "User20",  "User21", "User22", "User23",
+    "Alarm",    "User17",  "User18",         "User19", "User20",  "User21", "User22", "User23",
     "User24",   "User25",  "User26",         "User27", "User28",  "User29", "User30", "User31"};
 
 // Dead bodies fall through the living and the carried meat; the screen layer
@@ -20,6 +21,14 @@ constexpr std::pair<const char*, const char*> kDefaultIgnored[] = {
     {"Corpse", "Player"}, {"Corpse", "Prey"},  {"Corpse", "Predator"},
     {"Corpse", "Family"}, {"Corpse", "Enemy"}, {"Corpse", "Meat"},
 };
+
+// The prey's alarm volumes meet only what can hunt them.
+constexpr const char* kAlarmMeets[] = {"Sensor", "Player", "Predator", "Enemy"};
+
+void CollideOnlyWith(PhysicsSettings& s, int layer, const std::vector<int>& others) {
+  for (int k = 0; k < kLayerCount; ++k) s.SetCollision(layer, k, false);
+  for (int k : others) s.SetCollision(layer, k, true);
+}
 
 PhysicsSettings& Current() {
   static PhysicsSettings s = PhysicsSettings::Defaults();
@@ -37,6 +46,9 @@ PhysicsSettings PhysicsSettings::Defaults() {
   for (auto [a, b] : kDefaultIgnored) s.SetCollision(s.LayerIndex(a), s.LayerIndex(b), false);
   int ui = s.LayerIndex("UI");
   for (int i = 0; i < kLayerCount; ++i) s.SetCollision(ui, i, false);
+  std::vector<int> hunters;
+  for (const char* n : kAlarmMeets) hunters.push_back(s.LayerIndex(n));
+  CollideOnlyWith(s, s.LayerIndex("Alarm"), hunters);
   return s;
 }
 
@@ -146,6 +158,30 @@ bool ParsePhysicsSettings(std::string_view text, PhysicsSettings& out, std::stri
         return false;
       }
       for (int k = 0; k < kLayerCount; ++k) s.SetCollision(a, k, false);
+    }
+  }
+  if (j.contains("collidesOnlyWith")) {
+    const Json& only = j["collidesOnlyWith"];
+    if (!only.is_object()) {
+      error = "collidesOnlyWith: expected layer names, each with a list of names";
+      return false;
+    }
+    for (auto it = only.begin(); it != only.end(); ++it) {
+      int a = s.LayerIndex(it.key());
+      if (a < 0 || !it.value().is_array()) {
+        error = "collidesOnlyWith: \"" + it.key() + "\" is not a layer with a list of names";
+        return false;
+      }
+      std::vector<int> others;
+      for (const Json& n : it.value()) {
+        int b = n.is_string() ? s.LayerIndex(n.get<std::string>()) : -1;
+        if (b < 0) {
+          error = "collidesOnlyWith: \"" + it.key() + "\" lists an unknown layer";
+          return false;
+        }
+        others.push_back(b);
+      }
+      CollideOnlyWith(s, a, others);
     }
   }
   out = std::move(s);

@@ -29,6 +29,11 @@ TEST(Layers, ShippedFileMatchesTheBuiltInTable) {
   }
   EXPECT_FALSE(s.LayersCollide(11, s.LayerIndex("Player")));
   EXPECT_TRUE(s.LayersCollide(11, 0));
+  int alarm = s.LayerIndex("Alarm");
+  EXPECT_TRUE(s.LayersCollide(alarm, s.LayerIndex("Sensor")));
+  for (const char* n : {"Default", "Ground", "Prey", "Ragdoll", "Alarm"}) {
+    EXPECT_FALSE(s.LayersCollide(alarm, s.LayerIndex(n))) << n;
+  }
 }
 
 TEST(Layers, NamesAndMasks) {
@@ -54,6 +59,8 @@ const BadFile kBad[] = {
     {"UnknownPairName", R"({"layers": ["Default"], "ignoreCollisions": [["Default", "Sky"]]})"},
     {"BadGravity", R"({"layers": ["Default"], "gravity": [0, "down", 0]})"},
     {"BadIterations", R"({"layers": ["Default"], "solverIterations": 0})"},
+    {"OnlyWithUnknown", R"({"layers": ["Default"], "collidesOnlyWith": {"Default": ["Sky"]}})"},
+    {"OnlyWithNotAList", R"({"layers": ["Default"], "collidesOnlyWith": {"Default": "Sky"}})"},
 };
 
 class BadSettings : public ::testing::TestWithParam<BadFile> {};
