@@ -191,6 +191,7 @@ TEST_P(LastZebra, AHerdWhoseLastZebraHasDiedEndsQuietly) {
   zebras.playerT = player;
   player->transform.SetPosition(Vec3(10.f, 0.f, -60.f));
   Wake();
+  const float roll = RollTime(herd.animals[0]);
   if (GetParam().destroyed) {
     scene.Destroy(herd.animals[0].root);
     Frames(1);
@@ -198,7 +199,7 @@ TEST_P(LastZebra, AHerdWhoseLastZebraHasDiedEndsQuietly) {
   } else {
     Kill(herd.animals[0]);
   }
-  Seconds(RollTime(herd.animals[0]) + 2.5f);
+  Seconds(roll + 2.5f);
   EXPECT_TRUE(zebras.zebraControllers.empty());
   Seconds(12.f);
   EXPECT_TRUE(zebras.zebraControllers.empty());
