@@ -109,6 +109,7 @@ void BM_FleeingHerdFrame(benchmark::State& state) {
   sv::PhysicsStats st = w.physics->stats();
   state.counters["overlaps"] = static_cast<double>(st.overlaps);
   state.counters["colliders"] = static_cast<double>(st.colliders);
+  state.counters["loose"] = static_cast<double>(st.looseTriggers);
   state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_FleeingHerdFrame)->Arg(40)->Arg(160)->Unit(benchmark::kMicrosecond);

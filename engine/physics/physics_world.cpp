@@ -133,6 +133,7 @@ struct ColEntry {
   std::unique_ptr<btCollisionObject> obj;
   ObjRec rec;
   bool dirty = true;
+  bool loose = false;  // kept in the world of loose triggers
   ShapeKey key;
   int layer = 0;
   bool trigger = false;
@@ -251,6 +252,11 @@ struct PhysicsWorldImpl {
   void Diff();
   void Dispatch();
   void AddTriggerHits(const btCollisionObject* o0, const btCollisionObject* o1);
+  void LoosePairs();
+  void LoosePairsOf(const btCollisionObject& o);
+  btCollisionWorld& WorldOf(const ColEntry& e) {
+    return e.loose ? *looseWorld : static_cast<btCollisionWorld&>(*world);
+  }
   void AddContacts(btCollisionAlgorithm* algo, const ObjRec& r0, const ObjRec& r1);
   void CarryOver(const btCollisionObject* o0, const btCollisionObject* o1);
   void SlotsOf(const btCollisionObject* o, std::vector<uint32_t>& out) const;
@@ -292,6 +298,15 @@ struct PhysicsWorldImpl {
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
+  // Triggers with no body and a simple shape (alarm and zone volumes) live in
+  // a world of their own: moving them every frame then costs the main tree
+  // nothing and rays that skip triggers never walk them. Each step they are
+  // tested against the few bodies whose layers they meet.
+  btCollisionDispatcher looseDispatcher{&config};
+  btDbvtBroadphase looseBroadphase;
+  std::unique_ptr<btCollisionWorld> looseWorld;
+  size_t looseCount = 0;
+  uint32_t looseLayers = 0;  // layers of the loose triggers, refreshed each step
 
   std::vector<std::unique_ptr<ColEntry>> cols;
   std::vector<uint32_t> freeCols;
@@ -442,6 +457,8 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld* s, Scene* sc, const PhysicsSett
   world->getPairCache()->setOverlapFilterCallback(&filter);
   // Only moving objects need their bounds refreshed; the rest are refreshed when moved.
   world->setForceUpdateAllAabbs(false);
+  looseWorld = std::make_unique<btCollisionWorld>(&looseDispatcher, &looseBroadphase, &config);
+  looseWorld->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
@@ -454,7 +471,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     if (b->rb) b->rb->world_ = nullptr;
   }
   for (auto& e : cols) {
-    if (e->obj) world->removeCollisionObject(e->obj.get());
+    if (e->obj) WorldOf(*e).removeCollisionObject(e->obj.get());
     if (e->c) e->c->world_ = nullptr;
   }
 }
@@ -603,7 +620,8 @@ void PhysicsWorldImpl::DestroyOwnObject(ColEntry& e) {
   if (!e.obj) return;
   btVector3 lo, hi;
   e.obj->getCollisionShape()->getAabb(e.obj->getWorldTransform(), lo, hi);
-  world->removeCollisionObject(e.obj.get());
+  WorldOf(e).removeCollisionObject(e.obj.get());
+  if (e.loose) --looseCount;
   e.obj.reset();
   // Whatever rested on a static shape must notice it is gone.
   if (e.role == Role::Static) WakeInAabb(lo, hi);
@@ -632,7 +650,12 @@ void PhysicsWorldImpl::BuildOwnObject(ColEntry& e) {
     obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
     obj->forceActivationState(ISLAND_SLEEPING);
   }
-  world->addCollisionObject(obj.get(), 1, -1);
+  ColliderShape kind = e.c->shapeKind();
+  e.loose = e.role == Role::Trigger && e.attached < 0 &&
+            (kind == ColliderShape::Box || kind == ColliderShape::Sphere ||
+             kind == ColliderShape::Capsule);
+  if (e.loose) ++looseCount;
+  WorldOf(e).addCollisionObject(obj.get(), 1, -1);
   e.obj = std::move(obj);
   if (e.role == Role::Static) {
     btVector3 lo, hi;
@@ -1017,7 +1040,7 @@ void PhysicsWorldImpl::CheckColliders() {
       e.pos = p;
       e.rot = q;
       e.obj->setWorldTransform(Pose(p, q));
-      world->updateSingleAabb(e.obj.get());
+      WorldOf(e).updateSingleAabb(e.obj.get());
       if (e.role == Role::Static) {
         btVector3 lo, hi;
         e.obj->getCollisionShape()->getAabb(e.obj->getWorldTransform(), lo, hi);
@@ -1261,6 +1284,72 @@ void PhysicsWorldImpl::AddContacts(btCollisionAlgorithm* algo, const ObjRec& r0,
   }
 }
 
+void PhysicsWorldImpl::LoosePairs() {
+  if (!looseCount) return;
+  looseLayers = 0;
+  for (auto& e : cols) {
+    if (e->c && e->obj && e->loose) looseLayers |= e->rec.layerBits;
+  }
+  // Only bodies and the triggers riding on them can meet a loose trigger.
+  for (auto& b : bodies) {
+    if (b->rb && b->body && b->inWorld) LoosePairsOf(*b->body);
+  }
+  for (auto& e : cols) {
+    if (e->c && e->obj && !e->loose && e->role == Role::Trigger && e->attached >= 0)
+      LoosePairsOf(*e->obj);
+  }
+}
+
+void PhysicsWorldImpl::LoosePairsOf(const btCollisionObject& o) {
+  const ObjRec* r = Rec(&o);
+  if (!r || !(r->collideMask & looseLayers)) return;
+  btVector3 lo, hi;
+  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  struct Cb : btBroadphaseAabbCallback {
+    PhysicsWorldImpl* w;
+    const btCollisionObject* o;
+    const ObjRec* r;
+    bool process(const btBroadphaseProxy* p) override {
+      const auto* t = static_cast<const btCollisionObject*>(p->m_clientObject);
+      const ObjRec* tr = w->Rec(t);
+      if (!tr || !PairWanted(*r, *tr)) return true;
+      overlap::Volume tv;
+      int ts = w->ColliderSlot(*tr, -1);
+      if (ts < 0 || !VolumeOf(*t, tv)) return true;
+      auto test = [&](const btCollisionShape* shape, const btTransform& pose, int slot) {
+        overlap::Volume v;
+        if (slot < 0 || !VolumeOf(shape, pose, v)) return;
+        float gap = overlap::Gap(v, tv);
+        if (gap > 0.f) return;
+        if (r->multi && !w->settings.LayersCollide(w->cols[static_cast<size_t>(slot)]->layer,
+                                                   w->cols[static_cast<size_t>(ts)]->layer)) {
+          return;
+        }
+        Vec3 n = v.center - tv.center;
+        float len = glm::length(n);
+        n = len > 1e-6f ? n / len : Vec3(0, 1, 0);
+        w->PushRec(static_cast<uint32_t>(slot), static_cast<uint32_t>(ts), gap, ToBt(tv.center),
+                   ToBt(n), true);
+      };
+      const btCollisionShape* shape = o->getCollisionShape();
+      if (r->multi && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* comp = static_cast<const btCompoundShape*>(shape);
+        for (int i = 0; i < comp->getNumChildShapes(); ++i) {
+          test(comp->getChildShape(i), o->getWorldTransform() * comp->getChildTransform(i),
+               w->ColliderSlot(*r, i));
+        }
+      } else {
+        test(shape, o->getWorldTransform(), w->ColliderSlot(*r, -1));
+      }
+      return true;
+    }
+  } cb;
+  cb.w = this;
+  cb.o = &o;
+  cb.r = r;
+  looseBroadphase.aabbTest(lo, hi, cb);
+}
+
 void PhysicsWorldImpl::SlotsOf(const btCollisionObject* o, std::vector<uint32_t>& out) const {
   out.clear();
   ObjRec* r = Rec(o);
@@ -1433,7 +1522,10 @@ void PhysicsWorld::PhysicsStep(Scene& scene) {
   w.EnsureJoints();
   w.ApplyVelocities(dt);
   w.cur.clear();
-  if (dt > 0.f) w.world->stepSimulation(dt, 0);
+  if (dt > 0.f) {
+    w.LoosePairs();  // against the poses the step's own pairs are found at
+    w.world->stepSimulation(dt, 0);
+  }
   w.WriteBack();
   w.Diff();
 }
@@ -1592,6 +1684,7 @@ PhysicsStats PhysicsWorld::stats() const {
   for (auto& j : impl_->joints) s.joints += j->c ? 1 : 0;
   s.overlaps = impl_->overlaps;
   s.contacts = impl_->contacts;
+  s.looseTriggers = impl_->looseCount;
   return s;
 }
 
@@ -1649,6 +1742,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
   cb.origin = origin;
   cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   w.world->rayTest(from, to, cb);
+  if (cb.triggers && w.looseCount) w.looseWorld->rayTest(from, to, cb);
   if (cb.slot < 0) return false;
   const ColEntry& e = *w.cols[static_cast<size_t>(cb.slot)];
   hit.distance = cb.m_closestHitFraction * len;
@@ -1702,6 +1796,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
   cb.mask = static_cast<uint32_t>(layerMask);
   cb.triggers = triggers == QueryTriggerInteraction::Collide;
   w.world->contactTest(&probe, cb);
+  if (cb.triggers && w.looseCount) w.looseWorld->contactTest(&probe, cb);
   std::sort(cb.found.begin(), cb.found.end(),
             [&](uint32_t a, uint32_t b) { return w.cols[a]->regId < w.cols[b]->regId; });
   cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());

@@ -21,8 +21,9 @@ struct PhysicsWorldImpl;
 
 struct PhysicsStats {
   size_t colliders = 0, bodies = 0, joints = 0;
-  size_t overlaps = 0;  // trigger pairs overlapping after the last step
-  size_t contacts = 0;  // collision pairs touching after the last step
+  size_t overlaps = 0;       // trigger pairs overlapping after the last step
+  size_t contacts = 0;       // collision pairs touching after the last step
+  size_t looseTriggers = 0;  // triggers kept apart from the main broadphase
 };
 
 class PhysicsWorld : public System {

@@ -241,3 +241,32 @@ TEST_F(PhysicsTest, ColliderAddedToABodyLaterJoinsIt) {
 
 }  // namespace
 }  // namespace sv::test
+
+namespace sv::test {
+namespace {
+
+// A volume with no body that moves every step (an animal's alarm): it meets
+// each part of a body on its own, by the parts' layers, and never a collider
+// that has no body.
+TEST_F(PhysicsTest, MovingTriggerWithoutABodyMeetsEachPartOfABody) {
+  Object* alarm = Make("Alarm", {-4, 0, 0});
+  Ball(alarm, 0.5f, true);
+  Add<Slide>(alarm)->step = {0.25f, 0, 0};
+  auto* alarmEars = Add<Listener>(alarm);
+  Object* lion = Make("Lion", {0, 0, 0});
+  Body(lion, true);
+  Object* head = Make("Head", {0, 0, 0}, lion);
+  Box(head, {1, 1, 1});
+  Object* tail = Make("Tail", {3, 0, 0}, lion);
+  Box(tail, {1, 1, 1});
+  tail->layer = LayerMask::NameToLayer("Corpse");
+  alarm->layer = LayerMask::NameToLayer("Player");  // "Corpse" ignores "Player"
+  Box(Make("Rock", {6, 0, 0}), {1, 1, 1});
+  Step(44);
+  EXPECT_EQ(alarmEars->Summary(), "E S8 X");
+  for (const auto& h : alarmEars->heard) EXPECT_EQ(h.other, "Head");
+  EXPECT_EQ(physics->stats().looseTriggers, 1u);
+}
+
+}  // namespace
+}  // namespace sv::test
