@@ -112,19 +112,35 @@ class Component : public Handled {
                                                     \
  public:
 
+namespace detail {
+// Builds a type's table once; `create` is null for abstract types. Kept out
+// of line so that each component type costs its users two small functions.
+const TypeInfo* MakeTypeInfo(const char* name, std::unique_ptr<Component> (*create)(),
+                             bool hasUpdate, bool hasFixedUpdate, bool hasLateUpdate,
+                             void (*describe)(TypeInfo&));
+
+template <class T>
+std::unique_ptr<Component> Create() {
+  return std::unique_ptr<Component>(new T());
+}
+
+template <class T>
+void DescribeInto(TypeInfo& info) {
+  TypeBuilder<T> b(info);
+  T::Describe(b);
+}
+}  // namespace detail
+
 template <class T>
 const TypeInfo& TypeOf() {
   static_assert(std::is_base_of_v<Component, T>);
   static const TypeInfo* info = [] {
-    auto* t = new TypeInfo();
-    t->name = T::kTypeName;
-    if constexpr (!std::is_abstract_v<T>) t->create = [] { return std::make_unique<T>(); };
-    t->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-    t->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
-    t->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
-    TypeBuilder<T> b(*t);
-    T::Describe(b);
-    return t;
+    std::unique_ptr<Component> (*create)() = nullptr;
+    if constexpr (!std::is_abstract_v<T>) create = &detail::Create<T>;
+    return detail::MakeTypeInfo(
+        T::kTypeName, create, !std::is_same_v<decltype(&T::Update), void (Component::*)()>,
+        !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>,
+        !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>, &detail::DescribeInto<T>);
   }();
   return *info;
 }
@@ -138,7 +154,7 @@ void RegisterType() {
 
 template <class T>
 T* Object::AddComponent() {
-  return static_cast<T*>(Attach(std::make_unique<T>(), TypeOf<T>()));
+  return static_cast<T*>(Attach(std::unique_ptr<Component>(new T()), TypeOf<T>()));
 }
 
 template <class T>

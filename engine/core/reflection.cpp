@@ -210,7 +210,23 @@ void AddField(TypeInfo& info, const char* name, const char* typeName, const Fiel
   Replace(info.fields, std::move(f));
 }
 
-void AddOp(TypeInfo& info, OpInfo op) { Replace(info.ops, std::move(op)); }
+void AddOp(TypeInfo& info, const char* name, ArgKind arg, const OpAccess& a) {
+  OpInfo op{name, arg, [m = a.fn, fn = a.call](Component& c, const OpArg& v) { fn(m, c, v); }};
+  Replace(info.ops, std::move(op));
+}
+
+const TypeInfo* MakeTypeInfo(const char* name, std::unique_ptr<Component> (*create)(),
+                             bool hasUpdate, bool hasFixedUpdate, bool hasLateUpdate,
+                             void (*describe)(TypeInfo&)) {
+  auto* t = new TypeInfo();
+  t->name = name;
+  if (create) t->create = create;
+  t->hasUpdate = hasUpdate;
+  t->hasFixedUpdate = hasFixedUpdate;
+  t->hasLateUpdate = hasLateUpdate;
+  describe(*t);
+  return t;
+}
 
 void InheritFrom(TypeInfo& info, const TypeInfo& base) {
   for (const auto& f : base.fields) Replace(info.fields, FieldInfo(f));

@@ -347,8 +347,30 @@ struct FieldOf {
   }
 };
 
+// The same for operations: a member function pointer held as bytes.
+struct OpBytes {
+  alignas(8) unsigned char bytes[16];
+};
+
+struct OpAccess {
+  OpBytes fn;
+  void (*call)(const OpBytes&, Component&, const OpArg&);
+};
+
+template <class T, class Fn>
+struct OpOf {
+  static_assert(sizeof(Fn) == sizeof(OpBytes));
+  static void CallNone(const OpBytes& m, Component& c, const OpArg&) {
+    (static_cast<T&>(c).*std::bit_cast<Fn>(m))();
+  }
+  template <class Arg>
+  static void CallWith(const OpBytes& m, Component& c, const OpArg& a) {
+    (static_cast<T&>(c).*std::bit_cast<Fn>(m))(std::get<Arg>(a));
+  }
+};
+
 void AddField(TypeInfo& info, const char* name, const char* typeName, const FieldAccess& access);
-void AddOp(TypeInfo& info, OpInfo op);
+void AddOp(TypeInfo& info, const char* name, ArgKind arg, const OpAccess& access);
 void InheritFrom(TypeInfo& info, const TypeInfo& base);
 }  // namespace detail
 
@@ -376,16 +398,16 @@ class TypeBuilder {
   // A callable operation with no argument or one bool/int/float/string/object argument.
   template <class C, class R>
   TypeBuilder& Op(const char* name, R (C::*fn)()) {
-    detail::AddOp(info_, OpInfo{name, ArgKind::None,
-                                [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
+    using Of = detail::OpOf<T, R (C::*)()>;
+    detail::AddOp(info_, name, ArgKind::None, {std::bit_cast<detail::OpBytes>(fn), &Of::CallNone});
     return *this;
   }
   template <class C, class R, class A>
   TypeBuilder& Op(const char* name, R (C::*fn)(A)) {
     using Arg = std::remove_cvref_t<A>;
-    detail::AddOp(info_, OpInfo{name, ArgOf<Arg>::kind, [fn](Component& c, const OpArg& a) {
-                                  (static_cast<T&>(c).*fn)(std::get<Arg>(a));
-                                }});
+    using Of = detail::OpOf<T, R (C::*)(A)>;
+    detail::AddOp(info_, name, ArgOf<Arg>::kind,
+                  {std::bit_cast<detail::OpBytes>(fn), &Of::template CallWith<Arg>});
     return *this;
   }
 
