@@ -253,7 +253,7 @@ struct PhysicsWorldImpl {
   void Dispatch();
   void AddTriggerHits(const btCollisionObject* o0, const btCollisionObject* o1);
   void LoosePairs();
-  void LoosePairsOf(const btCollisionObject& o);
+  void LoosePair(const btCollisionObject& body, const btCollisionObject& looseTrigger);
   btCollisionWorld& WorldOf(const ColEntry& e) {
     return e.loose ? *looseWorld : static_cast<btCollisionWorld&>(*world);
   }
@@ -307,6 +307,7 @@ struct PhysicsWorldImpl {
   std::unique_ptr<btCollisionWorld> looseWorld;
   size_t looseCount = 0;
   uint32_t looseLayers = 0;  // layers of the loose triggers, refreshed each step
+  std::vector<const btCollisionObject*> movers;  // what may meet them this step
 
   std::vector<std::unique_ptr<ColEntry>> cols;
   std::vector<uint32_t> freeCols;
@@ -457,6 +458,8 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld* s, Scene* sc, const PhysicsSett
   world->getPairCache()->setOverlapFilterCallback(&filter);
   // Only moving objects need their bounds refreshed; the rest are refreshed when moved.
   world->setForceUpdateAllAabbs(false);
+  // No swept bounds: bodies are stepped discretely.
+  world->getDispatchInfo().m_useContinuous = false;
   looseWorld = std::make_unique<btCollisionWorld>(&looseDispatcher, &looseBroadphase, &config);
   looseWorld->setForceUpdateAllAabbs(false);
 }
@@ -1291,63 +1294,85 @@ void PhysicsWorldImpl::LoosePairs() {
     if (e->c && e->obj && e->loose) looseLayers |= e->rec.layerBits;
   }
   // Only bodies and the triggers riding on them can meet a loose trigger.
+  movers.clear();
   for (auto& b : bodies) {
-    if (b->rb && b->body && b->inWorld) LoosePairsOf(*b->body);
+    if (b->rb && b->body && b->inWorld && (b->rec.collideMask & looseLayers))
+      movers.push_back(b->body.get());
   }
   for (auto& e : cols) {
-    if (e->c && e->obj && !e->loose && e->role == Role::Trigger && e->attached >= 0)
-      LoosePairsOf(*e->obj);
+    if (e->c && e->obj && !e->loose && e->role == Role::Trigger && e->attached >= 0 &&
+        (e->rec.collideMask & looseLayers))
+      movers.push_back(e->obj.get());
   }
-}
-
-void PhysicsWorldImpl::LoosePairsOf(const btCollisionObject& o) {
-  const ObjRec* r = Rec(&o);
-  if (!r || !(r->collideMask & looseLayers)) return;
-  btVector3 lo, hi;
-  o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+  // Ask the smaller side's bounds of the other side's tree.
   struct Cb : btBroadphaseAabbCallback {
     PhysicsWorldImpl* w;
-    const btCollisionObject* o;
-    const ObjRec* r;
+    const btCollisionObject* self;
+    bool selfIsLoose;
     bool process(const btBroadphaseProxy* p) override {
-      const auto* t = static_cast<const btCollisionObject*>(p->m_clientObject);
-      const ObjRec* tr = w->Rec(t);
-      if (!tr || !PairWanted(*r, *tr)) return true;
-      overlap::Volume tv;
-      int ts = w->ColliderSlot(*tr, -1);
-      if (ts < 0 || !VolumeOf(*t, tv)) return true;
-      auto test = [&](const btCollisionShape* shape, const btTransform& pose, int slot) {
-        overlap::Volume v;
-        if (slot < 0 || !VolumeOf(shape, pose, v)) return;
-        float gap = overlap::Gap(v, tv);
-        if (gap > 0.f) return;
-        if (r->multi && !w->settings.LayersCollide(w->cols[static_cast<size_t>(slot)]->layer,
-                                                   w->cols[static_cast<size_t>(ts)]->layer)) {
-          return;
-        }
-        Vec3 n = v.center - tv.center;
-        float len = glm::length(n);
-        n = len > 1e-6f ? n / len : Vec3(0, 1, 0);
-        w->PushRec(static_cast<uint32_t>(slot), static_cast<uint32_t>(ts), gap, ToBt(tv.center),
-                   ToBt(n), true);
-      };
-      const btCollisionShape* shape = o->getCollisionShape();
-      if (r->multi && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
-        const auto* comp = static_cast<const btCompoundShape*>(shape);
-        for (int i = 0; i < comp->getNumChildShapes(); ++i) {
-          test(comp->getChildShape(i), o->getWorldTransform() * comp->getChildTransform(i),
-               w->ColliderSlot(*r, i));
-        }
+      const auto* other = static_cast<const btCollisionObject*>(p->m_clientObject);
+      if (selfIsLoose) {
+        const ObjRec* r = w->Rec(other);
+        if (r && r->rb >= 0) w->LoosePair(*other, *self);
       } else {
-        test(shape, o->getWorldTransform(), w->ColliderSlot(*r, -1));
+        w->LoosePair(*self, *other);
       }
       return true;
     }
   } cb;
   cb.w = this;
-  cb.o = &o;
-  cb.r = r;
-  looseBroadphase.aabbTest(lo, hi, cb);
+  btVector3 lo, hi;
+  if (movers.size() <= looseCount) {
+    cb.selfIsLoose = false;
+    for (const btCollisionObject* o : movers) {
+      o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+      cb.self = o;
+      looseBroadphase.aabbTest(lo, hi, cb);
+    }
+  } else if (!movers.empty()) {
+    cb.selfIsLoose = true;
+    for (auto& e : cols) {
+      if (!e->c || !e->obj || !e->loose) continue;
+      e->obj->getCollisionShape()->getAabb(e->obj->getWorldTransform(), lo, hi);
+      cb.self = e->obj.get();
+      broadphase.aabbTest(lo, hi, cb);
+    }
+  }
+}
+
+// One body (or a trigger riding on one) against one loose trigger.
+void PhysicsWorldImpl::LoosePair(const btCollisionObject& o, const btCollisionObject& t) {
+  const ObjRec* r = Rec(&o);
+  const ObjRec* tr = Rec(&t);
+  if (!r || !tr || !PairWanted(*r, *tr)) return;
+  overlap::Volume tv;
+  int ts = ColliderSlot(*tr, -1);
+  if (ts < 0 || !VolumeOf(t, tv)) return;
+  auto test = [&](const btCollisionShape* shape, const btTransform& pose, int slot) {
+    overlap::Volume v;
+    if (slot < 0 || !VolumeOf(shape, pose, v)) return;
+    float gap = overlap::Gap(v, tv);
+    if (gap > 0.f) return;
+    if (r->multi && !settings.LayersCollide(cols[static_cast<size_t>(slot)]->layer,
+                                            cols[static_cast<size_t>(ts)]->layer)) {
+      return;  // this part of the body ignores the trigger's layer
+    }
+    Vec3 n = v.center - tv.center;
+    float len = glm::length(n);
+    n = len > 1e-6f ? n / len : Vec3(0, 1, 0);
+    PushRec(static_cast<uint32_t>(slot), static_cast<uint32_t>(ts), gap, ToBt(tv.center), ToBt(n),
+            true);
+  };
+  const btCollisionShape* shape = o.getCollisionShape();
+  if (r->multi && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    const auto* comp = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < comp->getNumChildShapes(); ++i) {
+      test(comp->getChildShape(i), o.getWorldTransform() * comp->getChildTransform(i),
+           ColliderSlot(*r, i));
+    }
+  } else {
+    test(shape, o.getWorldTransform(), ColliderSlot(*r, -1));
+  }
 }
 
 void PhysicsWorldImpl::SlotsOf(const btCollisionObject* o, std::vector<uint32_t>& out) const {

@@ -248,7 +248,16 @@ namespace {
 // A volume with no body that moves every step (an animal's alarm): it meets
 // each part of a body on its own, by the parts' layers, and never a collider
 // that has no body.
-TEST_F(PhysicsTest, MovingTriggerWithoutABodyMeetsEachPartOfABody) {
+class LooseTrigger : public PhysicsTest, public ::testing::WithParamInterface<int> {};
+
+// Run with and without far bodies around: the pairs are then looked for
+// from the bodies' side or from the triggers' side, with the same result.
+TEST_P(LooseTrigger, MovingTriggerWithoutABodyMeetsEachPartOfABody) {
+  for (int i = 0; i < GetParam(); ++i) {
+    Object* far = Make("Far" + std::to_string(i), {0, 0, 50.f + 3.f * static_cast<float>(i)});
+    Ball(far, 0.5f);
+    Body(far, true);
+  }
   Object* alarm = Make("Alarm", {-4, 0, 0});
   Ball(alarm, 0.5f, true);
   Add<Slide>(alarm)->step = {0.25f, 0, 0};
@@ -267,6 +276,8 @@ TEST_F(PhysicsTest, MovingTriggerWithoutABodyMeetsEachPartOfABody) {
   for (const auto& h : alarmEars->heard) EXPECT_EQ(h.other, "Head");
   EXPECT_EQ(physics->stats().looseTriggers, 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bystanders, LooseTrigger, ::testing::Values(0, 3));
 
 }  // namespace
 }  // namespace sv::test
