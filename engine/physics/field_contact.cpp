@@ -162,6 +162,7 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
       if (!field->Surface(c.x(), c.z(), h, n, c.y(), 2.f * thr)) continue;
       float d = (c.y() - h) * n.y();
       if (d < thr) emit(c - n * d, n, d);
+      if (g_overlapFound) return;  // a trigger needs one overlap only
     }
     // Bumps of the field inside the box push out through the nearest face, as
     // a ridge under a plank holds it up.
@@ -178,6 +179,7 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
         btVector3 out(0, 0, 0);
         out[axis] = l[axis] >= 0.f ? 1.f : -1.f;
         emit(v, -(R * out), -pen[axis]);
+        if (g_overlapFound) return;
       }
     }
   } else if (type == CAPSULE_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) {
@@ -201,6 +203,7 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
       if (!field->Surface(e.x(), e.z(), h, n, e.y(), 2.f * (r + thr))) continue;
       float dp = (e.y() - h) * n.y();
       if (dp - r < thr) emit(e - n * dp, n, dp - r);
+      if (g_overlapFound) return;
     }
     btVector3 ab = b - a;
     float len2 = ab.length2();
@@ -214,6 +217,7 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
         float dist = dv.length();
         if (dist >= r || dist < 1e-6f) continue;
         emit(v, dv / dist, dist - r);
+        if (g_overlapFound) return;
       }
     }
   }

@@ -371,6 +371,7 @@ class PairResult : public btManifoldResult {
       }
       if (!merged) impl_.hits.push_back({sa, sb, depth, pointOnB, normalOnB});
       if (!multi_ && depth <= 0.f) physics::g_overlapFound = true;
+      return;  // a trigger keeps no contact points
     } else if (multi_ && m_manifoldPtr) {
       impl_.manifoldPairs[m_manifoldPtr] = {static_cast<uint32_t>(sa), static_cast<uint32_t>(sb)};
     }
