@@ -281,3 +281,54 @@ INSTANTIATE_TEST_SUITE_P(Bystanders, LooseTrigger, ::testing::Values(0, 3));
 
 }  // namespace
 }  // namespace sv::test
+
+namespace sv::test {
+namespace {
+
+// A sensor riding on a kinematic body is lowered onto a hillside and lifted
+// off again: each shape enters once, stays while it dips in, and leaves.
+class TriggerOnTerrain : public PhysicsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TriggerOnTerrain, EntersStaysAndLeavesTheGround) {
+  auto* terrain = Add<TerrainCollider>(Make("Hills", {-10, 0, -10}));
+  std::vector<float> h(21 * 21);
+  for (int z = 0; z <= 20; ++z) {
+    for (int x = 0; x <= 20; ++x) h[static_cast<size_t>(z * 21 + x)] = 0.3f * static_cast<float>(x);
+  }
+  ASSERT_TRUE(terrain->SetHeights(20, 20, 1.f, h));
+  float ground = terrain->SampleHeight(0.5f, 0.5f);
+  Object* sensor = Make("Sensor", {0.5f, ground + 3.f, 0.5f});
+  switch (GetParam()) {
+    case 0:
+      Ball(sensor, 0.5f, true);
+      break;
+    case 1:
+      Box(sensor, {1, 1, 1}, true);
+      break;
+    default: {
+      auto* c = Add<CapsuleCollider>(sensor);
+      c->radius = 0.3f;
+      c->height = 1.6f;
+      c->direction = 2;
+      c->isTrigger = true;
+    }
+  }
+  Body(sensor, true);
+  auto* ears = Add<Listener>(sensor);
+  auto* slide = Add<Slide>(sensor);
+  slide->step = {0, -0.25f, 0};
+  Step(20);  // from 3 above the ground to 2 below it
+  slide->step = {0, 0.25f, 0};
+  Step(20);
+  std::string s = ears->Summary();
+  ASSERT_FALSE(s.empty());
+  EXPECT_EQ(s.front(), 'E') << s;
+  EXPECT_EQ(s.back(), 'X') << s;
+  EXPECT_EQ(std::count(s.begin(), s.end(), 'E'), 1) << s;
+  for (const auto& heard : ears->heard) EXPECT_EQ(heard.other, "Hills");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, TriggerOnTerrain, ::testing::Values(0, 1, 2));
+
+}  // namespace
+}  // namespace sv::test
