@@ -1013,12 +1013,15 @@ void PhysicsWorldImpl::CheckColliders() {
     e.matrix = m;
     e.matrixKnown = true;
     if (!e.shape) continue;
+    // A part on the body's own object moves with the body.
+    if (e.role == Role::Child &&
+        &c.gameObject() == &bodies[static_cast<size_t>(e.body)]->rb->gameObject())
+      continue;
     Vec3 p;
     Quat q;
     ShapeFrame(e, p, q);
     if (e.role == Role::Child) {
       BodyEntry& b = *bodies[static_cast<size_t>(e.body)];
-      if (&c.gameObject() == &b.rb->gameObject()) continue;
       // A part on a child object follows it relative to the body.
       Quat inv = Inverse(b.rb->transform().rotation());
       Vec3 rp = inv * (p - b.rb->transform().position());
