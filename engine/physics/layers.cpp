@@ -44,8 +44,7 @@ PhysicsSettings PhysicsSettings::Defaults() {
     s.collides[static_cast<size_t>(i)] = 0xFFFFFFFFu;
   }
   for (auto [a, b] : kDefaultIgnored) s.SetCollision(s.LayerIndex(a), s.LayerIndex(b), false);
-  int ui = s.LayerIndex("UI");
-  for (int i = 0; i < kLayerCount; ++i) s.SetCollision(ui, i, false);
+  CollideOnlyWith(s, s.LayerIndex("UI"), {});
   std::vector<int> hunters;
   for (const char* n : kAlarmMeets) hunters.push_back(s.LayerIndex(n));
   CollideOnlyWith(s, s.LayerIndex("Alarm"), hunters);
@@ -157,7 +156,7 @@ bool ParsePhysicsSettings(std::string_view text, PhysicsSettings& out, std::stri
         error = "ignoreAll: unknown layer";
         return false;
       }
-      for (int k = 0; k < kLayerCount; ++k) s.SetCollision(a, k, false);
+      CollideOnlyWith(s, a, {});
     }
   }
   if (j.contains("collidesOnlyWith")) {

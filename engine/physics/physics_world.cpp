@@ -261,6 +261,8 @@ struct PhysicsWorldImpl {
   void CarryOver(const btCollisionObject* o0, const btCollisionObject* o1);
   void SlotsOf(const btCollisionObject* o, std::vector<uint32_t>& out) const;
   const PairRec* FindPrev(uint64_t key) const;
+  // Records the trigger pair of two volumes when they meet.
+  void PushOverlap(int sa, int sb, const overlap::Volume& a, const overlap::Volume& b);
   void PushRec(uint32_t sa, uint32_t sb, float depth, const btVector3& pointOnB,
                const btVector3& normalOnB, bool trigger);
   void DeliverTrigger(EventKind k, Collider& self, Collider& other, int selfBody);
@@ -408,15 +410,7 @@ class Dispatcher : public btCollisionDispatcher {
     // A trigger only asks whether two volumes meet: simple shapes skip the solver.
     overlap::Volume v0, v1;
     if (trigger && !multi && VolumeOf(*o0, v0) && VolumeOf(*o1, v1)) {
-      float gap = overlap::Gap(v0, v1);
-      int s0 = w.ColliderSlot(*r0, -1), s1 = w.ColliderSlot(*r1, -1);
-      if (gap <= 0.f && s0 >= 0 && s1 >= 0) {
-        Vec3 n = v0.center - v1.center;
-        float len = glm::length(n);
-        n = len > 1e-6f ? n / len : Vec3(0, 1, 0);
-        w.PushRec(static_cast<uint32_t>(s0), static_cast<uint32_t>(s1), gap, ToBt(v1.center),
-                  ToBt(n), true);
-      }
+      w.PushOverlap(w.ColliderSlot(*r0, -1), w.ColliderSlot(*r1, -1), v0, v1);
       return;
     }
     btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1,
@@ -1092,18 +1086,12 @@ void PhysicsWorldImpl::CheckBodies(float dt) {
     Quat q = t.rotation();
     if (!b.inWorld && b.kinematic) {
       // Out of the world nothing measures its speed: take it from the move.
-      Vec3 v(0.f), av(0.f);
+      btVector3 v(0, 0, 0), av(0, 0, 0);
       if (dt > 0.f && (p != b.objPos || q != b.objRot)) {
-        v = (p - b.objPos) / dt;
-        Quat d = glm::normalize(q * Inverse(b.objRot));
-        if (d.w < 0.f) d = -d;
-        float angle = 2.f * std::acos(std::min(d.w, 1.f));
-        Vec3 axis(d.x, d.y, d.z);
-        float len = glm::length(axis);
-        if (len > 1e-6f) av = axis / len * (angle / dt);
+        btTransformUtil::calculateVelocity(Pose(b.objPos, b.objRot), Pose(p, q), dt, v, av);
       }
-      rb.velocity_ = v;
-      rb.angularVelocity_ = av;
+      rb.velocity_ = ToSv(v);
+      rb.angularVelocity_ = ToSv(av);
     }
     if (p != b.objPos || q != b.objRot) {
       b.objPos = p;
@@ -1344,6 +1332,16 @@ void PhysicsWorldImpl::LoosePairs() {
   }
 }
 
+void PhysicsWorldImpl::PushOverlap(int sa, int sb, const overlap::Volume& a,
+                                   const overlap::Volume& b) {
+  float gap = overlap::Gap(a, b);
+  if (gap > 0.f || sa < 0 || sb < 0) return;
+  Vec3 n = a.center - b.center;
+  float len = glm::length(n);
+  n = len > 1e-6f ? n / len : Vec3(0, 1, 0);
+  PushRec(static_cast<uint32_t>(sa), static_cast<uint32_t>(sb), gap, ToBt(b.center), ToBt(n), true);
+}
+
 // One body (or a trigger riding on one) against one loose trigger.
 void PhysicsWorldImpl::LoosePair(const btCollisionObject& o, const btCollisionObject& t) {
   const ObjRec* r = Rec(&o);
@@ -1355,17 +1353,12 @@ void PhysicsWorldImpl::LoosePair(const btCollisionObject& o, const btCollisionOb
   auto test = [&](const btCollisionShape* shape, const btTransform& pose, int slot) {
     overlap::Volume v;
     if (slot < 0 || !VolumeOf(shape, pose, v)) return;
-    float gap = overlap::Gap(v, tv);
-    if (gap > 0.f) return;
+    // A part of a body that ignores the trigger's layer does not meet it.
     if (r->multi && !settings.LayersCollide(cols[static_cast<size_t>(slot)]->layer,
                                             cols[static_cast<size_t>(ts)]->layer)) {
-      return;  // this part of the body ignores the trigger's layer
+      return;
     }
-    Vec3 n = v.center - tv.center;
-    float len = glm::length(n);
-    n = len > 1e-6f ? n / len : Vec3(0, 1, 0);
-    PushRec(static_cast<uint32_t>(slot), static_cast<uint32_t>(ts), gap, ToBt(tv.center), ToBt(n),
-            true);
+    PushOverlap(slot, ts, v, tv);
   };
   const btCollisionShape* shape = o.getCollisionShape();
   if (r->multi && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
