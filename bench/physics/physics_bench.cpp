@@ -2,6 +2,7 @@
 // 300 x 300 height field. Goal: at most 1 ms a step.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 
 #include "engine/core/log.h"
@@ -79,7 +80,9 @@ struct Savanna {
 };
 
 // Arg 0: every body kept awake (the worst case); arg 1: bodies left to settle
-// and sleep as they would.
+// and sleep as they would. Each run times the same 500 steps after the same
+// landing, so runs compare step for step; the machine's noise shows in the
+// spread of the repetitions and their minimum.
 void BM_FixedStep300Bodies100Triggers(benchmark::State& state) {
   SetLogQuiet(true);
   Savanna s(static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
@@ -103,6 +106,13 @@ BENCHMARK(BM_FixedStep300Bodies100Triggers)
     ->Args({1, 300, 100})
     ->Args({0, 300, 0})
     ->Args({0, 0, 100})
+    ->Iterations(500)
+    ->Repetitions(6)
+    ->ComputeStatistics("min",
+                        [](const std::vector<double>& v) {
+                          return *std::min_element(v.begin(), v.end());
+                        })
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
 // The bodies falling onto the ground and tumbling: the busiest steps.

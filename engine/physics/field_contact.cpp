@@ -13,6 +13,20 @@
 namespace sv::physics {
 
 thread_local bool g_overlapFound = false;
+thread_local bool g_pointsThroughResult = false;
+
+namespace {
+// Marks the points this algorithm keeps; m_index0 then names the feature.
+constexpr int kFeatureTag = 0x46430000;
+}  // namespace
+
+// Friction and the rest, the same for every point of the pair.
+struct FieldContactAlgorithm::Combined {
+  bool known = false;
+  float friction = 0.f, restitution = 0.f, rolling = 0.f, spinning = 0.f;
+  float damping = 0.f, stiffness = 0.f;
+  int flags = 0;
+};
 
 FieldShape::FieldShape(int width, int depth, float cellSize, const float* heights, float minH,
                        float maxH)
@@ -113,6 +127,64 @@ btCollisionAlgorithm* FieldContactAlgorithm::CreateFunc::CreateCollisionAlgorith
   return new (mem) FieldContactAlgorithm(ci, body0, body1, m_swapped);
 }
 
+void FieldContactAlgorithm::Keep(int feature, const btVector3& normalOnB, const btVector3& pointOnB,
+                                 float depth, const btCollisionObjectWrapper* body0,
+                                 const btCollisionObjectWrapper* body1, Combined& combined) {
+  // What btManifoldResult::addContactPoint does, less the search for the
+  // point to replace when the feature already has one.
+  if (depth > manifold_->getContactBreakingThreshold()) return;
+  const btCollisionObject* o0 = body0->getCollisionObject();
+  const btCollisionObject* o1 = body1->getCollisionObject();
+  bool isSwapped = manifold_->getBody0() != o0;
+  btVector3 pointA = pointOnB + normalOnB * depth;
+  btVector3 localA = (isSwapped ? o1 : o0)->getWorldTransform().invXform(pointA);
+  btVector3 localB = (isSwapped ? o0 : o1)->getWorldTransform().invXform(pointOnB);
+  btManifoldPoint pt(localA, localB, normalOnB, depth);
+  pt.m_positionWorldOnA = pointA;
+  pt.m_positionWorldOnB = pointOnB;
+  int index = -1;
+  for (int i = 0; i < manifold_->getNumContacts(); ++i) {
+    const btManifoldPoint& old = manifold_->getContactPoint(i);
+    if (old.m_partId0 == kFeatureTag && old.m_index0 == feature) {
+      index = i;
+      break;
+    }
+  }
+  if (index < 0) index = manifold_->getCacheEntry(pt);
+  if (!combined.known) {
+    combined.known = true;
+    combined.friction = gCalculateCombinedFrictionCallback(o0, o1);
+    combined.restitution = gCalculateCombinedRestitutionCallback(o0, o1);
+    combined.rolling = gCalculateCombinedRollingFrictionCallback(o0, o1);
+    combined.spinning = gCalculateCombinedSpinningFrictionCallback(o0, o1);
+    int f = o0->getCollisionFlags() | o1->getCollisionFlags();
+    if (f & btCollisionObject::CF_HAS_CONTACT_STIFFNESS_DAMPING) {
+      combined.damping = gCalculateCombinedContactDampingCallback(o0, o1);
+      combined.stiffness = gCalculateCombinedContactStiffnessCallback(o0, o1);
+      combined.flags |= BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING;
+    }
+    if (f & btCollisionObject::CF_HAS_FRICTION_ANCHOR)
+      combined.flags |= BT_CONTACT_FLAG_FRICTION_ANCHOR;
+  }
+  pt.m_combinedFriction = combined.friction;
+  pt.m_combinedRestitution = combined.restitution;
+  pt.m_combinedRollingFriction = combined.rolling;
+  pt.m_combinedSpinningFriction = combined.spinning;
+  if (combined.flags & BT_CONTACT_FLAG_CONTACT_STIFFNESS_DAMPING) {
+    pt.m_combinedContactDamping1 = combined.damping;
+    pt.m_combinedContactStiffness1 = combined.stiffness;
+  }
+  pt.m_contactPointFlags |= combined.flags;
+  btPlaneSpace1(pt.m_normalWorldOnB, pt.m_lateralFrictionDir1, pt.m_lateralFrictionDir2);
+  pt.m_partId0 = kFeatureTag;
+  pt.m_index0 = feature;
+  if (index >= 0) {
+    manifold_->replaceContactPoint(pt, index);
+  } else {
+    manifold_->addManifoldPoint(pt);
+  }
+}
+
 void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
                                              const btCollisionObjectWrapper* body1,
                                              const btDispatcherInfo&, btManifoldResult* result) {
@@ -124,18 +196,26 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
   result->setPersistentManifold(manifold_);
   float thr = manifold_->getContactBreakingThreshold();
   bool any = false;
+  // Some pairs need every point through the result; so does everything when
+  // someone listens to Bullet's point callbacks.
+  bool keep = !g_pointsThroughResult && !gContactAddedCallback && !gContactStartedCallback;
+  Combined combined;
   // A point on the field's surface, the field's normal there and the depth
-  // (negative inside), all in the field's space.
-  auto emit = [&](const btVector3& onField, const btVector3& n, float d) {
+  // (negative inside), all in the field's space; `feature` names what touches.
+  auto emit = [&](int feature, const btVector3& onField, const btVector3& n, float d) {
     btVector3 pw = T * onField;
     btVector3 nw = T.getBasis() * n;
-    if (!swapped_) {
-      result->addContactPoint(nw, pw, d);
+    btVector3 normalOnB = swapped_ ? -nw : nw;
+    btVector3 pointOnB = swapped_ ? pw + nw * d : pw;
+    if (keep) {
+      Keep(feature, normalOnB, pointOnB, d, body0, body1, combined);
     } else {
-      result->addContactPoint(-nw, pw + nw * d, d);
+      result->addContactPoint(normalOnB, pointOnB, d);
     }
     any = true;
   };
+  // The field's vertices come after the shape's own features.
+  auto vertexFeature = [&](int x, int z) { return 16 + z * (field->width() + 1) + x; };
   btVector3 lo, hi;
   cw->getCollisionShape()->getAabb(B, lo, hi);
   float cs = field->cellSize();
@@ -161,7 +241,7 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
       // Slopes under 60 degrees: a corner higher than twice the threshold cannot touch.
       if (!field->Surface(c.x(), c.z(), h, n, c.y(), 2.f * thr)) continue;
       float d = (c.y() - h) * n.y();
-      if (d < thr) emit(c - n * d, n, d);
+      if (d < thr) emit(i, c - n * d, n, d);
       if (g_overlapFound) return;  // a trigger needs one overlap only
     }
     // Bumps of the field inside the box push out through the nearest face, as
@@ -178,7 +258,7 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
         int axis = pen.minAxis();
         btVector3 out(0, 0, 0);
         out[axis] = l[axis] >= 0.f ? 1.f : -1.f;
-        emit(v, -(R * out), -pen[axis]);
+        emit(vertexFeature(x, z), v, -(R * out), -pen[axis]);
         if (g_overlapFound) return;
       }
     }
@@ -202,7 +282,7 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
       btVector3 n;
       if (!field->Surface(e.x(), e.z(), h, n, e.y(), 2.f * (r + thr))) continue;
       float dp = (e.y() - h) * n.y();
-      if (dp - r < thr) emit(e - n * dp, n, dp - r);
+      if (dp - r < thr) emit(i, e - n * dp, n, dp - r);
       if (g_overlapFound) return;
     }
     btVector3 ab = b - a;
@@ -216,7 +296,7 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
         btVector3 dv = q - v;
         float dist = dv.length();
         if (dist >= r || dist < 1e-6f) continue;
-        emit(v, dv / dist, dist - r);
+        emit(vertexFeature(x, z), v, dv / dist, dist - r);
         if (g_overlapFound) return;
       }
     }

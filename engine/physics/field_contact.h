@@ -13,6 +13,9 @@ namespace sv::physics {
 // Set while a trigger pair has found its overlap: the rest of the ground's
 // triangles cannot change the answer.
 extern thread_local bool g_overlapFound;
+// Set while a pair must see every point through its result (a trigger keeps
+// none; a compound body sorts them by part).
+extern thread_local bool g_pointsThroughResult;
 
 class FieldShape : public btHeightfieldTerrainShape {
  public:
@@ -66,6 +69,14 @@ class FieldContactAlgorithm : public btActivatingCollisionAlgorithm {
   };
 
  private:
+  struct Combined;
+  // Keeps one point of the pair (the arguments as btManifoldResult takes
+  // them). A point found again for the same `feature` (a corner, an end, a
+  // vertex of the field) replaces its earlier self without a search.
+  void Keep(int feature, const btVector3& normalOnB, const btVector3& pointOnB, float depth,
+            const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+            Combined& combined);
+
   btPersistentManifold* manifold_ = nullptr;
   bool swapped_;
 };

@@ -14,6 +14,8 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/cone_twist_joint.h"
+#include "engine/physics/contact_solver.h"
+#include "engine/physics/dynamics_world.h"
 #include "engine/physics/field_contact.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/overlap.h"
@@ -298,8 +300,8 @@ struct PhysicsWorldImpl {
   physics::FieldContactAlgorithm::CreateFunc fieldContact, fieldContactSwapped;
   std::unique_ptr<Dispatcher> dispatcher;
   btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  std::unique_ptr<btDiscreteDynamicsWorld> world;
+  physics::ContactSolver solver;
+  std::unique_ptr<physics::DynamicsWorld> world;
   // Triggers with no body and a simple shape (alarm and zone volumes) live in
   // a world of their own: moving them every frame then costs the main tree
   // nothing and rays that skip triggers never walk them. Each step they are
@@ -424,8 +426,10 @@ class Dispatcher : public btCollisionDispatcher {
     w.hits.clear();
     PairResult result(&w0, &w1, w, trigger, multi);
     physics::g_overlapFound = false;
+    physics::g_pointsThroughResult = trigger || multi;
     pair.m_algorithm->processCollision(&w0, &w1, info, &result);
     physics::g_overlapFound = false;
+    physics::g_pointsThroughResult = false;
     if (trigger) {
       w.AddTriggerHits(o0, o1);
     } else {
@@ -446,8 +450,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld* s, Scene* sc, const PhysicsSett
     dispatcher->registerCollisionCreateFunc(shape, TERRAIN_SHAPE_PROXYTYPE, &fieldContact);
     dispatcher->registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, shape, &fieldContactSwapped);
   }
-  world =
-      std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
+  world = std::make_unique<physics::DynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
   world->setGravity(ToBt(settings.gravity));
   world->getSolverInfo().m_numIterations = settings.solverIterations;
   world->getPairCache()->setOverlapFilterCallback(&filter);

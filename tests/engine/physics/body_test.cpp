@@ -200,6 +200,44 @@ TEST_F(PhysicsTest, ScaleChangesTheShape) {
   EXPECT_NEAR(hit.point.z, 1.f, 1e-3f);
 }
 
+// A uniform slope rising 0.2 per metre along x.
+TerrainCollider* Slope(PhysicsTest& t, Object* g) {
+  auto* terrain = g->AddComponent<TerrainCollider>();
+  std::vector<float> h(41 * 41);
+  for (int z = 0; z <= 40; ++z) {
+    for (int x = 0; x <= 40; ++x) h[static_cast<size_t>(z * 41 + x)] = 0.2f * static_cast<float>(x);
+  }
+  EXPECT_TRUE(terrain->SetHeights(40, 40, 1.f, h));
+  (void)t;
+  return terrain;
+}
+
+TEST_F(PhysicsTest, ABallRollsDownAHillAndABoxRestsOnIt) {
+  auto* terrain = Slope(*this, Make("Slope", {-20, 0, -20}));
+  float slope = std::atan(0.2f);
+  Object* ball = Make("Ball", {5, terrain->SampleHeight(5, 0) + 0.5f / std::cos(slope), 0});
+  Ball(ball, 0.5f);
+  Rigidbody* ballBody = Body(ball, false);
+  Object* box = Make("Box", {-5, 0, 0});
+  box->transform.SetPosition({-5, terrain->SampleHeight(-5, 0) + 0.5f / std::cos(slope), 0});
+  box->transform.SetRotation(glm::angleAxis(slope, Vec3(0, 0, 1)));
+  Box(box, {1, 1, 1});
+  Body(box, false);
+  Step(10);  // settle onto the surface
+  Vec3 boxAt = box->transform.position();
+  float v0 = ballBody->velocity().x;
+  Step(50);  // one second
+  // A solid ball rolling without slipping gains 5/7 g sin(slope) each second;
+  // contact points left over from earlier turns would brake it.
+  float gained = v0 - ballBody->velocity().x;
+  EXPECT_NEAR(gained, 5.f / 7.f * 9.81f * std::sin(slope), 0.12f) << "rolls freely downhill";
+  EXPECT_NEAR(ball->transform.position().y - terrain->SampleHeight(ball->transform.position().x, 0),
+              0.5f / std::cos(slope), 0.03f)
+      << "stays on the surface";
+  EXPECT_LT(Distance(box->transform.position(), boxAt), 0.01f)
+      << "the box neither creeps nor sinks";
+}
+
 TEST_F(PhysicsTest, ShapesDroppedOnHillsRestOnTheSurface) {
   Object* g = Make("Hills", {-20, 0, -20});
   auto* terrain = Add<TerrainCollider>(g);
