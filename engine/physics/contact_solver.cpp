@@ -22,12 +22,10 @@ inline float Dot3(const btVector3& a, const btVector3& b) {
   return _mm_cvtss_f32(_mm_add_ss(_mm_add_ss(p, y), z));
 }
 
-// v.xyz += d.xyz; v.w stays as it was.
+// v.xyz += d.xyz; v.w is not used.
 inline void AddXyz(btVector3& v, __m128 d) {
   const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-  __m128 old = Load(v);
-  _mm_storeu_ps(v.m_floats,
-                _mm_or_ps(_mm_and_ps(xyz, _mm_add_ps(old, d)), _mm_andnot_ps(xyz, old)));
+  _mm_storeu_ps(v.m_floats, _mm_add_ps(Load(v), _mm_and_ps(xyz, d)));
 }
 
 // btSolverBody::internalApplyImpulse, product by product.
@@ -58,12 +56,17 @@ inline void ApplyImpulse(btSolverBody& b, const btVector3& normal, const btVecto
 template <bool kUpper>
 inline btScalar SolveRow(btSolverBody& a, btSolverBody& b, const btSolverConstraint& c) {
   float d = c.m_rhs - c.m_appliedImpulse * c.m_cfm;
-  float va = Dot3(c.m_contactNormal1, a.m_deltaLinearVelocity) +
-             Dot3(c.m_relpos1CrossNormal, a.m_deltaAngularVelocity);
-  float vb = Dot3(c.m_contactNormal2, b.m_deltaLinearVelocity) +
-             Dot3(c.m_relpos2CrossNormal, b.m_deltaAngularVelocity);
-  d -= va * c.m_jacDiagABInv;
-  d -= vb * c.m_jacDiagABInv;
+  // The ground (Bullet's fixed body) never moves: its part is zero.
+  if (a.m_originalBody) {
+    float va = Dot3(c.m_contactNormal1, a.m_deltaLinearVelocity) +
+               Dot3(c.m_relpos1CrossNormal, a.m_deltaAngularVelocity);
+    d -= va * c.m_jacDiagABInv;
+  }
+  if (b.m_originalBody) {
+    float vb = Dot3(c.m_contactNormal2, b.m_deltaLinearVelocity) +
+               Dot3(c.m_relpos2CrossNormal, b.m_deltaAngularVelocity);
+    d -= vb * c.m_jacDiagABInv;
+  }
   float sum = c.m_appliedImpulse + d;
   if (sum < c.m_lowerLimit) {
     d = c.m_lowerLimit - c.m_appliedImpulse;
