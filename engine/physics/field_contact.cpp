@@ -233,9 +233,24 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
   if (type == BOX_SHAPE_PROXYTYPE) {
     const auto* box = static_cast<const btBoxShape*>(cw->getCollisionShape());
     btVector3 he = box->getHalfExtentsWithMargin();
+    // The highest vertex under the box: a corner further above it than a
+    // touch can reach needs no look at the surface (the top of a resting box).
+    float top = -1e30f;
+    {
+      float half = static_cast<float>(field->width()) * 0.5f,
+            halfD = static_cast<float>(field->depth()) * 0.5f;
+      int xa = std::max(0, static_cast<int>(std::floor(lo.x() / cs + half)));
+      int xb = std::min(field->width(), static_cast<int>(std::floor(hi.x() / cs + half)) + 1);
+      int za = std::max(0, static_cast<int>(std::floor(lo.z() / cs + halfD)));
+      int zb = std::min(field->depth(), static_cast<int>(std::floor(hi.z() / cs + halfD)) + 1);
+      for (int z = za; z <= zb; ++z) {
+        for (int x = xa; x <= xb; ++x) top = std::max(top, field->Vertex(x, z).y());
+      }
+    }
     for (int i = 0; i < 8; ++i) {
       btVector3 c = B * btVector3((i & 1) ? he.x() : -he.x(), (i & 2) ? he.y() : -he.y(),
                                   (i & 4) ? he.z() : -he.z());
+      if (c.y() - top > 2.f * thr) continue;
       float h;
       btVector3 n;
       // Slopes under 60 degrees: a corner higher than twice the threshold cannot touch.

@@ -1,6 +1,6 @@
-// The contact solver's own inner pass must give Bullet's numbers to the bit:
-// a pile of bodies, frozen axes, a pushing kinematic plank and joints, run
-// once with Bullet's rows and once with ours.
+// Our world and contact solver must give Bullet's numbers to the bit: a pile
+// of damped bodies, frozen axes, a pushing kinematic plank and joints, run
+// once on Bullet's own world and rows and once on ours.
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/physics/contact_solver.h"
+#include "engine/physics/dynamics_world.h"
 
 namespace sv::test {
 namespace {
@@ -36,9 +37,14 @@ struct Pile {
     return bodies.back().get();
   }
 
-  explicit Pile(bool inlineRows) {
-    solver.inlineRows = inlineRows;
-    world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+  explicit Pile(bool ours) {
+    solver.inlineRows = ours;
+    if (ours) {
+      world = std::make_unique<physics::DynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+    } else {
+      world = std::make_unique<btDiscreteDynamicsWorld>(&dispatcher, &broadphase, &solver, &config);
+    }
+    world->getDispatchInfo().m_useContinuous = false;
     world->getSolverInfo().m_numIterations = 6;
     Add(new btBoxShape({30, 1, 30}), 0.f, {0, -1, 0});
     std::mt19937 rng(3);
@@ -59,6 +65,7 @@ struct Pile {
       b->setActivationState(DISABLE_DEACTIVATION);
       if (i % 10 == 0) b->setAngularFactor(btVector3(0, 1, 0));  // stays upright
       if (i % 17 == 0) b->setLinearFactor(btVector3(1, 1, 0));
+      if (i % 4 == 0) b->setDamping(0.1f * u(rng), 0.5f * u(rng));
     }
     plank = Add(new btBoxShape({0.3f, 1.f, 3.f}), 0.f, {-6, 1, 0});
     plank->setCollisionFlags(plank->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -116,7 +123,7 @@ struct Pile {
   }
 };
 
-TEST(ContactSolverTest, GivesBulletsOwnNumbersToTheBit) {
+TEST(ContactSolverTest, OurWorldAndSolverGiveBulletsOwnNumbersToTheBit) {
   Pile bullet(false), ours(true);
   std::vector<float> a = bullet.Run(200), b = ours.Run(200);
   ASSERT_EQ(a.size(), b.size());
