@@ -330,6 +330,9 @@ bool GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
   w = drawW_;
   h = drawH_;
   std::vector<uint8_t> raw(size_t(w) * size_t(h) * 4);
+  // Every queued draw and the multisample resolve must have landed: a busy
+  // software rasteriser was seen handing back a frame from before them.
+  glFinish();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
