@@ -453,6 +453,9 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld* s, Scene* sc, const PhysicsSett
   world = std::make_unique<physics::DynamicsWorld>(dispatcher.get(), &broadphase, &solver, &config);
   world->setGravity(ToBt(settings.gravity));
   world->getSolverInfo().m_numIterations = settings.solverIterations;
+  // Moving bodies get bounds stretched a quarter of their size along their
+  // motion, so the tree is redone every few steps rather than every step.
+  broadphase.m_prediction = 0.5f;
   world->getPairCache()->setOverlapFilterCallback(&filter);
   // Only moving objects need their bounds refreshed; the rest are refreshed when moved.
   world->setForceUpdateAllAabbs(false);
