@@ -39,6 +39,9 @@ constexpr float kContactOffset = 0.01f;
 // Relative poses of child shapes closer than this count as unchanged.
 constexpr float kPoseTolerance = 1e-5f;
 
+// A root object's world position is its local one: no matrix needed.
+Vec3 WorldPosition(const Transform& t) { return t.parent() ? t.position() : t.localPosition(); }
+
 bool NearlySame(const Vec3& a, const Vec3& b) {
   return SqrMagnitude(a - b) < kPoseTolerance * kPoseTolerance;
 }
@@ -998,6 +1001,17 @@ void PhysicsWorldImpl::CheckColliders() {
       ReadChain(e.chain, t);
       if (ResolveBody(c) != e.attached) e.dirty = true;
     }
+    // A part on its body's own object moves with the body: only a change of
+    // layer, kind, shape or scale matters, and no world matrix is needed.
+    if (e.role == Role::Child && e.body >= 0 && bodies[static_cast<size_t>(e.body)]->rb &&
+        &c.gameObject() == &bodies[static_cast<size_t>(e.body)]->rb->gameObject()) {
+      if (e.dirty || c.gameObject().layer != e.layer || c.isTrigger != e.trigger ||
+          !(c.shapeKey() == e.key) || c.WorldScale() != e.scale) {
+        e.dirty = true;
+        structureDirty = true;
+      }
+      continue;
+    }
     // Most colliders never move: an unchanged world matrix skips the pose work.
     const Mat4& m = t.localToWorldMatrix();
     bool moved = !e.matrixKnown || std::memcmp(&m, &e.matrix, sizeof(Mat4)) != 0;
@@ -1013,10 +1027,6 @@ void PhysicsWorldImpl::CheckColliders() {
     e.matrix = m;
     e.matrixKnown = true;
     if (!e.shape) continue;
-    // A part on the body's own object moves with the body.
-    if (e.role == Role::Child &&
-        &c.gameObject() == &bodies[static_cast<size_t>(e.body)]->rb->gameObject())
-      continue;
     Vec3 p;
     Quat q;
     ShapeFrame(e, p, q);
@@ -1088,7 +1098,7 @@ void PhysicsWorldImpl::CheckBodies(float dt) {
       if (rb.moveToPosition_) t.SetPosition(rb.movePosition_);
       rb.moveToPosition_ = rb.moveToRotation_ = false;
     }
-    Vec3 p = t.position();
+    Vec3 p = WorldPosition(t);
     Quat q = t.rotation();
     if (!b.inWorld && b.kinematic) {
       // Out of the world nothing measures its speed: take it from the move.
@@ -1185,7 +1195,7 @@ void PhysicsWorldImpl::WriteBack() {
         btTransform ot = body.getWorldTransform() * b.comInv;
         Transform& t = rb.transform();
         t.SetPositionAndRotation(ToSv(ot.getOrigin()), glm::normalize(ToSv(ot.getRotation())));
-        b.objPos = t.position();
+        b.objPos = WorldPosition(t);
         b.objRot = t.rotation();
       }
     }
