@@ -63,9 +63,9 @@ TEST_F(FoundationScenario, LevelNumberThatNamesNoWorldOpensTheLionWorldAndLogsOn
 }
 
 TEST_F(FoundationScenario, RunWithoutQuitEndsOneSecondAfterTheLastStep) {
-  RunResult r =
-      Run(R"({"steps": [{"at": 0.5, "joystick": [0, 1]}], "watch": ["/GameManager"], "sample": 0.5})",
-          "--fps 30");
+  RunResult r = Run(
+      R"({"steps": [{"at": 0.5, "joystick": [0, 1]}], "watch": ["/GameManager"], "sample": 0.5})",
+      "--fps 30");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NEAR(r.dump["time"].get<double>(), 1.5, 0.04);
   EXPECT_EQ(r.dump["samples"].size(), 3u);
@@ -134,9 +134,10 @@ INSTANTIATE_TEST_SUITE_P(
             "SelectorFindsNothing",
             R"({"steps": [{"at": 0.1, "teleport": {"path": "tag:Unicorn", "position": [0, 0, 0]}}]})",
             "", "teleport: nothing found for \"tag:Unicorn\""},
-        BadRun{"SetUnknownField",
-               R"({"steps": [{"at": 0.1, "set": {"path": "/GameManager#Nothing.speed", "value": 1}}]})",
-               "", "set: /GameManager has no Nothing"},
+        BadRun{
+            "SetUnknownField",
+            R"({"steps": [{"at": 0.1, "set": {"path": "/GameManager#Nothing.speed", "value": 1}}]})",
+            "", "set: /GameManager has no Nothing"},
         BadRun{"StoreValueNotANumber", R"({"store": {"PowerAmount": "lots"}})", "",
                "store: \"PowerAmount\" must be a number"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -38,8 +38,9 @@ class LionPushScenario : public LionWorldScenario,
 
 TEST_P(LionPushScenario, TheLionGoesWhereTheStickPointsStaysOnTheGroundAndIsFollowed) {
   const PushCase& c = GetParam();
-  RunResult r = Run(R"({"steps": [{"at": 0.5, "joystick": [)" + std::to_string(c.x) + ", " +
-                    std::to_string(c.y) + R"(]}, {"at": 3.5, "joystick": null}, {"at": 4.5, "quit": true}],
+  RunResult r =
+      Run(R"({"steps": [{"at": 0.5, "joystick": [)" + std::to_string(c.x) + ", " +
+          std::to_string(c.y) + R"(]}, {"at": 3.5, "joystick": null}, {"at": 4.5, "quit": true}],
       "watch": ["/Player", "/MainCamera", "/Player#PlayerController.inAir",
                 "/Player#PlayerController.fittingEnabled", "/Player#PlayerController.currentSpeed"],
       "sample": 0.5})");
@@ -95,7 +96,8 @@ TEST_F(LionWorldScenario, PowerAndStationAmountsSurviveARestart) {
   EXPECT_EQ(w["/GameManager#GameManager.powerAmount"], 87);
   EXPECT_EQ(w["/GameManager#GameManager.upgradeStoneAmount"], 3);
   EXPECT_EQ(w["/Canvas/PowerPanel/PowerAmountText#Text.text"], "87");
-  EXPECT_EQ(w["/UpgradeStone/UpgradeStoneAmountTextCanvas/UpgradeStoneAmountText#Text.text"], "3/50");
+  EXPECT_EQ(w["/UpgradeStone/UpgradeStoneAmountTextCanvas/UpgradeStoneAmountText#Text.text"],
+            "3/50");
   // A later launch is not a first launch: no tutorial, and level_start reports level 0.
   bool started = false;
   for (const auto& e : second.dump["events"]) {
@@ -114,8 +116,8 @@ TEST_F(LionWorldScenario, SavedExtensionLevelOpensTheWorldAtLoad) {
                 "/Shrine/ShrineWithNewMat", "/DangerFighterPost", "/Pond"]})");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const auto& w = r.dump["watch"];
-  for (const char* open : {"/Ostriches", "/Buffalos", "/Shrine/ShrineWithNewMat",
-                           "/DangerFighterPost", "/Pond"}) {
+  for (const char* open :
+       {"/Ostriches", "/Buffalos", "/Shrine/ShrineWithNewMat", "/DangerFighterPost", "/Pond"}) {
     EXPECT_TRUE(w[open]["active"].get<bool>()) << open;
   }
   EXPECT_FALSE(w["/LockedWest"]["active"].get<bool>());
