@@ -1228,7 +1228,8 @@ void PhysicsWorldImpl::PushRec(uint32_t sa, uint32_t sb, float depth, const btVe
   r.point = ToSv(pointOnB) + n * (depth * 0.5f);
   r.normal = aLo ? n : -n;
   r.separation = depth;
-  r.relVel = VelocityAt(r.slotHi, r.point) - VelocityAt(r.slotLo, r.point);
+  // Only collisions report how fast the two met.
+  if (!trigger) r.relVel = VelocityAt(r.slotHi, r.point) - VelocityAt(r.slotLo, r.point);
   if (!cur.empty() && cur.back().key() == r.key()) {
     if (depth < cur.back().separation) cur.back() = r;
     return;
