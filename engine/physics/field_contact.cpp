@@ -48,8 +48,8 @@ btVector3 FieldShape::Vertex(int x, int z) const {
 
 bool FieldShape::Surface(float lx, float lz, float& height, btVector3& normal, float y,
                          float gap) const {
-  float gx = lx / cs_ + static_cast<float>(w_) * 0.5f;
-  float gz = lz / cs_ + static_cast<float>(d_) * 0.5f;
+  float gx = GridX(lx);
+  float gz = GridZ(lz);
   if (gx < 0.f || gz < 0.f || gx > static_cast<float>(w_) || gz > static_cast<float>(d_))
     return false;
   int x = std::min(static_cast<int>(gx), w_ - 1), z = std::min(static_cast<int>(gz), d_ - 1);
@@ -72,10 +72,8 @@ bool FieldShape::Surface(float lx, float lz, float& height, btVector3& normal, f
 
 void FieldShape::processAllTriangles(btTriangleCallback* cb, const btVector3& aabbMin,
                                      const btVector3& aabbMax) const {
-  float gx0 = aabbMin.x() / cs_ + static_cast<float>(w_) * 0.5f;
-  float gx1 = aabbMax.x() / cs_ + static_cast<float>(w_) * 0.5f;
-  float gz0 = aabbMin.z() / cs_ + static_cast<float>(d_) * 0.5f;
-  float gz1 = aabbMax.z() / cs_ + static_cast<float>(d_) * 0.5f;
+  float gx0 = GridX(aabbMin.x()), gx1 = GridX(aabbMax.x());
+  float gz0 = GridZ(aabbMin.z()), gz1 = GridZ(aabbMax.z());
   int x0 = std::max(0, static_cast<int>(std::floor(gx0)));
   int x1 = std::min(w_ - 1, static_cast<int>(std::floor(gx1)));
   int z0 = std::max(0, static_cast<int>(std::floor(gz0)));
@@ -219,16 +217,13 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
   btVector3 lo, hi;
   cw->getCollisionShape()->getAabb(B, lo, hi);
   float cs = field->cellSize();
-  int x0 = std::max(
-      0, static_cast<int>(std::ceil(lo.x() / cs + static_cast<float>(field->width()) * 0.5f)));
-  int x1 = std::min(
-      field->width(),
-      static_cast<int>(std::floor(hi.x() / cs + static_cast<float>(field->width()) * 0.5f)));
-  int z0 = std::max(
-      0, static_cast<int>(std::ceil(lo.z() / cs + static_cast<float>(field->depth()) * 0.5f)));
-  int z1 = std::min(
-      field->depth(),
-      static_cast<int>(std::floor(hi.z() / cs + static_cast<float>(field->depth()) * 0.5f)));
+  // The bounds in cells: the vertices inside them, and the cells under them.
+  float gxLo = field->GridX(lo.x()), gxHi = field->GridX(hi.x());
+  float gzLo = field->GridZ(lo.z()), gzHi = field->GridZ(hi.z());
+  int x0 = std::max(0, static_cast<int>(std::ceil(gxLo)));
+  int x1 = std::min(field->width(), static_cast<int>(std::floor(gxHi)));
+  int z0 = std::max(0, static_cast<int>(std::ceil(gzLo)));
+  int z1 = std::min(field->depth(), static_cast<int>(std::floor(gzHi)));
   int type = cw->getCollisionShape()->getShapeType();
   if (type == BOX_SHAPE_PROXYTYPE) {
     const auto* box = static_cast<const btBoxShape*>(cw->getCollisionShape());
@@ -237,12 +232,10 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
     // touch can reach needs no look at the surface (the top of a resting box).
     float top = -1e30f;
     {
-      float half = static_cast<float>(field->width()) * 0.5f,
-            halfD = static_cast<float>(field->depth()) * 0.5f;
-      int xa = std::max(0, static_cast<int>(std::floor(lo.x() / cs + half)));
-      int xb = std::min(field->width(), static_cast<int>(std::floor(hi.x() / cs + half)) + 1);
-      int za = std::max(0, static_cast<int>(std::floor(lo.z() / cs + halfD)));
-      int zb = std::min(field->depth(), static_cast<int>(std::floor(hi.z() / cs + halfD)) + 1);
+      int xa = std::max(0, static_cast<int>(std::floor(gxLo)));
+      int xb = std::min(field->width(), static_cast<int>(std::floor(gxHi)) + 1);
+      int za = std::max(0, static_cast<int>(std::floor(gzLo)));
+      int zb = std::min(field->depth(), static_cast<int>(std::floor(gzHi)) + 1);
       for (int z = za; z <= zb; ++z) {
         for (int x = xa; x <= xb; ++x) top = std::max(top, field->Vertex(x, z).y());
       }

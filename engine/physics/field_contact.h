@@ -36,6 +36,9 @@ class FieldShape : public btHeightfieldTerrainShape {
   float cellSize() const { return cs_; }
   // Vertex (x, z) in the shape's own space.
   btVector3 Vertex(int x, int z) const;
+  // A coordinate of the shape's own space in cells from the field's corner.
+  float GridX(float lx) const { return lx / cs_ + static_cast<float>(w_) * 0.5f; }
+  float GridZ(float lz) const { return lz / cs_ + static_cast<float>(d_) * 0.5f; }
 
  private:
   int w_, d_;
