@@ -1001,22 +1001,16 @@ void PhysicsWorldImpl::CheckColliders() {
       ReadChain(e.chain, t);
       if (ResolveBody(c) != e.attached) e.dirty = true;
     }
-    // A part on its body's own object moves with the body: only a change of
-    // layer, kind, shape or scale matters, and no world matrix is needed.
-    if (e.role == Role::Child && e.body >= 0 && bodies[static_cast<size_t>(e.body)]->rb &&
-        &c.gameObject() == &bodies[static_cast<size_t>(e.body)]->rb->gameObject()) {
-      if (e.dirty || c.gameObject().layer != e.layer || c.isTrigger != e.trigger ||
-          !(c.shapeKey() == e.key) || c.WorldScale() != e.scale) {
-        e.dirty = true;
-        structureDirty = true;
-      }
-      continue;
-    }
+    // A part on its body's own object moves with the body: no world matrix
+    // is needed to follow it, and its scale is checked every step.
+    bool own = e.role == Role::Child && e.body >= 0 && bodies[static_cast<size_t>(e.body)]->rb &&
+               &c.gameObject() == &bodies[static_cast<size_t>(e.body)]->rb->gameObject();
     // Most colliders never move: an unchanged world matrix skips the pose work.
-    const Mat4& m = t.localToWorldMatrix();
-    bool moved = !e.matrixKnown || std::memcmp(&m, &e.matrix, sizeof(Mat4)) != 0;
+    const Mat4* m = own ? nullptr : &t.localToWorldMatrix();
+    bool moved = m && (!e.matrixKnown || std::memcmp(m, &e.matrix, sizeof(Mat4)) != 0);
+    bool scaleMatters = own || (moved && c.shapeKind() != ColliderShape::Terrain);
     if (c.gameObject().layer != e.layer || c.isTrigger != e.trigger || !(c.shapeKey() == e.key) ||
-        (moved && c.shapeKind() != ColliderShape::Terrain && c.WorldScale() != e.scale)) {
+        (scaleMatters && c.WorldScale() != e.scale)) {
       e.dirty = true;
     }
     if (e.dirty) {
@@ -1024,7 +1018,7 @@ void PhysicsWorldImpl::CheckColliders() {
       continue;
     }
     if (!moved) continue;
-    e.matrix = m;
+    e.matrix = *m;
     e.matrixKnown = true;
     if (!e.shape) continue;
     Vec3 p;
