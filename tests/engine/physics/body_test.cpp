@@ -201,25 +201,23 @@ TEST_F(PhysicsTest, ScaleChangesTheShape) {
 }
 
 // A uniform slope rising 0.2 per metre along x.
-TerrainCollider* Slope(PhysicsTest& t, Object* g) {
+TerrainCollider* Slope(Object* g) {
   auto* terrain = g->AddComponent<TerrainCollider>();
   std::vector<float> h(41 * 41);
   for (int z = 0; z <= 40; ++z) {
     for (int x = 0; x <= 40; ++x) h[static_cast<size_t>(z * 41 + x)] = 0.2f * static_cast<float>(x);
   }
   EXPECT_TRUE(terrain->SetHeights(40, 40, 1.f, h));
-  (void)t;
   return terrain;
 }
 
 TEST_F(PhysicsTest, ABallRollsDownAHillAndABoxRestsOnIt) {
-  auto* terrain = Slope(*this, Make("Slope", {-20, 0, -20}));
+  auto* terrain = Slope(Make("Slope", {-20, 0, -20}));
   float slope = std::atan(0.2f);
   Object* ball = Make("Ball", {5, terrain->SampleHeight(5, 0) + 0.5f / std::cos(slope), 0});
   Ball(ball, 0.5f);
   Rigidbody* ballBody = Body(ball, false);
-  Object* box = Make("Box", {-5, 0, 0});
-  box->transform.SetPosition({-5, terrain->SampleHeight(-5, 0) + 0.5f / std::cos(slope), 0});
+  Object* box = Make("Box", {-5, terrain->SampleHeight(-5, 0) + 0.5f / std::cos(slope), 0});
   box->transform.SetRotation(glm::angleAxis(slope, Vec3(0, 0, 1)));
   Box(box, {1, 1, 1});
   Body(box, false);
