@@ -1,9 +1,11 @@
 #pragma once
 // Runs build/savanna as a child process and reads what it left behind.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -34,6 +36,21 @@ inline std::string Quote(const std::string& s) {
   return out + "'";
 }
 
+// With SAVANNA_KEEP_DUMPS=DIR every dump is copied there, named by its test,
+// so two builds' runs can be compared file by file.
+inline void KeepDump(const fs::path& dumpPath) {
+  const char* keep = std::getenv("SAVANNA_KEEP_DUMPS");
+  if (!keep || !*keep) return;
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "run";
+  for (char& c : name)
+    if (c == '/') c = '_';
+  static int counter = 0;
+  fs::create_directories(keep);
+  fs::copy_file(dumpPath, fs::path(keep) / (name + "." + std::to_string(++counter) + ".json"),
+                fs::copy_options::overwrite_existing);
+}
+
 inline RunResult RunGame(const std::string& args, const fs::path& dumpPath = {}) {
   RunResult r;
   if (!dumpPath.empty()) fs::remove(dumpPath);
@@ -50,6 +67,7 @@ inline RunResult RunGame(const std::string& args, const fs::path& dumpPath = {})
     std::stringstream ss;
     ss << in.rdbuf();
     r.dump = nlohmann::json::parse(ss.str(), nullptr, false);
+    KeepDump(dumpPath);
   }
   return r;
 }
