@@ -72,6 +72,13 @@ class Component : public Handled {
   // the argument does not fit.
   bool CallOp(std::string_view op, const OpArg& arg = {});
 
+  // The settings of the name this component was made under, when its class
+  // serves under several names (RegisterTypeAs); null otherwise.
+  template <class V>
+  const V* NameSettings() const {
+    return std::any_cast<V>(&type_->variant);
+  }
+
   template <class T>
   T* GetComponent() const {
     return object_->GetComponent<T>();
@@ -110,6 +117,17 @@ class Component : public Handled {
   static constexpr const char* kTypeName = #T;      \
   static void Describe(::sv::TypeBuilder<T>& type); \
                                                     \
+ public:
+
+// A class that serves under several names declares its settings type and a
+// Describe that takes them; the fields and operations may be named per name.
+#define SV_COMPONENT_VARIANTS(T, V)                                         \
+ public:                                                                    \
+  static constexpr const char* kTypeName = #T;                              \
+  using Variant = V;                                                        \
+  static void Describe(::sv::TypeBuilder<T>& type, const V& variant);       \
+  static void Describe(::sv::TypeBuilder<T>& type) { Describe(type, V{}); } \
+                                                                            \
  public:
 
 namespace detail {
@@ -152,9 +170,46 @@ void RegisterType() {
   detail::RegisterTypeName(TypeOf<T>());
 }
 
+namespace detail {
+// The table of `name` when it is registered already, else null.
+const TypeInfo* RegisteredAs(std::string_view name, const std::type_info& cls);
+}  // namespace detail
+
+// Makes class T known under another name, with that name's settings: one
+// behaviour, many names, each costing one line. The fields and operations are
+// those T::Describe(type, variant) lists for these settings. Registering a
+// name twice keeps the first table, so components made earlier stay valid.
+template <class T>
+const TypeInfo& RegisterTypeAs(const char* name, const typename T::Variant& variant) {
+  if (const TypeInfo* known = detail::RegisteredAs(name, typeid(T))) return *known;
+  auto* info = new TypeInfo();
+  const TypeInfo& own = TypeOf<T>();
+  info->name = name;
+  info->order = own.order;
+  info->create = own.create;
+  info->hasUpdate = own.hasUpdate;
+  info->hasFixedUpdate = own.hasFixedUpdate;
+  info->hasLateUpdate = own.hasLateUpdate;
+  info->variant = variant;
+  info->cls = &typeid(T);
+  TypeBuilder<T> b(*info);
+  T::Describe(b, variant);
+  detail::RegisterTypeName(*info);
+  return *info;
+}
+
 template <class T>
 T* Object::AddComponent() {
   return static_cast<T*>(Attach(std::unique_ptr<Component>(new T()), TypeOf<T>()));
+}
+
+template <class T>
+T* Object::AddComponent(std::string_view typeName) {
+  const TypeInfo* type = FindType(typeName);
+  if (!type || !type->create) return nullptr;
+  std::unique_ptr<Component> made = type->create();
+  if (!dynamic_cast<T*>(made.get())) return nullptr;
+  return static_cast<T*>(Attach(std::move(made), *type));
 }
 
 template <class T>

@@ -37,6 +37,10 @@ class Object : public Handled {
 
   template <class T>
   T* AddComponent();
+  // A component of class T made under one of its registered names; null when
+  // no such name is registered for T.
+  template <class T>
+  T* AddComponent(std::string_view typeName);
   Component* AddComponent(const TypeInfo& type);
 
   template <class T>

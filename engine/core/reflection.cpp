@@ -1,6 +1,8 @@
 #include "engine/core/reflection.h"
 
 #include <map>
+#include <stdexcept>
+#include <typeinfo>
 
 #include "engine/core/component.h"
 #include "engine/core/object.h"
@@ -15,6 +17,16 @@ std::map<std::string, const TypeInfo*, std::less<>>& Types() {
 
 namespace detail {
 void RegisterTypeName(const TypeInfo& info) { Types()[info.name] = &info; }
+
+const TypeInfo* RegisteredAs(std::string_view name, const std::type_info& cls) {
+  const TypeInfo* known = FindType(name);
+  if (!known) return nullptr;
+  // One name, one class: a second class under a taken name is a programming error.
+  if (!known->cls || *known->cls != cls) {
+    throw std::logic_error("type name \"" + std::string(name) + "\" is taken by another class");
+  }
+  return known;
+}
 }  // namespace detail
 
 const TypeInfo* FindType(std::string_view name) {

@@ -6,6 +6,7 @@
 // Only the JSON library's declarations are needed here, so every component
 // header stays light; code that builds or inspects JSON values includes
 // engine/core/reflection.h (or the library) itself.
+#include <any>
 #include <bit>
 #include <functional>
 #include <memory>
@@ -14,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -281,6 +283,10 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
+  // The settings of one of the names a class serves under (RegisterTypeAs);
+  // empty for a class's own name.
+  std::any variant;
+  const std::type_info* cls = nullptr;  // the class behind such a name
 
   const FieldInfo* Field(std::string_view n) const;
   const OpInfo* Op(std::string_view n) const;
@@ -377,6 +383,7 @@ void InheritFrom(TypeInfo& info, const TypeInfo& base);
 template <class T>
 class TypeBuilder {
  public:
+  using Described = T;
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
   TypeBuilder& Order(int order) {
@@ -432,3 +439,22 @@ constexpr bool kHasDescribe = requires(TypeBuilder<T>& b) {
 }  // namespace detail
 
 }  // namespace sv
+
+// Each field or operation named once: SV_FIELDS(t, speed, target) stands for
+// t.Field("speed", &T::speed).Field("target", &T::target), where `t` is the
+// TypeBuilder<T> of a Describe; SV_OPS does the same for operations.
+#define SV_FIELDS(builder, ...) \
+  __VA_OPT__(SV_EXPAND_(SV_EACH_(SV_FIELD_ONE_, builder, __VA_ARGS__)))
+#define SV_OPS(builder, ...) __VA_OPT__(SV_EXPAND_(SV_EACH_(SV_OP_ONE_, builder, __VA_ARGS__)))
+
+#define SV_FIELD_ONE_(b, m) b.Field(#m, &std::remove_reference_t<decltype(b)>::Described::m);
+#define SV_OP_ONE_(b, m) b.Op(#m, &std::remove_reference_t<decltype(b)>::Described::m);
+#define SV_PARENS_ ()
+#define SV_EXPAND_(...) SV_EXPAND4_(SV_EXPAND4_(SV_EXPAND4_(SV_EXPAND4_(__VA_ARGS__))))
+#define SV_EXPAND4_(...) SV_EXPAND3_(SV_EXPAND3_(SV_EXPAND3_(SV_EXPAND3_(__VA_ARGS__))))
+#define SV_EXPAND3_(...) SV_EXPAND2_(SV_EXPAND2_(SV_EXPAND2_(SV_EXPAND2_(__VA_ARGS__))))
+#define SV_EXPAND2_(...) SV_EXPAND1_(SV_EXPAND1_(SV_EXPAND1_(SV_EXPAND1_(__VA_ARGS__))))
+#define SV_EXPAND1_(...) __VA_ARGS__
+#define SV_EACH_(macro, b, a1, ...) \
+  macro(b, a1) __VA_OPT__(SV_EACH_AGAIN_ SV_PARENS_(macro, b, __VA_ARGS__))
+#define SV_EACH_AGAIN_() SV_EACH_

@@ -114,41 +114,41 @@ void PlayerController::Awake() {
 
 void PlayerController::LoadOrCreateSavedValues() {
   sv::KeyValueStore& store = Store(*this);
-  if (store.HasKey(keys::Health)) {
-    healthAmount = store.GetFloat(keys::Health);
-    maxHealth = store.GetFloat(keys::MaxHealth);
+  if (store.HasKey(Key(*this, keys::Health))) {
+    healthAmount = store.GetFloat(Key(*this, keys::Health));
+    maxHealth = store.GetFloat(Key(*this, keys::MaxHealth));
     if (sv::Image* bar = healthLineImage.get()) bar->SetFillAmount(healthAmount);
-    speedLevel = store.GetInt(keys::SpeedLevel);
+    speedLevel = store.GetInt(Key(*this, keys::SpeedLevel));
     if (sv::Text* label = speedLevelText.get()) label->text = "Lvl. " + std::to_string(speedLevel);
     maxSpeed += upgradeSpeedAmount * static_cast<float>(speedLevel - 1);
     if (speedLevel > maxSpeedLevel - 1) {
       if (sv::Text* label = speedLevelText.get()) label->text = "Lvl. Max";
       if (sv::Object* buttons = speedPayButtons.get()) buttons->SetActive(false);
     }
-    playerDamage = store.GetInt(keys::PlayerDamage);
-    damageParticleMinIdex = store.GetInt(keys::DamageParticleMinIdex);
+    playerDamage = store.GetInt(Key(*this, keys::PlayerDamage));
+    damageParticleMinIdex = store.GetInt(Key(*this, keys::DamageParticleMinIdex));
     damageParticleIndex = damageParticleMinIdex;
     damageParticleMaxIndex = damageParticleMinIdex + 3;
-    playerScale = store.GetFloat(keys::PlayerScale);
+    playerScale = store.GetFloat(Key(*this, keys::PlayerScale));
     transform().SetLocalScale(sv::vec3::one * playerScale);
     return;
   }
   // First launch: the whole avatar table, one flush.
   healthAmount = 1.f;
   maxHealth = 120.f;
-  store.SetFloat(keys::Health, 1.f);
-  store.SetFloat(keys::MaxHealth, 120.f);
+  store.SetFloat(Key(*this, keys::Health), 1.f);
+  store.SetFloat(Key(*this, keys::MaxHealth), 120.f);
   speedLevel = 1;
-  store.SetInt(keys::SpeedLevel, 1);
+  store.SetInt(Key(*this, keys::SpeedLevel), 1);
   damageParticleMinIdex = 0;
   playerDamage = 50;
-  store.SetInt(keys::PlayerDamage, 50);
-  store.SetInt(keys::DamageParticleMinIdex, 0);
+  store.SetInt(Key(*this, keys::PlayerDamage), 50);
+  store.SetInt(Key(*this, keys::DamageParticleMinIdex), 0);
   playerScale = 1.f;
   damageParticleIndex = 0;
   damageParticleMaxIndex = 3;
   transform().SetLocalScale(sv::vec3::one);
-  store.SetFloat(keys::PlayerScale, 1.f);
+  store.SetFloat(Key(*this, keys::PlayerScale), 1.f);
   store.Save();
 }
 

@@ -163,8 +163,8 @@ void PlayerController::UpgradeStrength() {
   maxHealth += 120.f;
   UpdateNewDamage();
   sv::KeyValueStore& store = Store(*this);
-  store.SetFloat(keys::PlayerScale, playerScale);
-  store.SetFloat(keys::MaxHealth, maxHealth);
+  store.SetFloat(Key(*this, keys::PlayerScale), playerScale);
+  store.SetFloat(Key(*this, keys::MaxHealth), maxHealth);
   store.Save();
 }
 
@@ -174,8 +174,8 @@ void PlayerController::UpdateNewDamage() {
   damageParticleIndex = damageParticleMinIdex;
   damageParticleMaxIndex += 4;
   sv::KeyValueStore& store = Store(*this);
-  store.SetInt(keys::PlayerDamage, playerDamage);
-  store.SetInt(keys::DamageParticleMinIdex, damageParticleMinIdex);
+  store.SetInt(Key(*this, keys::PlayerDamage), playerDamage);
+  store.SetInt(Key(*this, keys::DamageParticleMinIdex), damageParticleMinIdex);
 }
 
 void PlayerController::UpgradeSpeed() {
@@ -188,7 +188,7 @@ void PlayerController::UpgradeSpeed() {
     if (sv::Object* buttons = speedPayButtons.get()) buttons->SetActive(false);
   }
   // The upgrade that called this saves the store.
-  Store(*this).SetInt(keys::SpeedLevel, speedLevel);
+  Store(*this).SetInt(Key(*this, keys::SpeedLevel), speedLevel);
 }
 
 // --- meat ---------------------------------------------------------------------------

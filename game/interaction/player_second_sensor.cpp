@@ -127,15 +127,15 @@ void PlayerSecondSensor::Awake() {
 
 void PlayerSecondSensor::LoadOrCreateMeat() {
   sv::KeyValueStore& store = Store(*this);
-  if (store.HasKey(keys::MeatCountZebra)) {
-    meatCountZebra = store.GetInt(keys::MeatCountZebra);
-    meatCountOstrich = store.GetInt(keys::MeatCountOstrich);
-    meatCountBuffalo = store.GetInt(keys::MeatCountBuffalo);
+  if (store.HasKey(Key(*this, keys::MeatCountZebra))) {
+    meatCountZebra = store.GetInt(Key(*this, keys::MeatCountZebra));
+    meatCountOstrich = store.GetInt(Key(*this, keys::MeatCountOstrich));
+    meatCountBuffalo = store.GetInt(Key(*this, keys::MeatCountBuffalo));
     // A level key lost from the store reads as 0, which would make every
     // delivery worth nothing and point the pay buttons before their first;
     // such a level counts as the first.
-    capacityLevel = std::max(store.GetInt(keys::CapacityLevel), 1);
-    strengthLevel = std::max(store.GetInt(keys::StrengthLevel), 1);
+    capacityLevel = std::max(store.GetInt(Key(*this, keys::CapacityLevel)), 1);
+    strengthLevel = std::max(store.GetInt(Key(*this, keys::StrengthLevel)), 1);
     ShowCounts();
     ShowLevel(capacityLevelText, capacityButtons, capacityLevel, capacityMaxLevel);
     ShowLevel(strengthLevelText, strengthButtons, strengthLevel, strengthMaxLevel);
@@ -143,11 +143,11 @@ void PlayerSecondSensor::LoadOrCreateMeat() {
     // First launch; the next flush anywhere stores these.
     meatCountZebra = meatCountOstrich = meatCountBuffalo = 0;
     capacityLevel = strengthLevel = 1;
-    store.SetInt(keys::MeatCountZebra, 0);
-    store.SetInt(keys::MeatCountOstrich, 0);
-    store.SetInt(keys::MeatCountBuffalo, 0);
-    store.SetInt(keys::CapacityLevel, 1);
-    store.SetInt(keys::StrengthLevel, 1);
+    store.SetInt(Key(*this, keys::MeatCountZebra), 0);
+    store.SetInt(Key(*this, keys::MeatCountOstrich), 0);
+    store.SetInt(Key(*this, keys::MeatCountBuffalo), 0);
+    store.SetInt(Key(*this, keys::CapacityLevel), 1);
+    store.SetInt(Key(*this, keys::StrengthLevel), 1);
     ShowCounts();
     SetLabel(capacityLevelText, "Lvl. 1");
     SetLabel(strengthLevelText, "Lvl. 1");
@@ -186,12 +186,12 @@ int& PlayerSecondSensor::Count(MeatKind kind) {
 }
 
 void PlayerSecondSensor::SaveCount(MeatKind kind) {
-  const char* key = keys::MeatCountZebra;
+  WorldKey key = keys::MeatCountZebra;
   if (kind == MeatKind::Ostrich) key = keys::MeatCountOstrich;
   if (kind == MeatKind::Buffalo) key = keys::MeatCountBuffalo;
   ShowCounts();
   sv::KeyValueStore& store = Store(*this);
-  store.SetInt(key, Count(kind));
+  store.SetInt(Key(*this, key), Count(kind));
   store.Save();
 }
 

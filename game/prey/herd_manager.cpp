@@ -2,14 +2,30 @@
 
 #include <algorithm>
 
-#include "engine/math/math.h"
+#include "engine/core/scene.h"
+#include "engine/math/random.h"
 #include "game/prey/prey_controller.h"
 
 namespace game {
 
-void HerdManager::Describe(sv::TypeBuilder<HerdManager>& t) {
-  t.Field("managerIsWarned", &HerdManager::managerIsWarned)
-      .Op("AttackerIsAway", &HerdManager::AttackerIsAway);
+void HerdManager::Describe(sv::TypeBuilder<HerdManager>& t, const HerdKind& k) {
+  t.Field(k.animalsField, &HerdManager::animals);
+  SV_FIELDS(t, managerIsWarned);
+  SV_OPS(t, AttackerIsAway);
+  if (k.refill == Refill::Never) return;
+  SV_FIELDS(t, maxNumberOfPreys, minNumberOfPreys, numberWeNeed, playerT);
+  t.Field(k.templateField, &HerdManager::animal)
+      .Field(k.copyField, &HerdManager::animalIns)
+      .Field("forceWalk", &HerdManager::forceWalk)
+      .Op(k.removerOp, &HerdManager::AnimalRemover)
+      .Op(k.checkOp, &HerdManager::CheckNumberOfAnimals);
+  SV_OPS(t, MakeThemWalk);
+}
+
+const HerdKind& HerdManager::kind() const {
+  static const HerdKind kPlain{};
+  const HerdKind* k = NameSettings<HerdKind>();
+  return k ? *k : kPlain;
 }
 
 void HerdManager::Alarm(sv::Ref<sv::Object> attacker, sv::Ref<sv::Object> alarmed) {
@@ -32,8 +48,9 @@ bool AttackerIsFar(const sv::Ref<sv::Object>& attacker, const sv::Ref<sv::Object
 }  // namespace
 
 sv::Sequence HerdManager::DangerCheckIE(sv::Ref<sv::Object> attacker, sv::Ref<sv::Object> alarmed) {
-  OnDangerCheckStarts();
-  while (!AttackerIsFar(attacker, alarmed) && !WalkIsForced()) co_await sv::NextFrame();
+  // Only a refill sets forceWalk, so herds that never refill never see it.
+  forceWalk = false;
+  while (!AttackerIsFar(attacker, alarmed) && !forceWalk) co_await sv::NextFrame();
   AttackerIsAway();
 }
 
@@ -42,21 +59,69 @@ void HerdManager::AttackerIsAway() {
   EveryoneWalks();
 }
 
-void HerdManager::DropDeadAnimals() {
-  std::erase_if(Animals(), [](const sv::Ref<PreyController>& ref) {
+void HerdManager::AnimalRemover() {
+  std::erase_if(animals, [](const sv::Ref<PreyController>& ref) {
     const PreyController* p = ref.get();
     return !p || !p->gameObject().CompareTag("Prey");
   });
+  if (kind().refill != Refill::Never) Invoke(kind().checkOp, kRemoverCheckDelay);
+}
+
+void HerdManager::CheckNumberOfAnimals() {
+  const Refill rule = kind().refill;
+  if (rule == Refill::Never) return;
+  if (static_cast<int>(animals.size()) > minNumberOfPreys) return;
+  if (rule == Refill::AtFirstOrAtManager && animals.size() <= 1) {
+    // Too few to wait for: the herd starts again where the manager stands.
+    RefillAt(transform().position());
+    return;
+  }
+  // A herd whose last animal has died has nowhere to grow back from: it is over.
+  const PreyController* first = animals.empty() ? nullptr : animals[0].get();
+  if (!first || !playerT) return;
+  if (!PlayerIsAwayFrom(first->gameObject())) {
+    Invoke(kind().checkOp, kRecheckDelay);
+    return;
+  }
+  RefillAt(first->transform().position());
+}
+
+bool HerdManager::PlayerIsAwayFrom(const sv::Object& someone) const {
+  const sv::Object* player = playerT.get();
+  return player && sv::Distance(player->transform.position(), someone.transform.position()) >
+                       kPlayerAwayDistance;
+}
+
+void HerdManager::RefillAt(const sv::Vec3& at) {
+  const sv::Object* tmpl = animal.get();
+  if (!tmpl) return;
+  maxNumberOfPreys = sv::Random::Range(6, 11);
+  minNumberOfPreys = sv::Random::Range(3, 6);
+  numberWeNeed = maxNumberOfPreys - static_cast<int>(animals.size());
+  for (int i = 0; i < numberWeNeed; ++i) {
+    sv::Object* copy = scene().Instantiate(*tmpl, at, sv::Quat(1, 0, 0, 0), &gameObject());
+    copy->SetActive(true);
+    animalIns = copy;
+    if (PreyController* mover = copy->GetComponent<PreyController>()) animals.emplace_back(mover);
+  }
+  Invoke("MakeThemWalk", kWalkDelay);
+}
+
+void HerdManager::MakeThemWalk() {
+  managerIsWarned = false;
+  forceWalk = true;
+  StopAllSequences();
+  EveryoneWalks();
 }
 
 void HerdManager::EveryoneRuns() {
-  for (const auto& ref : Animals()) {
+  for (const auto& ref : animals) {
     if (PreyController* p = ref.get()) p->PreysRunAway();
   }
 }
 
 void HerdManager::EveryoneWalks() {
-  for (const auto& ref : Animals()) {
+  for (const auto& ref : animals) {
     if (PreyController* p = ref.get()) p->PreysWalk();
   }
 }

@@ -1,47 +1,68 @@
 #pragma once
-// What every herd does together: an alarm from any of its animals sends the
-// whole herd running, further alarms are ignored while it flees, and once the
-// first attacker is more than 30 units from the animal that gave the alarm
-// the herd walks again. Each kind keeps its animals under its own name and
-// calls the shared steps from its own operations.
+// A herd: an alarm from any of its animals sends the whole herd running,
+// further alarms are ignored while it flees, and once the first attacker is
+// more than 30 units from the animal that gave the alarm the herd walks again.
+// Herds that grow back (game/prey/herd_kinds.h) refill from their template
+// when dead animals have thinned them out: copies join at one spot, and the
+// whole herd walks a second later. The sizes to refill to and that call for a
+// refill are drawn anew at every refill.
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/math/math.h"
 #include "engine/time/sequence.h"
+#include "game/prey/herd_kinds.h"
 
 namespace game {
 
 class PreyController;
 
 class HerdManager : public sv::Component {
-  SV_COMPONENT(HerdManager)
+  SV_COMPONENT_VARIANTS(HerdManager, HerdKind)
 
   // How far the attacker must be from the alarmed animal for the all-clear.
   static constexpr float kAllClearDistance = 30.f;
+  // The player must be farther than this from the herd for a refill.
+  static constexpr float kPlayerAwayDistance = 30.f;
+  static constexpr float kRemoverCheckDelay = 2.f;
+  static constexpr float kRecheckDelay = 5.f;
+  static constexpr float kWalkDelay = 1.f;
 
+  std::vector<sv::Ref<PreyController>> animals;  // the living animals
   bool managerIsWarned = false;
+  // Herds that refill only.
+  int maxNumberOfPreys = 0;
+  int minNumberOfPreys = 0;
+  int numberWeNeed = 0;
+  sv::Ref<sv::Object> playerT;
+  sv::Ref<sv::Object> animal;  // template of the herd's animals
+  sv::Ref<sv::Object> animalIns;
+  bool forceWalk = false;
 
+  const HerdKind& kind() const;
+
+  // An alarm from one animal's trigger: the herd runs until the attacker is
+  // away. Only the first alarm of a flight counts.
+  void Alarm(sv::Ref<sv::Object> attacker, sv::Ref<sv::Object> alarmed);
   // The all-clear: the herd walks its routes again.
   void AttackerIsAway();
-
- protected:
-  // The living animals of the herd.
-  virtual std::vector<sv::Ref<PreyController>>& Animals() = 0;
-
-  // An alarm: the herd runs until the attacker is away. Only the first alarm
-  // of a flight counts.
-  void Alarm(sv::Ref<sv::Object> attacker, sv::Ref<sv::Object> alarmed);
-  // Drops every animal that is no longer a living prey.
-  void DropDeadAnimals();
-  void EveryoneRuns();
-  void EveryoneWalks();
-
-  // Hooks of the herds that refill: a refill ends the danger check.
-  virtual void OnDangerCheckStarts() {}
-  virtual bool WalkIsForced() const { return false; }
+  // An animal of the herd has died: drops every animal that is no longer a
+  // living prey; a herd that refills checks its size 2 s later.
+  void AnimalRemover();
+  // The refill check, by the kind's rule.
+  void CheckNumberOfAnimals();
+  // After a refill: the whole herd walks, and a flight under way is over.
+  void MakeThemWalk();
 
  private:
   sv::Sequence DangerCheckIE(sv::Ref<sv::Object> attacker, sv::Ref<sv::Object> alarmed);
+  void EveryoneRuns();
+  void EveryoneWalks();
+  // Draws the herd sizes and fills the herd up at `at`; the herd walks 1 s
+  // later. Without a template nothing changes.
+  void RefillAt(const sv::Vec3& at);
+  // The player is farther than 30 units from `someone` (false without a player).
+  bool PlayerIsAwayFrom(const sv::Object& someone) const;
 };
 
 }  // namespace game

@@ -1,16 +1,21 @@
 #include "game/prey/hunting_sensor.h"
 
 #include "engine/physics/collider.h"
+#include "game/prey/herd_manager.h"
 
 namespace game {
 
-void HuntingSensor::Describe(sv::TypeBuilder<HuntingSensor>& t) {
-  t.Field("attackerTag", &HuntingSensor::attackerTag);
+void HuntingSensor::Describe(sv::TypeBuilder<HuntingSensor>& t, const HerdKind& k) {
+  t.Field(k.sensorHerdField, &HuntingSensor::herd);
+  SV_FIELDS(t, attackerTag);
 }
 
 void HuntingSensor::OnTriggerEnter(sv::Collider& other) {
   if (other.gameObject().tag.find(attackerTag) == std::string::npos) return;
-  ReportAttacker(sv::Ref<sv::Object>(&other.gameObject()));
+  // The trigger's own object stands for the alarmed animal.
+  if (HerdManager* h = herd.get()) {
+    h->Alarm(sv::Ref<sv::Object>(&other.gameObject()), sv::Ref<sv::Object>(&gameObject()));
+  }
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/prey/herd_manager.h"
 
 namespace game {
 
@@ -73,11 +74,11 @@ sv::Sequence RagdollMaker::SpinIE() {
   }
   co_await pointFiveSecondDelay;
   if (sv::Collider* c = sensorCollider.get()) c->SetEnabled(true);
-  if (sv::Component* herd = zebrasManager.get()) {
+  if (HerdManager* herd = zebrasManager.get()) {
     if (itsZebra) {
-      herd->CallOp("ZebraRemover");
+      herd->AnimalRemover();
     } else if (itsDeer) {
-      if (sv::Component* deers = deersManager.get()) deers->CallOp("DeerRemover");
+      if (HerdManager* deers = deersManager.get()) deers->AnimalRemover();
     }
   }
   for (const auto& ref : ragColliders) {

@@ -18,6 +18,8 @@ class Rigidbody;
 
 namespace game {
 
+class HerdManager;
+
 class RagdollMaker : public sv::Component {
   SV_COMPONENT(RagdollMaker)
 
@@ -35,10 +37,9 @@ class RagdollMaker : public sv::Component {
   float torquePower = 0.f;
   float stopTorqueTime = 0.f;
   bool rolling = false;
-  // The herd of this animal, told by operation name ("ZebraRemover",
-  // "DeerRemover"); without one the roll just ends.
-  sv::Ref<sv::Component> zebrasManager;
-  sv::Ref<sv::Component> deersManager;
+  // The herd of this animal; without one the roll just ends.
+  sv::Ref<HerdManager> zebrasManager;
+  sv::Ref<HerdManager> deersManager;
   bool itsZebra = true;
   bool itsDeer = false;
   sv::WaitForSeconds pointFiveSecondDelay{0.5f};

@@ -1,17 +1,11 @@
 #include "game/prey/register.h"
 
-#include "game/prey/buffalos_manager.h"
-#include "game/prey/deers_manager.h"
-#include "game/prey/hunting_sensor_buffalo.h"
-#include "game/prey/hunting_sensor_deer.h"
-#include "game/prey/hunting_sensor_ostrich.h"
-#include "game/prey/hunting_sensor_zebra.h"
-#include "game/prey/ostriches_manager.h"
+#include "game/prey/herd_manager.h"
+#include "game/prey/hunting_sensor.h"
 #include "game/prey/prey_controller.h"
 #include "game/prey/prey_dangers_manager.h"
 #include "game/prey/prey_sensor.h"
 #include "game/prey/ragdoll_maker.h"
-#include "game/prey/zebras_manager.h"
 
 namespace game {
 
@@ -19,14 +13,10 @@ void RegisterPreyTypes() {
   sv::RegisterType<PreyController>();
   sv::RegisterType<PreySensor>();
   sv::RegisterType<RagdollMaker>();
-  sv::RegisterType<HuntingSensorZebra>();
-  sv::RegisterType<HuntingSensorOstrich>();
-  sv::RegisterType<HuntingSensorBuffalo>();
-  sv::RegisterType<HuntingSensorDeer>();
-  sv::RegisterType<ZebrasManager>();
-  sv::RegisterType<OstrichesManager>();
-  sv::RegisterType<BuffalosManager>();
-  sv::RegisterType<DeersManager>();
+  for (const HerdKind& kind : kHerdKinds) {
+    sv::RegisterTypeAs<HerdManager>(kind.manager, kind);
+    sv::RegisterTypeAs<HuntingSensor>(kind.sensor, kind);
+  }
   sv::RegisterType<PreyDangersManager>();
 }
 

@@ -2,10 +2,8 @@
 
 namespace game {
 
-// PreyController, PreySensor, RagdollMaker; the alarm triggers
-// HuntingSensorZebra, HuntingSensorOstrich, HuntingSensorBuffalo,
-// HuntingSensorDeer; the herds ZebrasManager, OstrichesManager,
-// BuffalosManager, DeersManager; PreyDangersManager.
+// PreyController, PreySensor, RagdollMaker, PreyDangersManager; every herd
+// kind's manager and alarm trigger (game/prey/herd_kinds.h).
 void RegisterPreyTypes();
 
 }  // namespace game

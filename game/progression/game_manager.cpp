@@ -137,7 +137,7 @@ void GameManager::Describe(sv::TypeBuilder<GameManager>& t) {
 void GameManager::Awake() {
   if (sv::Object* cam = scene().FindWithTag("MainCamera")) cameraT = cam;
   gameIsRunning = true;
-  if (Store(*this).HasKey(keys::PowerAmount)) {
+  if (Store(*this).HasKey(Key(*this, keys::PowerAmount))) {
     LoadEverything();
   } else {
     FirstLogin();
@@ -146,13 +146,13 @@ void GameManager::Awake() {
 
 void GameManager::LoadEverything() {
   sv::KeyValueStore& store = Store(*this);
-  powerAmount = store.GetInt(keys::PowerAmount);
+  powerAmount = store.GetInt(Key(*this, keys::PowerAmount));
   RefreshPowerLabel();
-  upgradeStoneAmount = store.GetInt(keys::StoneAmount);
+  upgradeStoneAmount = store.GetInt(Key(*this, keys::StoneAmount));
   SetLabel(upgradeStoneAmountText, std::to_string(upgradeStoneAmount) + "/50");
-  breedAmount = store.GetInt(keys::BreedAmount);
+  breedAmount = store.GetInt(Key(*this, keys::BreedAmount));
   SetLabel(breedAmountText, std::to_string(breedAmount) + "/50");
-  childLevelCost = store.GetInt(keys::ChildLevelCost);
+  childLevelCost = store.GetInt(Key(*this, keys::ChildLevelCost));
   if (childLevelCost == 2) {
     childCost = 150;
   } else if (childLevelCost == 3) {
@@ -161,15 +161,15 @@ void GameManager::LoadEverything() {
     childCost = 900;
   }
   SetLabel(childCostText, std::to_string(childCost));
-  pondAmount = store.GetInt(keys::PondAmount);
+  pondAmount = store.GetInt(Key(*this, keys::PondAmount));
   SetLabel(pondAmountText, std::to_string(pondAmount) + "/100");
-  shrineAmount = store.GetInt(keys::ShrineAmount);
+  shrineAmount = store.GetInt(Key(*this, keys::ShrineAmount));
   SetLabel(shrineAmountText, std::to_string(shrineAmount) + "/50");
-  extendShrineLevel = store.GetInt(keys::ExtendShrineLevel);
+  extendShrineLevel = store.GetInt(Key(*this, keys::ExtendShrineLevel));
   ApplyExtensionLevel(extendShrineLevel);
-  dangerFighterAmount = store.GetInt(keys::DangerFighterAmount);
+  dangerFighterAmount = store.GetInt(Key(*this, keys::DangerFighterAmount));
   SetLabel(dangerFighterAmountText, std::to_string(dangerFighterAmount) + "/150");
-  if (store.GetInt(keys::CrocLevelIsUnlocked) > 0) {
+  if (store.GetInt(Key(*this, keys::CrocLevelIsUnlocked)) > 0) {
     for (const auto& b : crocPayButtons) Show(b, false);
     Show(crocPlayButton, true);
   }
@@ -179,38 +179,38 @@ void GameManager::FirstLogin() {
   sv::KeyValueStore& store = Store(*this);
   powerAmount = 50;
   tutorial = true;
-  store.SetInt(keys::PowerAmount, 50);
+  store.SetInt(Key(*this, keys::PowerAmount), 50);
   RefreshPowerLabel();
   childIndex = childCount = 0;
-  store.SetInt(keys::ChildCount, 0);
-  store.SetInt(keys::ChildIndex, 0);
-  store.SetInt(keys::FirstChildEatenCount, 0);
+  store.SetInt(Key(*this, keys::ChildCount), 0);
+  store.SetInt(Key(*this, keys::ChildIndex), 0);
+  store.SetInt(Key(*this, keys::FirstChildEatenCount), 0);
   childLevelCost = 1;
-  store.SetInt(keys::ChildLevelCost, 1);
+  store.SetInt(Key(*this, keys::ChildLevelCost), 1);
   grownChildCount = 0;
-  store.SetInt(keys::GrownChildCount, 0);
+  store.SetInt(Key(*this, keys::GrownChildCount), 0);
   upgradeStoneAmount = breedAmount = pondAmount = shrineAmount = 0;
-  store.SetInt(keys::StoneAmount, 0);
-  store.SetInt(keys::BreedAmount, 0);
-  store.SetInt(keys::PondAmount, 0);
-  store.SetInt(keys::ShrineAmount, 0);
+  store.SetInt(Key(*this, keys::StoneAmount), 0);
+  store.SetInt(Key(*this, keys::BreedAmount), 0);
+  store.SetInt(Key(*this, keys::PondAmount), 0);
+  store.SetInt(Key(*this, keys::ShrineAmount), 0);
   SetLabel(upgradeStoneAmountText, "0/50");
   SetLabel(breedAmountText, "0/50");
   SetLabel(pondAmountText, "0/100");
   SetLabel(shrineAmountText, "0/50");
   extendShrineLevel = 0;
-  store.SetInt(keys::ExtendShrineLevel, 0);
+  store.SetInt(Key(*this, keys::ExtendShrineLevel), 0);
   ShowAt(panelForLevels, 0, true);
   SetTreeGrowth(0.f);
   dangerFighterAmount = 0;
-  store.SetInt(keys::DangerFighterAmount, 0);
+  store.SetInt(Key(*this, keys::DangerFighterAmount), 0);
   SetLabel(dangerFighterAmountText, "0/150");
   for (const char* name : keys::kHugePreyNames) {
-    store.SetInt(std::string(name) + keys::BigBonusSuffix, 0);
+    store.SetInt(KeyOf(WorldOf(*this), std::string(name) + keys::BigBonusSuffix), 0);
   }
-  store.SetInt(keys::CrocLevelIsUnlocked, 0);
+  store.SetInt(Key(*this, keys::CrocLevelIsUnlocked), 0);
   currentLevel = 1;
-  store.SetInt(keys::IsMutedIndex, 0);
+  store.SetInt(Key(*this, keys::IsMutedIndex), 0);
   store.Save();
 }
 
@@ -304,7 +304,7 @@ void GameManager::MakeAppearSound() { PlayClip(1); }
 
 // --- wallet ---------------------------------------------------------------------
 
-void GameManager::SavePower() { SaveAmount(keys::PowerAmount, powerAmount); }
+void GameManager::SavePower() { SaveAmount(Key(*this, keys::PowerAmount), powerAmount); }
 
 void GameManager::PlayerRecivePower(int amount) {
   powerAmount += amount;
@@ -380,16 +380,18 @@ void GameManager::UpdatePowerLossForDangerFighter() {
   }
 }
 
-void GameManager::SaveAmount(const char* key, int amount) {
+void GameManager::SaveAmount(const std::string& key, int amount) {
   Store(*this).SetInt(key, amount);
   Store(*this).Save();
 }
-void GameManager::SaveStoneAmount() { SaveAmount(keys::StoneAmount, upgradeStoneAmount); }
-void GameManager::SaveBreedAmount() { SaveAmount(keys::BreedAmount, breedAmount); }
-void GameManager::SavePondAmount() { SaveAmount(keys::PondAmount, pondAmount); }
-void GameManager::SaveShrineAmount() { SaveAmount(keys::ShrineAmount, shrineAmount); }
+void GameManager::SaveStoneAmount() {
+  SaveAmount(Key(*this, keys::StoneAmount), upgradeStoneAmount);
+}
+void GameManager::SaveBreedAmount() { SaveAmount(Key(*this, keys::BreedAmount), breedAmount); }
+void GameManager::SavePondAmount() { SaveAmount(Key(*this, keys::PondAmount), pondAmount); }
+void GameManager::SaveShrineAmount() { SaveAmount(Key(*this, keys::ShrineAmount), shrineAmount); }
 void GameManager::SaveDangerFighterAmount() {
-  SaveAmount(keys::DangerFighterAmount, dangerFighterAmount);
+  SaveAmount(Key(*this, keys::DangerFighterAmount), dangerFighterAmount);
 }
 
 sv::Sequence GameManager::NoPowerPanelAppear() {

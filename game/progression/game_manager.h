@@ -121,7 +121,7 @@ class GameManager : public sv::Component {
   void LoadEverything();
   void SetTreeGrowth(float value);
   // Writes one amount and flushes.
-  void SaveAmount(const char* key, int amount);
+  void SaveAmount(const std::string& key, int amount);
   void FirstLogin();
   void SetLabel(const sv::Ref<sv::Text>& label, const std::string& text);
   void RefreshPowerLabel();

@@ -293,10 +293,10 @@ TEST_F(PlayerCombat, ThreeStrengthUpgradesMakeABiggerTougherHarderHittingLion) {
   EXPECT_NEAR(player->transform.localScale().y, 1.225f, 1e-5f);
   EXPECT_FLOAT_EQ(lion->maxHealth, 480.f);
   EXPECT_FLOAT_EQ(lion->healthAmount, 0.5f) << "the health fraction is kept";
-  EXPECT_EQ(store.GetInt(keys::PlayerDamage), 200);
-  EXPECT_EQ(store.GetInt(keys::DamageParticleMinIdex), 12);
-  EXPECT_NEAR(store.GetFloat(keys::PlayerScale), 1.225f, 1e-5f);
-  EXPECT_FLOAT_EQ(store.GetFloat(keys::MaxHealth), 480.f);
+  EXPECT_EQ(store.GetInt("PlayerDamage"), 200);
+  EXPECT_EQ(store.GetInt("DamageParticleMinIdex"), 12);
+  EXPECT_NEAR(store.GetFloat("PlayerScale"), 1.225f, 1e-5f);
+  EXPECT_FLOAT_EQ(store.GetFloat("MaxHealth"), 480.f);
   EXPECT_EQ(store.saves, savesBefore + 3);
 
   // Five blows use the fourth tier's effects in turn and wrap to its first.
@@ -327,10 +327,10 @@ class SpeedUpgrade : public PlayerCombat, public ::testing::WithParamInterface<S
 
 TEST_P(SpeedUpgrade, RaisesTopSpeedAndTheLabelAndLeavesTheFlushToTheCaller) {
   const SpeedCase& c = GetParam();
-  store.SetFloat(keys::Health, 1.f);
-  store.SetFloat(keys::MaxHealth, 120.f);
-  store.SetInt(keys::SpeedLevel, c.fromLevel);
-  store.SetFloat(keys::PlayerScale, 1.f);
+  store.SetFloat("Health", 1.f);
+  store.SetFloat("MaxHealth", 120.f);
+  store.SetInt("SpeedLevel", c.fromLevel);
+  store.SetFloat("PlayerScale", 1.f);
   MakeCombatWorld();
   if (c.lowEnergy) {
     lion->HeCanRun = false;
@@ -342,7 +342,7 @@ TEST_P(SpeedUpgrade, RaisesTopSpeedAndTheLabelAndLeavesTheFlushToTheCaller) {
   EXPECT_NEAR(lion->maxSpeed, c.maxSpeed, 1e-5f);
   EXPECT_EQ(speedLabel->text, c.label);
   EXPECT_EQ(speedButtons->activeSelf(), c.buttonsShown);
-  EXPECT_EQ(store.GetInt(keys::SpeedLevel), c.fromLevel + 1);
+  EXPECT_EQ(store.GetInt("SpeedLevel"), c.fromLevel + 1);
   EXPECT_EQ(store.saves, savesBefore);
 }
 

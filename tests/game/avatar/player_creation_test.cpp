@@ -35,12 +35,12 @@ class PlayerCreation : public LionWorld {
 TEST_F(PlayerCreation, AFirstLaunchWritesTheAvatarValuesWithOneFlush) {
   MakeLion();
   EXPECT_EQ(store.saves, 1);
-  ExpectKey(keys::Health, StoreKind::Float, 1.f);
-  ExpectKey(keys::MaxHealth, StoreKind::Float, 120.f);
-  ExpectKey(keys::SpeedLevel, StoreKind::Int, 1.f);
-  ExpectKey(keys::PlayerDamage, StoreKind::Int, 50.f);
-  ExpectKey(keys::DamageParticleMinIdex, StoreKind::Int, 0.f);
-  ExpectKey(keys::PlayerScale, StoreKind::Float, 1.f);
+  ExpectKey("Health", StoreKind::Float, 1.f);
+  ExpectKey("MaxHealth", StoreKind::Float, 120.f);
+  ExpectKey("SpeedLevel", StoreKind::Int, 1.f);
+  ExpectKey("PlayerDamage", StoreKind::Int, 50.f);
+  ExpectKey("DamageParticleMinIdex", StoreKind::Int, 0.f);
+  ExpectKey("PlayerScale", StoreKind::Float, 1.f);
   EXPECT_FLOAT_EQ(lion->maxSpeed, 6.f);
   EXPECT_EQ(lion->damageParticleMaxIndex, 3);
   EXPECT_EQ(speedLabel->text, "") << "the label is left alone on a first launch";
@@ -48,11 +48,11 @@ TEST_F(PlayerCreation, AFirstLaunchWritesTheAvatarValuesWithOneFlush) {
 }
 
 TEST_F(PlayerCreation, ThePowerAloneDoesNotMakeAReturningLion) {
-  store.SetInt(keys::PowerAmount, 300);
-  store.SetInt(keys::SpeedLevel, 4);
+  store.SetInt("PowerAmount", 300);
+  store.SetInt("SpeedLevel", 4);
   MakeLion();
   EXPECT_EQ(lion->speedLevel, 1);
-  ExpectKey(keys::SpeedLevel, StoreKind::Int, 1.f);
+  ExpectKey("SpeedLevel", StoreKind::Int, 1.f);
   EXPECT_FLOAT_EQ(lion->maxSpeed, 6.f);
 }
 
@@ -67,12 +67,12 @@ class ReturningPlayer : public PlayerCreation, public ::testing::WithParamInterf
 
 TEST_P(ReturningPlayer, LoadsTheSavedLionWithoutWritingAnything) {
   const ReturnCase& c = GetParam();
-  store.SetFloat(keys::Health, 0.45f);
-  store.SetFloat(keys::MaxHealth, 360.f);
-  store.SetInt(keys::SpeedLevel, c.speedLevel);
-  store.SetInt(keys::PlayerDamage, 150);
-  store.SetInt(keys::DamageParticleMinIdex, 8);
-  store.SetFloat(keys::PlayerScale, 1.15f);
+  store.SetFloat("Health", 0.45f);
+  store.SetFloat("MaxHealth", 360.f);
+  store.SetInt("SpeedLevel", c.speedLevel);
+  store.SetInt("PlayerDamage", 150);
+  store.SetInt("DamageParticleMinIdex", 8);
+  store.SetFloat("PlayerScale", 1.15f);
   MakeLion();
   EXPECT_EQ(store.saves, 0);
   EXPECT_EQ(lion->speedLevel, c.speedLevel);
@@ -97,8 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "Level" + std::to_string(info.param.speedLevel); });
 
 TEST_F(PlayerCreation, StartTakesTheCameraPlaceAndShowsTheSpeedPayButton) {
-  store.SetFloat(keys::Health, 1.f);
-  store.SetInt(keys::SpeedLevel, 3);
+  store.SetFloat("Health", 1.f);
+  store.SetInt("SpeedLevel", 3);
   MakeLion();
   Vec3 cameraAt = cameraObject->transform.position();
   Steps(1);

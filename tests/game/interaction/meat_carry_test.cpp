@@ -23,12 +23,12 @@ class FillAndDeliver : public HuntWorld, public ::testing::WithParamInterface<De
 
 TEST_P(FillAndDeliver, ACorpseFillsThePieceAndTheHoleTurnsItIntoStockAndPower) {
   const DeliveryCase& c = GetParam();
-  flushing.SetInt(keys::PowerAmount, 100);
-  flushing.SetInt(keys::MeatCountZebra, 1);
-  flushing.SetInt(keys::MeatCountOstrich, 1);
-  flushing.SetInt(keys::MeatCountBuffalo, 1);
-  flushing.SetInt(keys::CapacityLevel, c.capacity);
-  flushing.SetInt(keys::StrengthLevel, 1);
+  flushing.SetInt("PowerAmount", 100);
+  flushing.SetInt("MeatCountZebra", 1);
+  flushing.SetInt("MeatCountOstrich", 1);
+  flushing.SetInt("MeatCountBuffalo", 1);
+  flushing.SetInt("CapacityLevel", c.capacity);
+  flushing.SetInt("StrengthLevel", 1);
   MakeHuntWorld();
   PreySensor* corpse = Corpse(c.corpseTag, Vec3(0.f, 0.8f, 1.f));
 
@@ -72,7 +72,7 @@ TEST_P(FillAndDeliver, ACorpseFillsThePieceAndTheHoleTurnsItIntoStockAndPower) {
     ++frames;
     EXPECT_LE(gm->powerAmount - previous, 1);
     previous = gm->powerAmount;
-    if (gm->powerAmount < 100 + c.power && flushing.flushedInts[keys::PowerAmount] != 100) {
+    if (gm->powerAmount < 100 + c.power && flushing.flushedInts["PowerAmount"] != 100) {
       ++writtenEarly;
     }
   }
@@ -80,7 +80,7 @@ TEST_P(FillAndDeliver, ACorpseFillsThePieceAndTheHoleTurnsItIntoStockAndPower) {
   EXPECT_EQ(writtenEarly, 0);
   Steps(30);
   EXPECT_EQ(gm->powerAmount, 100 + c.power);
-  EXPECT_EQ(flushing.flushedInts[keys::PowerAmount], 100 + c.power);
+  EXPECT_EQ(flushing.flushedInts["PowerAmount"], 100 + c.power);
   EXPECT_EQ(powerLabel->text, std::to_string(100 + c.power));
   EXPECT_FALSE(hub->collectingPower);
 
@@ -91,11 +91,11 @@ TEST_P(FillAndDeliver, ACorpseFillsThePieceAndTheHoleTurnsItIntoStockAndPower) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FillAndDeliver,
                          ::testing::Values(DeliveryCase{"Zebra", "ZebraCorpse", 1, "ZebraMeat",
-                                                        keys::MeatCountZebra, 25},
+                                                        "MeatCountZebra", 25},
                                            DeliveryCase{"Ostrich", "OstrichCorpse", 3,
-                                                        "OstrichMeat", keys::MeatCountOstrich, 35},
+                                                        "OstrichMeat", "MeatCountOstrich", 35},
                                            DeliveryCase{"BuffaloAtTopCapacity", "BuffaloCorpse", 5,
-                                                        "BuffaloMeat", keys::MeatCountBuffalo, 45}),
+                                                        "BuffaloMeat", "MeatCountBuffalo", 45}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using Carrying = HuntWorld;
@@ -128,9 +128,9 @@ TEST_F(Carrying, LeavingACorpseEmptiesTheCircleButTheFillStartsAgainAndCompletes
 }
 
 TEST_F(Carrying, APickedUpPieceIsCarriedUntouchedAndNoFillTakesAnother) {
-  flushing.SetInt(keys::PowerAmount, 10);
-  flushing.SetInt(keys::MeatCountZebra, 0);
-  flushing.SetInt(keys::CapacityLevel, 2);
+  flushing.SetInt("PowerAmount", 10);
+  flushing.SetInt("MeatCountZebra", 0);
+  flushing.SetInt("CapacityLevel", 2);
   MakeHuntWorld();
   sv::Object* loose = scene.CreateObject("BuffaloMeatDropped");
   loose->tag = "Meat";
@@ -158,7 +158,7 @@ TEST_F(Carrying, APickedUpPieceIsCarriedUntouchedAndNoFillTakesAnother) {
 }
 
 TEST_F(Carrying, APieceNamedAfterNoKindAddsNothing) {
-  flushing.SetInt(keys::PowerAmount, 10);
+  flushing.SetInt("PowerAmount", 10);
   MakeHuntWorld();
   sv::Object* odd = scene.CreateObject("Bone");
   hub->PickUpTheMeat(odd);

@@ -36,12 +36,12 @@ TEST_P(MeatStockCreation, LoadsTheSavedStockOrCreatesItUnflushed) {
   EXPECT_EQ(capacityButtons->activeSelf(), c.capacityButtonsShown);
   EXPECT_EQ(strengthButtons->activeSelf(), c.strengthButtonsShown);
   if (c.saved.empty()) {
-    for (const char* k : {keys::MeatCountZebra, keys::MeatCountOstrich, keys::MeatCountBuffalo}) {
+    for (const char* k : {"MeatCountZebra", "MeatCountOstrich", "MeatCountBuffalo"}) {
       EXPECT_EQ(flushing.GetInt(k, -1), 0) << k;
       EXPECT_FALSE(flushing.flushedInts.count(k)) << k << " waits for someone else's flush";
     }
-    EXPECT_EQ(flushing.GetInt(keys::CapacityLevel), 1);
-    EXPECT_EQ(flushing.GetInt(keys::StrengthLevel), 1);
+    EXPECT_EQ(flushing.GetInt("CapacityLevel"), 1);
+    EXPECT_EQ(flushing.GetInt("StrengthLevel"), 1);
   }
 }
 
@@ -110,12 +110,12 @@ TEST_P(MeatOperations, ChangeTheStockShowItAndCommitItAtOnce) {
   EXPECT_EQ(hub->meatCountOstrich, c.ostrich);
   EXPECT_EQ(hub->meatCountBuffalo, c.buffalo);
   EXPECT_EQ(gm->powerAmount, c.power);
-  EXPECT_EQ(flushing.GetInt(keys::PowerAmount), c.power);
+  EXPECT_EQ(flushing.GetInt("PowerAmount"), c.power);
   const bool changed = c.zebra != c.zebraBefore || c.ostrich + c.buffalo > 0 || c.power != 50;
   EXPECT_EQ(flushing.saves > saves, changed);
-  const int expected = std::string(c.key) == keys::MeatCountOstrich   ? c.ostrich
-                       : std::string(c.key) == keys::MeatCountBuffalo ? c.buffalo
-                                                                      : c.zebra;
+  const int expected = std::string(c.key) == "MeatCountOstrich"   ? c.ostrich
+                       : std::string(c.key) == "MeatCountBuffalo" ? c.buffalo
+                                                                  : c.zebra;
   EXPECT_EQ(flushing.flushedInts[c.key], expected);
   EXPECT_EQ(zebraLabel->text, std::to_string(c.zebra));
 }
@@ -125,30 +125,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OperationCase{"HavenRaidTakesAZebraPiece", 3,
                       [](PlayerSecondSensor& s) { s.PlayerLoseMeat(); }, 2, 0, 0, 50,
-                      keys::MeatCountZebra},
+                      "MeatCountZebra"},
         // A count of pieces never goes below none.
         OperationCase{"HavenRaidOnAnEmptyStockTakesNothing", 0,
                       [](PlayerSecondSensor& s) { s.PlayerLoseMeat(); }, 0, 0, 0, 50,
-                      keys::MeatCountZebra},
+                      "MeatCountZebra"},
         OperationCase{"GrownChildBringsZebra", 2,
                       [](PlayerSecondSensor& s) { s.PlayerReciveMeatAndPowerFromZebra(); }, 3, 0, 0,
-                      75, keys::MeatCountZebra},
+                      75, "MeatCountZebra"},
         OperationCase{"GrownChildBringsOstrich", 0,
                       [](PlayerSecondSensor& s) { s.PlayerReciveMeatAndPowerFromOstrich(); }, 0, 1,
-                      0, 80, keys::MeatCountOstrich},
+                      0, 80, "MeatCountOstrich"},
         OperationCase{"GrownChildBringsBuffalo", 0,
                       [](PlayerSecondSensor& s) { s.PlayerReciveMeatAndPowerFromBuffalo(); }, 0, 0,
-                      1, 85, keys::MeatCountBuffalo},
+                      1, 85, "MeatCountBuffalo"},
         OperationCase{"TutorialRestore", 1,
                       [](PlayerSecondSensor& s) { s.SetMeatAndPowerForArrow(2, 75); }, 2, 0, 0, 75,
-                      keys::MeatCountZebra}),
+                      "MeatCountZebra"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using MeatStock = HuntWorld;
 
 TEST_F(MeatStock, TheCapacityLevelDoesNotChangeWhatAGrownChildBrings) {
-  flushing.SetInt(keys::MeatCountZebra, 0);
-  flushing.SetInt(keys::CapacityLevel, 4);
+  flushing.SetInt("MeatCountZebra", 0);
+  flushing.SetInt("CapacityLevel", 4);
   MakeHuntWorld();
   hub->PlayerReciveMeatAndPowerFromZebra();
   EXPECT_EQ(hub->meatCountZebra, 1);

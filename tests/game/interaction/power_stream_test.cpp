@@ -51,7 +51,7 @@ inline void StoneSite::Describe(sv::TypeBuilder<StoneSite>&) {}
 class PowerStreams : public HuntWorld {
  protected:
   void MakeWithPower(int power) {
-    flushing.SetInt(keys::PowerAmount, power);
+    flushing.SetInt("PowerAmount", power);
     MakeHuntWorld();
   }
   std::vector<int> ActiveScreenIcons() const {
@@ -108,7 +108,7 @@ TEST_F(PowerStreams, ACollectionStartedDuringAnotherPaysInFullToo) {
   }
   Steps(10);
   EXPECT_EQ(gm->powerAmount, 100 + 45 + 20);
-  EXPECT_EQ(flushing.flushedInts[keys::PowerAmount], 165);
+  EXPECT_EQ(flushing.flushedInts["PowerAmount"], 165);
   EXPECT_FALSE(hub->collectingPower);
 }
 
@@ -168,14 +168,14 @@ TEST_P(StationTransfer, HandsPowerOverUnitByUnitUntilPaidOrEmpty) {
   if (c.unlocked[0]) {
     EXPECT_THAT(unlocks->calls, ElementsAre(c.unlocked));
     EXPECT_EQ(ActiveWorldIcons(), 0) << "buying the station hides the icons";
-    EXPECT_EQ(flushing.flushedInts[keys::PowerAmount], c.power - c.moved);
+    EXPECT_EQ(flushing.flushedInts["PowerAmount"], c.power - c.moved);
   } else {
     EXPECT_TRUE(unlocks->calls.empty());
     EXPECT_GT(ActiveWorldIcons(), 0) << "flown icons stay until the lion leaves";
-    EXPECT_EQ(flushing.flushedInts[keys::PowerAmount], c.power) << "written when it leaves";
+    EXPECT_EQ(flushing.flushedInts["PowerAmount"], c.power) << "written when it leaves";
     hub->StopGivingPower();
     EXPECT_EQ(ActiveWorldIcons(), 0);
-    EXPECT_EQ(flushing.flushedInts[keys::PowerAmount], c.power - c.moved);
+    EXPECT_EQ(flushing.flushedInts["PowerAmount"], c.power - c.moved);
   }
 }
 
@@ -221,8 +221,8 @@ TEST_F(PowerStreams, StandingInAStationSiteGivesOneFlowForBothOfTheLionsVolumes)
   EXPECT_FALSE(hub->givingPower);
   const int paid = gm->upgradeStoneAmount;
   EXPECT_EQ(gm->powerAmount, 40 - paid);
-  EXPECT_EQ(flushing.flushedInts[keys::PowerAmount], 40 - paid);
-  EXPECT_EQ(flushing.flushedInts[keys::StoneAmount], paid);
+  EXPECT_EQ(flushing.flushedInts["PowerAmount"], 40 - paid);
+  EXPECT_EQ(flushing.flushedInts["StoneAmount"], paid);
   Steps(20);
   EXPECT_EQ(gm->upgradeStoneAmount, paid) << "nothing flows once the lion is out";
   // Back in: the flow picks up where it stopped.
@@ -247,10 +247,10 @@ TEST_F(PowerStreams, ZebraMeatFlowsToTheGrowMeatPlaceAndIsWrittenWhenTheLionLeav
   EXPECT_TRUE(growPieces[1]->activeSelf());
   // Three pieces: the first at once, then one each 0.1 s.
   StepsUntil([&] { return hub->meatCountZebra == 2; }, 100);
-  EXPECT_EQ(flushing.GetInt(keys::MeatCountZebra), 0) << "not written during the flow";
+  EXPECT_EQ(flushing.GetInt("MeatCountZebra"), 0) << "not written during the flow";
   hub->StopGivingMeat();
   EXPECT_FALSE(hub->givingMeat);
-  EXPECT_EQ(flushing.flushedInts[keys::MeatCountZebra], 2);
+  EXPECT_EQ(flushing.flushedInts["MeatCountZebra"], 2);
   EXPECT_EQ(zebraLabel->text, "2");
   Steps(30);
   EXPECT_EQ(hub->meatCountZebra, 2);

@@ -19,7 +19,7 @@ TEST_P(HerdAlarm, TheWholeHerdRunsUntilTheAttackerIsMoreThan30UnitsFromTheAlarme
   Herd herd = MakeHerd(kind, {Vec3(0.f), Vec3(10.f, 0.f, 0.f), Vec3(20.f, 0.f, 0.f)});
   sv::Object* lion = Attacker(Vec3(0.f, 0.f, -80.f));
   Wake();
-  const Animals& animals = kind.animals(*herd.manager);
+  const Animals& animals = herd.manager->animals;
   Frames(3);
   ASSERT_TRUE(AllEating(animals));
   EXPECT_FALSE(herd.manager->managerIsWarned);
@@ -52,7 +52,7 @@ TEST_P(HerdAlarm, OnlyTheFirstAlarmOfAFlightCounts) {
   sv::Object* second = Attacker(Vec3(20.f, 0.f, -80.f));
   sv::Object* third = Attacker(Vec3(40.f, 0.f, -80.f));
   Wake();
-  const Animals& animals = kind.animals(*herd.manager);
+  const Animals& animals = herd.manager->animals;
   Beside(*first, herd.animals[0], 4.f);
   Frames(3);
   ASSERT_TRUE(herd.manager->managerIsWarned);
@@ -124,7 +124,7 @@ TEST_F(HerdWorld, AnAttackerThatIsGoneEndsTheFlight) {
   scene.Destroy(lion);
   Frames(2);
   EXPECT_FALSE(herd.manager->managerIsWarned);
-  EXPECT_TRUE(AllWalking(kZebras.animals(*herd.manager)));
+  EXPECT_TRUE(AllWalking(herd.manager->animals));
 }
 
 }  // namespace

@@ -51,8 +51,8 @@ TEST_P(HerdRemover, OneCallDropsEveryDeadAnimalEvenSideBySide) {
   herd.animals[2].mover->MakePreyDead();
   scene.Destroy(herd.animals[4].root);
   Frames(1);
-  kind.remover(*herd.manager);
-  const Animals& left = kind.animals(*herd.manager);
+  herd.manager->AnimalRemover();
+  const Animals& left = herd.manager->animals;
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[0].get(), herd.animals[0].mover);
   EXPECT_EQ(left[1].get(), herd.animals[3].mover);
@@ -78,8 +78,8 @@ TEST_P(ZebraRefill, FillsUpAtTheFirstZebraOnceThePlayerIsAwayAndWalksASecondLate
   const RefillCase& c = GetParam();
   Herd herd = MakeHerd(kZebras, Row(7, Vec3(10.f, 0.f, 0.f)), Vec3(-5.f, 0.f, -5.f), route);
   sv::Object* tmpl = MakeTemplate(kZebras, herd, route);
-  auto& zebras = static_cast<ZebrasManager&>(*herd.manager);
-  zebras.zebra = tmpl;
+  auto& zebras = *herd.manager;
+  zebras.animal = tmpl;
   zebras.minNumberOfPreys = 4;
   zebras.maxNumberOfPreys = 7;
   zebras.playerT = player;
@@ -96,8 +96,8 @@ TEST_P(ZebraRefill, FillsUpAtTheFirstZebraOnceThePlayerIsAwayAndWalksASecondLate
   const float firstCheck = scene.time.time + RollTime(herd.animals[4]) + 2.f;
   const float walkDelay = 1.f;
   // The last remover drops the dead 2 s before the check; then the herd grows.
-  SecondsUntil([&] { return zebras.zebraControllers.size() == 4; }, firstCheck - scene.time.time);
-  ASSERT_EQ(zebras.zebraControllers.size(), 4u);
+  SecondsUntil([&] { return zebras.animals.size() == 4; }, firstCheck - scene.time.time);
+  ASSERT_EQ(zebras.animals.size(), 4u);
   EXPECT_NEAR(firstCheck - scene.time.time, 2.f, 0.1f);
   float refilledAt = -1.f;
   while (scene.time.time < firstCheck + c.refillsAt + 3.f && refilledAt < 0.f) {
@@ -105,13 +105,13 @@ TEST_P(ZebraRefill, FillsUpAtTheFirstZebraOnceThePlayerIsAwayAndWalksASecondLate
       player->transform.SetPosition(away);
     }
     Frames(1);
-    if (zebras.zebraControllers.size() > 4) refilledAt = scene.time.time;
+    if (zebras.animals.size() > 4) refilledAt = scene.time.time;
   }
   ASSERT_GT(refilledAt, 0.f) << "no refill";
   EXPECT_NEAR(refilledAt - firstCheck, c.refillsAt, 0.1f);
 
   // Up to the newly drawn size, every new zebra at the first zebra's place.
-  const int size = static_cast<int>(zebras.zebraControllers.size());
+  const int size = static_cast<int>(zebras.animals.size());
   EXPECT_EQ(size, zebras.maxNumberOfPreys);
   EXPECT_GE(zebras.maxNumberOfPreys, 6);
   EXPECT_LE(zebras.maxNumberOfPreys, 10);
@@ -120,7 +120,7 @@ TEST_P(ZebraRefill, FillsUpAtTheFirstZebraOnceThePlayerIsAwayAndWalksASecondLate
   EXPECT_EQ(zebras.numberWeNeed, size - 4);
   const Vec3 spot = herd.animals[0].root->transform.position();
   for (int i = 4; i < size; ++i) {
-    PreyController* fresh = zebras.zebraControllers[static_cast<size_t>(i)].get();
+    PreyController* fresh = zebras.animals[static_cast<size_t>(i)].get();
     ASSERT_NE(fresh, nullptr);
     sv::Object& o = fresh->gameObject();
     EXPECT_TRUE(o.activeInHierarchy());
@@ -132,17 +132,16 @@ TEST_P(ZebraRefill, FillsUpAtTheFirstZebraOnceThePlayerIsAwayAndWalksASecondLate
     // A copy keeps what points outside it: its route and its herd.
     ASSERT_EQ(fresh->targetPoints.size(), route.size());
     EXPECT_EQ(fresh->targetPoints[1].get(), route[1]);
-    EXPECT_EQ(fresh->hunterSensor->GetComponent<HuntingSensorZebra>()->zebrasManager.get(),
-              &zebras);
+    EXPECT_EQ(fresh->hunterSensor->GetComponent<HuntingSensor>()->herd.get(), &zebras);
     EXPECT_EQ(o.GetComponentInChildren<RagdollMaker>()->zebrasManager.get(), &zebras);
   }
-  EXPECT_EQ(zebras.zebraIns.get(), &zebras.zebraControllers.back()->gameObject());
+  EXPECT_EQ(zebras.animalIns.get(), &zebras.animals.back()->gameObject());
   EXPECT_FALSE(tmpl->activeSelf()) << "the template stays put";
 
   Seconds(walkDelay - 0.1f);
-  EXPECT_FALSE(AllWalking(zebras.zebraControllers));
+  EXPECT_FALSE(AllWalking(zebras.animals));
   Seconds(0.15f);
-  EXPECT_TRUE(AllWalking(zebras.zebraControllers));
+  EXPECT_TRUE(AllWalking(zebras.animals));
   EXPECT_TRUE(zebras.forceWalk);
 }
 
@@ -154,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(Players, ZebraRefill,
 
 TEST_F(HerdRefill, ARefillEndsAFlightUnderWay) {
   Herd herd = MakeHerd(kZebras, Row(2, Vec3(10.f, 0.f, 0.f)), Vec3(0.f), route);
-  auto& zebras = static_cast<ZebrasManager&>(*herd.manager);
-  zebras.zebra = MakeTemplate(kZebras, herd, route);
+  auto& zebras = *herd.manager;
+  zebras.animal = MakeTemplate(kZebras, herd, route);
   zebras.minNumberOfPreys = 4;
   zebras.playerT = player;
   player->transform.SetPosition(Vec3(10.f, 0.f, -60.f));
@@ -164,13 +163,13 @@ TEST_F(HerdRefill, ARefillEndsAFlightUnderWay) {
   Beside(*lion, herd.animals[0], 4.f);
   Frames(3);
   ASSERT_TRUE(zebras.managerIsWarned);
-  zebras.CheckNumberOfZebras();
+  zebras.CheckNumberOfAnimals();
   Seconds(1.05f);
   EXPECT_FALSE(zebras.managerIsWarned);
-  EXPECT_TRUE(AllWalking(zebras.zebraControllers));
+  EXPECT_TRUE(AllWalking(zebras.animals));
   // The lion is still there, but that flight is over.
   Frames(30);
-  EXPECT_TRUE(AllWalking(zebras.zebraControllers));
+  EXPECT_TRUE(AllWalking(zebras.animals));
 }
 
 // --- the last zebra ------------------------------------------------------------
@@ -185,8 +184,8 @@ class LastZebra : public HerdRefill, public ::testing::WithParamInterface<LastCa
 
 TEST_P(LastZebra, AHerdWhoseLastZebraHasDiedEndsQuietly) {
   Herd herd = MakeHerd(kZebras, {Vec3(10.f, 0.f, 0.f)}, Vec3(0.f), route);
-  auto& zebras = static_cast<ZebrasManager&>(*herd.manager);
-  zebras.zebra = MakeTemplate(kZebras, herd, route);
+  auto& zebras = *herd.manager;
+  zebras.animal = MakeTemplate(kZebras, herd, route);
   zebras.minNumberOfPreys = 4;
   zebras.playerT = player;
   player->transform.SetPosition(Vec3(10.f, 0.f, -60.f));
@@ -195,16 +194,16 @@ TEST_P(LastZebra, AHerdWhoseLastZebraHasDiedEndsQuietly) {
   if (GetParam().destroyed) {
     scene.Destroy(herd.animals[0].root);
     Frames(1);
-    zebras.ZebraRemover();
+    zebras.AnimalRemover();
   } else {
     Kill(herd.animals[0]);
   }
   Seconds(roll + 2.5f);
-  EXPECT_TRUE(zebras.zebraControllers.empty());
+  EXPECT_TRUE(zebras.animals.empty());
   Seconds(12.f);
-  EXPECT_TRUE(zebras.zebraControllers.empty());
+  EXPECT_TRUE(zebras.animals.empty());
   EXPECT_TRUE(herd.object->transform.children().empty());
-  EXPECT_EQ(zebras.zebraIns.get(), nullptr);
+  EXPECT_EQ(zebras.animalIns.get(), nullptr);
   EXPECT_FALSE(zebras.IsInvoking()) << "no refill chain is left running";
   EXPECT_TRUE(scene.FindGameObjectsWithTag("Prey").empty());
 }
@@ -218,8 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Ends, LastZebra,
 TEST_F(HerdRefill, ADeerHerdDownToOneDeerRefillsAtTheManagerEvenWithThePlayerNear) {
   const Vec3 managerAt(-20.f, 0.f, 30.f);
   Herd herd = MakeHerd(kDeers, Row(2, Vec3(10.f, 0.f, 0.f)), managerAt, route);
-  auto& deers = static_cast<DeersManager&>(*herd.manager);
-  deers.deer = MakeTemplate(kDeers, herd, route);
+  auto& deers = *herd.manager;
+  deers.animal = MakeTemplate(kDeers, herd, route);
   deers.minNumberOfPreys = 4;
   deers.maxNumberOfPreys = 6;
   deers.playerT = player;
@@ -227,25 +226,25 @@ TEST_F(HerdRefill, ADeerHerdDownToOneDeerRefillsAtTheManagerEvenWithThePlayerNea
   Wake();
   Kill(herd.animals[1]);
   const float check = scene.time.time + RollTime(herd.animals[1]) + 2.f;
-  SecondsUntil([&] { return deers.deerControllers.size() == 1; }, check - scene.time.time);
-  ASSERT_EQ(deers.deerControllers.size(), 1u);
+  SecondsUntil([&] { return deers.animals.size() == 1; }, check - scene.time.time);
+  ASSERT_EQ(deers.animals.size(), 1u);
   float refilledAt = -1.f;
   while (scene.time.time < check + 1.f && refilledAt < 0.f) {
     Frames(1);
-    if (deers.deerControllers.size() > 1) refilledAt = scene.time.time;
+    if (deers.animals.size() > 1) refilledAt = scene.time.time;
   }
   ASSERT_GT(refilledAt, 0.f);
   EXPECT_NEAR(refilledAt - check, 0.f, 0.1f);
-  ASSERT_EQ(static_cast<int>(deers.deerControllers.size()), deers.maxNumberOfPreys);
+  ASSERT_EQ(static_cast<int>(deers.animals.size()), deers.maxNumberOfPreys);
   EXPECT_EQ(deers.numberWeNeed, deers.maxNumberOfPreys - 1);
-  for (size_t i = 1; i < deers.deerControllers.size(); ++i) {
-    const Vec3 at = deers.deerControllers[i]->transform().position();
+  for (size_t i = 1; i < deers.animals.size(); ++i) {
+    const Vec3 at = deers.animals[i]->transform().position();
     EXPECT_NEAR(at.x, managerAt.x, 1e-3f);
     EXPECT_NEAR(at.z, managerAt.z, 1e-3f);
   }
-  EXPECT_EQ(deers.deerIns.get(), &deers.deerControllers.back()->gameObject());
+  EXPECT_EQ(deers.animalIns.get(), &deers.animals.back()->gameObject());
   Seconds(1.05f);
-  EXPECT_TRUE(AllWalking(deers.deerControllers));
+  EXPECT_TRUE(AllWalking(deers.animals));
 }
 
 // --- ostriches and buffalos ----------------------------------------------------------

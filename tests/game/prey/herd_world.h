@@ -6,14 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/prey/buffalos_manager.h"
-#include "game/prey/deers_manager.h"
-#include "game/prey/hunting_sensor_buffalo.h"
-#include "game/prey/hunting_sensor_deer.h"
-#include "game/prey/hunting_sensor_ostrich.h"
-#include "game/prey/hunting_sensor_zebra.h"
-#include "game/prey/ostriches_manager.h"
-#include "game/prey/zebras_manager.h"
+#include "game/prey/herd_manager.h"
+#include "game/prey/hunting_sensor.h"
 #include "tests/game/prey/prey_world.h"
 
 namespace game::test {
@@ -23,70 +17,22 @@ using Animals = std::vector<sv::Ref<PreyController>>;
 // One kind of herd and how an animal joins it.
 struct HerdKind {
   const char* name;
+  const char* manager;  // the registered names of its manager and alarm trigger
+  const char* sensor;
   const char* prefab;  // deer borrow the zebra's body
-  HerdManager* (*makeManager)(sv::Object& herd);
-  Animals& (*animals)(HerdManager& herd);
-  // Wires the animal's alarm trigger (and ragdoll) to the herd.
-  void (*wire)(HerdManager& herd, const Prey& animal);
-  void (*remover)(HerdManager& herd);  // null: the herd has none
-  const char* refillCheck;             // the timed call the remover makes
+  bool deer = false;   // a deer's ragdoll and trigger are rewired
+  bool refills = false;
+  const char* refillCheck = "";  // the timed call the remover makes
 };
 inline void PrintTo(const HerdKind& k, std::ostream* os) { *os << k.name; }
 
-inline const HerdKind kZebras{
-    "Zebras",
-    "zebra",
-    [](sv::Object& o) -> HerdManager* { return o.AddComponent<ZebrasManager>(); },
-    [](HerdManager& m) -> Animals& { return static_cast<ZebrasManager&>(m).zebraControllers; },
-    [](HerdManager& m, const Prey& p) {
-      auto& herd = static_cast<ZebrasManager&>(m);
-      p.hunterSensor->GetComponent<HuntingSensorZebra>()->zebrasManager = &herd;
-      p.ragdoll->zebrasManager = &herd;
-    },
-    [](HerdManager& m) { static_cast<ZebrasManager&>(m).ZebraRemover(); },
-    "CheckNumberOfZebras"};
-
-inline const HerdKind kDeers{
-    "Deers",
-    "zebra",
-    [](sv::Object& o) -> HerdManager* { return o.AddComponent<DeersManager>(); },
-    [](HerdManager& m) -> Animals& { return static_cast<DeersManager&>(m).deerControllers; },
-    [](HerdManager& m, const Prey& p) {
-      auto& herd = static_cast<DeersManager&>(m);
-      p.hunterSensor->GetComponent<HuntingSensorZebra>()->SetEnabled(false);
-      p.hunterSensor->AddComponent<HuntingSensorDeer>()->deersManager = &herd;
-      // A deer's ragdoll tells its herd through the zebra herd reference.
-      p.ragdoll->itsZebra = false;
-      p.ragdoll->itsDeer = true;
-      p.ragdoll->zebrasManager = &herd;
-      p.ragdoll->deersManager = &herd;
-    },
-    [](HerdManager& m) { static_cast<DeersManager&>(m).DeerRemover(); },
-    "CheckNumberOfDeers"};
-
-inline const HerdKind kOstriches{
-    "Ostriches",
-    "ostrich",
-    [](sv::Object& o) -> HerdManager* { return o.AddComponent<OstrichesManager>(); },
-    [](HerdManager& m) -> Animals& { return static_cast<OstrichesManager&>(m).ostrichControllers; },
-    [](HerdManager& m, const Prey& p) {
-      p.hunterSensor->GetComponent<HuntingSensorOstrich>()->ostrichesManager =
-          &static_cast<OstrichesManager&>(m);
-    },
-    nullptr,
-    ""};
-
-inline const HerdKind kBuffalos{
-    "Buffalos",
-    "buffalo",
-    [](sv::Object& o) -> HerdManager* { return o.AddComponent<BuffalosManager>(); },
-    [](HerdManager& m) -> Animals& { return static_cast<BuffalosManager&>(m).buffaloControllers; },
-    [](HerdManager& m, const Prey& p) {
-      p.hunterSensor->GetComponent<HuntingSensorBuffalo>()->buffalosManager =
-          &static_cast<BuffalosManager&>(m);
-    },
-    nullptr,
-    ""};
+inline const HerdKind kZebras{"Zebras", "ZebrasManager",      "HuntingSensorZebra", "zebra", false,
+                              true,     "CheckNumberOfZebras"};
+inline const HerdKind kDeers{"Deers", "DeersManager", "HuntingSensorDeer", "zebra",
+                             true,    true,           "CheckNumberOfDeers"};
+inline const HerdKind kOstriches{"Ostriches", "OstrichesManager", "HuntingSensorOstrich",
+                                 "ostrich"};
+inline const HerdKind kBuffalos{"Buffalos", "BuffalosManager", "HuntingSensorBuffalo", "buffalo"};
 
 inline const HerdKind kAllHerds[] = {kZebras, kDeers, kOstriches, kBuffalos};
 
@@ -104,19 +50,34 @@ class HerdWorld : public PreyWorld {
     Herd h;
     h.object = build->CreateObject(kind.name);
     h.object->transform.SetPosition(at);
-    h.manager = kind.makeManager(*h.object);
+    h.manager = h.object->AddComponent<HerdManager>(kind.manager);
     for (const sv::Vec3& p : positions) {
       h.animals.push_back(MakePrey(kind.prefab, p, 0.f, route));
-      kind.wire(*h.manager, h.animals.back());
-      kind.animals(*h.manager).emplace_back(h.animals.back().mover);
+      Wire(kind, *h.manager, h.animals.back());
+      h.manager->animals.emplace_back(h.animals.back().mover);
     }
     return h;
+  }
+  // Wires the animal's alarm trigger (and ragdoll) to the herd.
+  static void Wire(const HerdKind& kind, HerdManager& herd, const Prey& p) {
+    HuntingSensor* sensor = p.hunterSensor->GetComponent<HuntingSensor>();
+    if (kind.deer) {
+      // The zebra body's trigger gives way to a deer's.
+      sensor->SetEnabled(false);
+      sensor = p.hunterSensor->AddComponent<HuntingSensor>(kind.sensor);
+      // A deer's ragdoll tells its herd through the zebra herd reference.
+      p.ragdoll->itsZebra = false;
+      p.ragdoll->itsDeer = true;
+      p.ragdoll->deersManager = &herd;
+    }
+    sensor->herd = &herd;
+    if (kind.refills) p.ragdoll->zebrasManager = &herd;
   }
   // The herd's template: a switched-off animal wired like the others.
   sv::Object* MakeTemplate(const HerdKind& kind, const Herd& herd,
                            const std::vector<sv::Object*>& route = {}) {
     Prey t = MakePrey(kind.prefab, sv::Vec3(0.f, 0.f, -70.f), 0.f, route);
-    kind.wire(*herd.manager, t);
+    Wire(kind, *herd.manager, t);
     t.root->SetActive(false);
     return t.root;
   }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/render/renderable.h"
+#include "game/prey/herd_manager.h"
 #include "game/progression/game_manager.h"
 #include "tests/game/prey/prey_world.h"
 
@@ -134,11 +135,12 @@ TEST_F(PreyDeath, ASecondBiteDoesNothing) {
   Floor();
   Prey p = MakePrey("zebra", Vec3(0.f));
   sv::Object* biter = Attacker(Vec3(0.f, 0.f, -2.f));
-  auto* herd = build->CreateObject("Zebras")->AddComponent<Recorder>();
+  auto* herd = build->CreateObject("Zebras")->AddComponent<HerdManager>("ZebrasManager");
   p.ragdoll->zebrasManager = herd;
+  auto* taker = build->CreateObject("Taker")->AddComponent<Recorder>();
   Wake();
   KillAndWaitForTheRoll(p, *biter);
-  for (int i = 0; i < 3; ++i) TakePiece(*herd, *p.sensor);
+  for (int i = 0; i < 3; ++i) TakePiece(*taker, *p.sensor);
   ASSERT_EQ(p.sensor->gameObject().tag, "Untagged");
   Seconds(0.5f);
   Vec3 at = p.pelvis->transform().position();
@@ -148,7 +150,9 @@ TEST_F(PreyDeath, ASecondBiteDoesNothing) {
   // Still emptied: no taker finds it, and its meat stays gone.
   EXPECT_EQ(p.sensor->gameObject().tag, "Untagged");
   EXPECT_EQ(p.sensor->numberOfRemainMeat, 0);
-  EXPECT_EQ(herd->calls.size(), 1u);
+  // The herd's check of the death has run by now; a second report would have
+  // scheduled another that is still pending.
+  EXPECT_FALSE(herd->IsInvoking()) << "the herd hears of one death only";
   EXPECT_LT(sv::Distance(p.pelvis->transform().position(), at), 0.3f);
 }
 
@@ -295,34 +299,29 @@ TEST_P(PreyHerdNews, TheHerdHearsOfTheDeadAnimalWhenTheRollEnds) {
   Floor();
   Prey p = MakePrey("zebra", Vec3(0.f));
   sv::Object* biter = Attacker(Vec3(0.f, 0.f, -2.f));
-  auto* zebras = build->CreateObject("Zebras")->AddComponent<Recorder>();
-  auto* deers = build->CreateObject("Deers")->AddComponent<Recorder>();
+  auto* zebras = build->CreateObject("Zebras")->AddComponent<HerdManager>("ZebrasManager");
+  auto* deers = build->CreateObject("Deers")->AddComponent<HerdManager>("DeersManager");
   p.ragdoll->itsZebra = c.itsZebra;
   p.ragdoll->itsDeer = c.itsDeer;
   if (c.zebraHerd) p.ragdoll->zebrasManager = zebras;
   if (c.deerHerd) p.ragdoll->deersManager = deers;
   Wake();
-  const float killedAt = scene.time.time;
   p.sensor->MakePreyDeadd(biter->transform);
-  Seconds(p.ragdoll->stopTorqueTime + 0.4f);
-  EXPECT_TRUE(zebras->calls.empty());
-  EXPECT_TRUE(deers->calls.empty());
-  Seconds(1.f);
-  auto heard = [](const Recorder& r) { return r.calls.empty() ? std::string() : r.calls[0]; };
-  EXPECT_EQ(heard(*zebras), c.zebraHerdHears);
-  EXPECT_EQ(heard(*deers), c.deerHerdHears);
-  for (const Recorder* r : {zebras, deers}) {
-    EXPECT_LE(r->calls.size(), 1u);
-    if (!r->times.empty()) {
-      EXPECT_NEAR(r->times[0] - killedAt, p.ragdoll->stopTorqueTime + 0.5f, 0.05f);
-    }
+  // A herd that heard of the death checks its size 2 s later.
+  auto heard = [](const HerdManager& h) { return h.IsInvoking() ? h.kind().checkOp : ""; };
+  float heardAt = SecondsUntil([&] { return zebras->IsInvoking() || deers->IsInvoking(); },
+                               p.ragdoll->stopTorqueTime + 1.5f);
+  EXPECT_EQ(std::string(heard(*zebras)), c.zebraHerdHears);
+  EXPECT_EQ(std::string(heard(*deers)), c.deerHerdHears);
+  if (*c.zebraHerdHears || *c.deerHerdHears) {
+    EXPECT_NEAR(heardAt, p.ragdoll->stopTorqueTime + 0.5f, 0.05f);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Herds, PreyHerdNews,
-    ::testing::Values(HerdCase{"Zebra", true, false, true, false, "ZebraRemover", ""},
-                      HerdCase{"Deer", false, true, true, true, "", "DeerRemover"},
+    ::testing::Values(HerdCase{"Zebra", true, false, true, false, "CheckNumberOfZebras", ""},
+                      HerdCase{"Deer", false, true, true, true, "", "CheckNumberOfDeers"},
                       // A deer's herd hears only through a zebra herd reference.
                       HerdCase{"DeerWithoutZebraHerd", false, true, false, true, "", ""},
                       HerdCase{"NoHerd", true, false, false, false, "", ""}),

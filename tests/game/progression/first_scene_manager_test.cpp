@@ -25,7 +25,7 @@ class FirstSceneManagerTest : public ::testing::TestWithParam<StartCase> {};
 TEST_P(FirstSceneManagerTest, OpensTheSavedWorld) {
   const StartCase& c = GetParam();
   sv::MemoryStore store;
-  if (c.stored) store.SetInt(keys::LevelNumber, *c.stored);
+  if (c.stored) store.SetInt("LevelNumber", *c.stored);
   sv::Scene scene;
   scene.Provide<sv::KeyValueStore>(&store);
   std::vector<int> loads;
@@ -38,7 +38,7 @@ TEST_P(FirstSceneManagerTest, OpensTheSavedWorld) {
   sv::SetLogQuiet(false);
   ASSERT_EQ(loads.size(), 1u);
   EXPECT_EQ(loads[0], c.opened);
-  EXPECT_EQ(store.GetInt(keys::LevelNumber), c.storedAfter);
+  EXPECT_EQ(store.GetInt("LevelNumber"), c.storedAfter);
   EXPECT_EQ(sv::LogLines().size(), c.logs ? 1u : 0u);
   if (c.logs) {
     EXPECT_NE(sv::LogLines()[0].find("names no world"), std::string::npos);

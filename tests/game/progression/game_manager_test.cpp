@@ -95,16 +95,15 @@ TEST_F(GameManagerTest, FirstLaunchWritesEveryProgressKeyAndStartsTheTutorial) {
   EXPECT_TRUE(g.tutorial);
   EXPECT_TRUE(g.gameIsRunning);
   for (const char* key :
-       {keys::ChildCount, keys::ChildIndex, keys::FirstChildEatenCount, keys::GrownChildCount,
-        keys::StoneAmount, keys::BreedAmount, keys::PondAmount, keys::ShrineAmount,
-        keys::ExtendShrineLevel, keys::DangerFighterAmount, keys::CrocLevelIsUnlocked,
-        keys::IsMutedIndex, "GiraffeBigBonus", "RhinoBigBonus", "CrocodileBigBonus",
-        "ElephantBigBonus"}) {
+       {"ChildCount", "ChildIndex", "FirstChildEatenCount", "GrownChildCount", "StoneAmount",
+        "BreedAmount", "PondAmount", "ShrineAmount", "ExtendShrineLevel", "DangerFighterAmount",
+        "CrocLevelIsUnlocked", "IsMutedIndex", "GiraffeBigBonus", "RhinoBigBonus",
+        "CrocodileBigBonus", "ElephantBigBonus"}) {
     EXPECT_TRUE(store.HasKey(key)) << key;
     EXPECT_EQ(store.GetInt(key), 0) << key;
   }
-  EXPECT_EQ(store.GetInt(keys::PowerAmount), 50);
-  EXPECT_EQ(store.GetInt(keys::ChildLevelCost), 1);
+  EXPECT_EQ(store.GetInt("PowerAmount"), 50);
+  EXPECT_EQ(store.GetInt("ChildLevelCost"), 1);
   EXPECT_EQ(LabelOf("Power"), "50");
   EXPECT_EQ(LabelOf("Stone"), "0/50");
   EXPECT_EQ(LabelOf("Breed"), "0/50");
@@ -187,25 +186,25 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GameManagerTest, PaymentsAreRefusedWhenTooLargeAndSavedWhenMade) {
-  store.SetInt(keys::PowerAmount, 10);
+  store.SetInt("PowerAmount", 10);
   GameManager& g = Make();
   g.PlayerGivesPower(25, true);
   EXPECT_EQ(g.powerAmount, 10);
   EXPECT_FALSE(noPower->activeSelf());  // the wallet itself shows nothing
   g.PlayerGivesPower(10, false);
   EXPECT_EQ(g.powerAmount, 0);
-  EXPECT_EQ(store.GetInt(keys::PowerAmount), 0);
+  EXPECT_EQ(store.GetInt("PowerAmount"), 0);
   g.PlayerRecivePower(30);
-  EXPECT_EQ(store.GetInt(keys::PowerAmount), 30);
+  EXPECT_EQ(store.GetInt("PowerAmount"), 30);
   EXPECT_EQ(LabelOf("Power"), "30");
   g.UpdatePowerAmount();  // counted in but not saved until the count ends
   EXPECT_EQ(g.powerAmount, 31);
-  EXPECT_EQ(store.GetInt(keys::PowerAmount), 30);
+  EXPECT_EQ(store.GetInt("PowerAmount"), 30);
 }
 
 TEST_F(GameManagerTest, StationTransferStopsAtThePriceAndAtAnEmptyWallet) {
-  store.SetInt(keys::PowerAmount, 1);
-  store.SetInt(keys::StoneAmount, 49);
+  store.SetInt("PowerAmount", 1);
+  store.SetInt("StoneAmount", 49);
   GameManager& g = Make();
   g.UpdatePowerLossForStone();
   EXPECT_EQ(g.upgradeStoneAmount, 50);
@@ -217,27 +216,27 @@ TEST_F(GameManagerTest, StationTransferStopsAtThePriceAndAtAnEmptyWallet) {
   g.powerAmount = 0;
   g.UpdatePowerLossForPond();
   EXPECT_EQ(g.pondAmount, 0);
-  EXPECT_EQ(store.GetInt(keys::StoneAmount), 49);  // saved only when the player walks out
+  EXPECT_EQ(store.GetInt("StoneAmount"), 49);  // saved only when the player walks out
   g.SaveStoneAmount();
-  EXPECT_EQ(store.GetInt(keys::StoneAmount), 50);
+  EXPECT_EQ(store.GetInt("StoneAmount"), 50);
 }
 
 TEST_F(GameManagerTest, DeathPenaltyTakesAHundredOnlyFromAHundredUp) {
   struct Case {
     int before, after;
   } cases[] = {{99, 99}, {100, 0}, {120, 20}, {150, 50}};
-  store.SetInt(keys::PowerAmount, 0);
+  store.SetInt("PowerAmount", 0);
   GameManager& g = Make();
   for (const auto& c : cases) {
     g.powerAmount = c.before;
     g.ReducePowerForDeath();
     EXPECT_EQ(g.powerAmount, c.after) << c.before;
   }
-  EXPECT_EQ(store.GetInt(keys::PowerAmount), 50);
+  EXPECT_EQ(store.GetInt("PowerAmount"), 50);
 }
 
 TEST_F(GameManagerTest, NoPowerPanelShowsOnceForTwoSecondsAndIgnoresRepeats) {
-  store.SetInt(keys::PowerAmount, 0);
+  store.SetInt("PowerAmount", 0);
   GameManager& g = Make();
   g.StartNoPowerPanel();
   EXPECT_TRUE(noPower->activeSelf());
@@ -249,7 +248,7 @@ TEST_F(GameManagerTest, NoPowerPanelShowsOnceForTwoSecondsAndIgnoresRepeats) {
 }
 
 TEST_F(GameManagerTest, PowerSoundIsThrottledByFrameTime) {
-  store.SetInt(keys::PowerAmount, 0);
+  store.SetInt("PowerAmount", 0);
   GameManager& g = Make();
   Frames(1);
   audio->ClearPlayed();
