@@ -22,80 +22,24 @@ namespace game {
 using sv::Vec3;
 
 void PlayerController::Describe(sv::TypeBuilder<PlayerController>& t) {
-  t.Inherit<GroundFitter>()
-      .Field("maxSpeed", &PlayerController::maxSpeed)
-      .Field("upgradeSpeedAmount", &PlayerController::upgradeSpeedAmount)
-      .Field("speedLevel", &PlayerController::speedLevel)
-      .Field("maxSpeedLevel", &PlayerController::maxSpeedLevel)
-      .Field("AccelerationSpeed", &PlayerController::AccelerationSpeed)
-      .Field("DecelerationSpeed", &PlayerController::DecelerationSpeed)
-      .Field("startAnimSpeed", &PlayerController::startAnimSpeed)
-      .Field("stopAnimSpeed", &PlayerController::stopAnimSpeed)
-      .Field("slowFactor", &PlayerController::slowFactor)
-      .Field("HeCanRun", &PlayerController::HeCanRun)
-      .Field("cunsumingEnergySpeed", &PlayerController::cunsumingEnergySpeed)
-      .Field("energyAmount", &PlayerController::energyAmount)
-      .Field("moving", &PlayerController::moving)
-      .Field("stopMoving", &PlayerController::stopMoving)
-      .Field("autoRun", &PlayerController::autoRun)
-      .Field("dirrot", &PlayerController::dirrot)
-      .Field("playerScale", &PlayerController::playerScale)
-      .Field("joystick", &PlayerController::joystick)
-      .Field("healthAmount", &PlayerController::healthAmount)
-      .Field("maxHealth", &PlayerController::maxHealth)
-      .Field("playerDamage", &PlayerController::playerDamage)
-      .Field("damageParticleIndex", &PlayerController::damageParticleIndex)
-      .Field("damageParticleMinIdex", &PlayerController::damageParticleMinIdex)
-      .Field("damageParticleMaxIndex", &PlayerController::damageParticleMaxIndex)
-      .Field("isAttacking", &PlayerController::isAttacking)
-      .Field("canHit", &PlayerController::canHit)
-      .Field("motherTutIsDone", &PlayerController::motherTutIsDone)
-      .Field("firstChildIsBorn", &PlayerController::firstChildIsBorn)
-      .Field("animator", &PlayerController::animator)
-      .Field("camCam", &PlayerController::camCam)
-      .Field("gameManager", &PlayerController::gameManager)
-      .Field("spineAnimator", &PlayerController::spineAnimator)
-      .Field("audioSource", &PlayerController::audioSource)
-      .Field("noSpine", &PlayerController::noSpine)
-      .Field("dustParticle", &PlayerController::dustParticle)
-      .Field("windParticle", &PlayerController::windParticle)
-      .Field("footTrails", &PlayerController::footTrails)
-      .Field("healthLineImage", &PlayerController::healthLineImage)
-      .Field("energyLineImage", &PlayerController::energyLineImage)
-      .Field("energyRingImage", &PlayerController::energyRingImage)
-      .Field("energyCanvas", &PlayerController::energyCanvas)
-      .Field("lowEnergyParticle", &PlayerController::lowEnergyParticle)
-      .Field("energyBarAnimator", &PlayerController::energyBarAnimator)
-      .Field("speedLevelText", &PlayerController::speedLevelText)
-      .Field("speedPayButtons", &PlayerController::speedPayButtons)
-      .Field("joystickCanvas", &PlayerController::joystickCanvas)
-      .Field("arrowController", &PlayerController::arrowController)
-      .Field("playerSecondSensor", &PlayerController::playerSecondSensor)
-      .Field("cameraFirstPos", &PlayerController::cameraFirstPos)
-      .Field("hitAnimationType", &PlayerController::hitAnimationType)
-      .Field("dangerTarget", &PlayerController::dangerTarget)
-      .Field("tribeTarget", &PlayerController::tribeTarget)
-      .Field("damageParticles", &PlayerController::damageParticles)
-      .Field("hitParticle", &PlayerController::hitParticle)
-      .Field("hitPlaceT", &PlayerController::hitPlaceT)
-      .Field("audioClips", &PlayerController::audioClips)
-      .Op("UpdateMovement", &PlayerController::UpdateMovement)
-      .Op("HandleInput", &PlayerController::HandleInput)
-      .Op("StopMovement", &PlayerController::StopMovement)
-      .Op("StartMovement", &PlayerController::StartMovement)
-      .Op("StartMovementWithTutorial", &PlayerController::StartMovementWithTutorial)
-      .Op("StartMovementAfterBirth", &PlayerController::StartMovementAfterBirth)
-      .Op("Attack", &PlayerController::StartAttack)
+  t.Inherit<GroundFitter>();
+  SV_FIELDS(t, maxSpeed, upgradeSpeedAmount, speedLevel, maxSpeedLevel, AccelerationSpeed,
+            DecelerationSpeed, startAnimSpeed, stopAnimSpeed, slowFactor, HeCanRun,
+            cunsumingEnergySpeed, energyAmount, moving, stopMoving, autoRun, dirrot, playerScale,
+            joystick, healthAmount, maxHealth, playerDamage, damageParticleIndex,
+            damageParticleMinIdex, damageParticleMaxIndex, isAttacking, canHit, motherTutIsDone,
+            firstChildIsBorn, animator, camCam, gameManager, spineAnimator, audioSource, noSpine,
+            dustParticle, windParticle, footTrails, healthLineImage, energyLineImage,
+            energyRingImage, energyCanvas, lowEnergyParticle, energyBarAnimator, speedLevelText,
+            speedPayButtons, joystickCanvas, arrowController, playerSecondSensor, cameraFirstPos,
+            hitAnimationType, dangerTarget, tribeTarget, damageParticles, hitParticle, hitPlaceT,
+            audioClips);
+  SV_OPS(t, UpdateMovement, HandleInput, StopMovement, StartMovement, StartMovementWithTutorial,
+         StartMovementAfterBirth, HitDangerTarget, HitTribeTarget, MakeAttack1Sound,
+         MakeAttack2Sound, UpgradeStrength, UpgradeSpeed, GrabMeat, MeatIsGrabbed);
+  t.Op("Attack", &PlayerController::StartAttack)
       .Op("HitTheEnemy", &PlayerController::StartHitTheEnemy)
-      .Op("HitTheTribe", &PlayerController::StartHitTheTribe)
-      .Op("HitDangerTarget", &PlayerController::HitDangerTarget)
-      .Op("HitTribeTarget", &PlayerController::HitTribeTarget)
-      .Op("MakeAttack1Sound", &PlayerController::MakeAttack1Sound)
-      .Op("MakeAttack2Sound", &PlayerController::MakeAttack2Sound)
-      .Op("UpgradeStrength", &PlayerController::UpgradeStrength)
-      .Op("UpgradeSpeed", &PlayerController::UpgradeSpeed)
-      .Op("GrabMeat", &PlayerController::GrabMeat)
-      .Op("MeatIsGrabbed", &PlayerController::MeatIsGrabbed);
+      .Op("HitTheTribe", &PlayerController::StartHitTheTribe);
 }
 
 // --- creation and start -------------------------------------------------------

@@ -6,9 +6,8 @@
 namespace game {
 
 void PlayerFirstSensor::Describe(sv::TypeBuilder<PlayerFirstSensor>& t) {
-  t.Field("attackerController", &PlayerFirstSensor::attackerController)
-      .Field("_collider", &PlayerFirstSensor::_collider)
-      .Op("EnableFirstCollider", &PlayerFirstSensor::EnableFirstCollider);
+  SV_FIELDS(t, attackerController, _collider);
+  SV_OPS(t, EnableFirstCollider);
 }
 
 void PlayerFirstSensor::Awake() {

@@ -7,19 +7,11 @@
 namespace game {
 
 void CamCam::Describe(sv::TypeBuilder<CamCam>& t) {
-  t.Order(100)  // glides after the avatar has moved in the same step
-      .Field("target", &CamCam::target)
-      .Field("offset", &CamCam::offset)
-      .Field("cameraSpeed", &CamCam::cameraSpeed)
-      .Field("animalIsRunning", &CamCam::animalIsRunning)
-      .Field("notShowingPlayer", &CamCam::notShowingPlayer)
-      .Field("_camera", &CamCam::_camera)
-      .Field("playerController", &CamCam::playerController)
-      .Field("arrowController", &CamCam::arrowController)
-      .Field("arrowControllerCroc", &CamCam::arrowControllerCroc)
-      .Field("mother", &CamCam::mother)
-      .Op("ToggleNotShowingPlayer", &CamCam::ToggleNotShowingPlayer)
-      .Op("FollowChild", &CamCam::StartFollowChild)
+  t.Order(100);  // glides after the avatar has moved in the same step
+  SV_FIELDS(t, target, offset, cameraSpeed, animalIsRunning, notShowingPlayer, _camera,
+            playerController, arrowController, arrowControllerCroc, mother);
+  SV_OPS(t, ToggleNotShowingPlayer);
+  t.Op("FollowChild", &CamCam::StartFollowChild)
       .Op("FollowFirstDanger", &CamCam::StartFollowFirstDanger)
       .Op("FollowMother", &CamCam::StartFollowMother)
       .Op("FollowMotherInCroc", &CamCam::StartFollowMotherInCroc)

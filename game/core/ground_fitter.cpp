@@ -10,34 +10,13 @@ namespace game {
 using sv::Vec3;
 
 void GroundFitter::Describe(sv::TypeBuilder<GroundFitter>& t) {
-  t.Field("currentSpeed", &GroundFitter::currentSpeed)
-      .Field("RotateToTargetSpeed", &GroundFitter::RotateToTargetSpeed)
-      .Field("gravity", &GroundFitter::gravity)
-      .Field("MoveForward", &GroundFitter::MoveForward)
-      .Field("RotationOffset", &GroundFitter::RotationOffset)
-      .Field("RotationYAxis", &GroundFitter::RotationYAxis)
-      .Field("YOffset", &GroundFitter::YOffset)
-      .Field("initialYOffset", &GroundFitter::initialYOffset)
-      .Field("FittingSpeed", &GroundFitter::FittingSpeed)
-      .Field("RaycastHeightOffset", &GroundFitter::RaycastHeightOffset)
-      .Field("RaycastCheckRange", &GroundFitter::RaycastCheckRange)
-      .Field("LookAheadRaycast", &GroundFitter::LookAheadRaycast)
-      .Field("AheadBlend", &GroundFitter::AheadBlend)
-      .Field("GroundLayerMask", &GroundFitter::GroundLayerMask)
-      .Field("RelativeLookUp", &GroundFitter::RelativeLookUp)
-      .Field("RelativeLookUpBias", &GroundFitter::RelativeLookUpBias)
-      .Field("helperRotation", &GroundFitter::helperRotation)
-      .Field("fittingEnabled", &GroundFitter::fittingEnabled)
-      .Field("inAir", &GroundFitter::inAir)
-      .Field("YVelocity", &GroundFitter::YVelocity)
-      .Field("holdJumpPosition", &GroundFitter::holdJumpPosition)
-      .Field("freezeJumpYPosition", &GroundFitter::freezeJumpYPosition)
-      .Op("FitToGround", &GroundFitter::FitToGround)
-      .Op("HandleGravity", &GroundFitter::HandleGravity)
-      .Op("HandleTransforming", &GroundFitter::HandleTransforming)
-      .Op("RotationCalculations", &GroundFitter::RotationCalculations)
-      .Op("RefreshLastRaycast", &GroundFitter::RefreshLastRaycast)
-      .Op("HitGround", &GroundFitter::HitGround);
+  SV_FIELDS(t, currentSpeed, RotateToTargetSpeed, gravity, MoveForward, RotationOffset,
+            RotationYAxis, YOffset, initialYOffset, FittingSpeed, RaycastHeightOffset,
+            RaycastCheckRange, LookAheadRaycast, AheadBlend, GroundLayerMask, RelativeLookUp,
+            RelativeLookUpBias, helperRotation, fittingEnabled, inAir, YVelocity, holdJumpPosition,
+            freezeJumpYPosition);
+  SV_OPS(t, FitToGround, HandleGravity, HandleTransforming, RotationCalculations,
+         RefreshLastRaycast, HitGround);
 }
 
 float GroundFitter::ReferenceYaw() {

@@ -40,80 +40,25 @@ bool IsCorpse(const std::string& tag) {
 
 }  // namespace
 
-void PlayerSecondSensor::Describe(sv::TypeBuilder<PlayerSecondSensor>& t) {
-  t.Field("meatCountZebra", &PlayerSecondSensor::meatCountZebra)
-      .Field("meatCountOstrich", &PlayerSecondSensor::meatCountOstrich)
-      .Field("meatCountBuffalo", &PlayerSecondSensor::meatCountBuffalo)
-      .Field("capacityLevel", &PlayerSecondSensor::capacityLevel)
-      .Field("capacityMaxLevel", &PlayerSecondSensor::capacityMaxLevel)
-      .Field("strengthLevel", &PlayerSecondSensor::strengthLevel)
-      .Field("strengthMaxLevel", &PlayerSecondSensor::strengthMaxLevel)
-      .Field("fillingAmount", &PlayerSecondSensor::fillingAmount)
-      .Field("fillingSpeed", &PlayerSecondSensor::fillingSpeed)
-      .Field("normalizedFightTime", &PlayerSecondSensor::normalizedFightTime)
-      .Field("timeToShowInterstitial", &PlayerSecondSensor::timeToShowInterstitial)
-      .Field("hasMeat", &PlayerSecondSensor::hasMeat)
-      .Field("meatOnGroundIsSeen", &PlayerSecondSensor::meatOnGroundIsSeen)
-      .Field("lakeIsSeen", &PlayerSecondSensor::lakeIsSeen)
-      .Field("dontShowFirstDanger", &PlayerSecondSensor::dontShowFirstDanger)
-      .Field("meatAndHoleTutisDone", &PlayerSecondSensor::meatAndHoleTutisDone)
-      .Field("panelIsShowing", &PlayerSecondSensor::panelIsShowing)
-      .Field("lionMouth", &PlayerSecondSensor::lionMouth)
-      .Field("meatHole", &PlayerSecondSensor::meatHole)
-      .Field("haven", &PlayerSecondSensor::haven)
-      .Field("hitPlaceT", &PlayerSecondSensor::hitPlaceT)
-      .Field("fillingCanvas", &PlayerSecondSensor::fillingCanvas)
-      .Field("fillingCircle", &PlayerSecondSensor::fillingCircle)
-      .Field("zebraMeat", &PlayerSecondSensor::zebraMeat)
-      .Field("ostrichMeat", &PlayerSecondSensor::ostrichMeat)
-      .Field("buffaloMeat", &PlayerSecondSensor::buffaloMeat)
-      .Field("meatIns", &PlayerSecondSensor::meatIns)
-      .Field("firstDangerWarner", &PlayerSecondSensor::firstDangerWarner)
-      .Field("notEnoughMeatPanel", &PlayerSecondSensor::notEnoughMeatPanel)
-      .Field("meatCountTextZebra", &PlayerSecondSensor::meatCountTextZebra)
-      .Field("meatCountTextOstrich", &PlayerSecondSensor::meatCountTextOstrich)
-      .Field("meatCountTextBufallo", &PlayerSecondSensor::meatCountTextBufallo)
-      .Field("capacityLevelText", &PlayerSecondSensor::capacityLevelText)
-      .Field("strengthLevelText", &PlayerSecondSensor::strengthLevelText)
-      .Field("capacityButtons", &PlayerSecondSensor::capacityButtons)
-      .Field("strengthButtons", &PlayerSecondSensor::strengthButtons)
-      .Field("hitParticle", &PlayerSecondSensor::hitParticle)
-      .Field("playerController", &PlayerSecondSensor::playerController)
-      .Field("playerArrowController", &PlayerSecondSensor::playerArrowController)
-      .Field("interstitialManager", &PlayerSecondSensor::interstitialManager)
-      .Field("_collider", &PlayerSecondSensor::_collider)
-      .Field("gameManager", &PlayerSecondSensor::gameManager)
-      .Field("powerIcons", &PlayerSecondSensor::powerIcons)
-      .Field("powerIcons3D", &PlayerSecondSensor::powerIcons3D)
-      .Field("meatForGrowMeat", &PlayerSecondSensor::meatForGrowMeat)
-      .Field("powerIconUI", &PlayerSecondSensor::powerIconUI)
-      .Field("powerCollectingIndex", &PlayerSecondSensor::powerCollectingIndex)
-      .Field("meatCollectingIndex", &PlayerSecondSensor::meatCollectingIndex)
-      .Field("currentCollected", &PlayerSecondSensor::currentCollected)
-      .Field("collectingPower", &PlayerSecondSensor::collectingPower)
-      .Field("givingPower", &PlayerSecondSensor::givingPower)
-      .Field("givingMeat", &PlayerSecondSensor::givingMeat)
-      .Op("PickUpTheMeat", &PlayerSecondSensor::PickUpTheMeat)
-      .Op("PlayerLoseMeat", &PlayerSecondSensor::PlayerLoseMeat)
-      .Op("PlayerReciveMeatAndPowerFromZebra",
-          &PlayerSecondSensor::PlayerReciveMeatAndPowerFromZebra)
-      .Op("PlayerReciveMeatAndPowerFromOstrich",
-          &PlayerSecondSensor::PlayerReciveMeatAndPowerFromOstrich)
-      .Op("PlayerReciveMeatAndPowerFromBuffalo",
-          &PlayerSecondSensor::PlayerReciveMeatAndPowerFromBuffalo)
-      .Op("CheckHasMeat", &PlayerSecondSensor::CheckHasMeat)
-      .Op("DisableSecondCollider", &PlayerSecondSensor::DisableSecondCollider)
-      .Op("EnableSecondCollider", &PlayerSecondSensor::EnableSecondCollider)
-      .Op("CheckFightToShowInterstitial", &PlayerSecondSensor::StartFightTimer)
-      .Op("NoMeatPanelAppear", &PlayerSecondSensor::StartNoMeatPanel)
-      .Op("GivePowerForStone", &PlayerSecondSensor::GivePowerForStone)
-      .Op("GivePowerForBreed", &PlayerSecondSensor::GivePowerForBreed)
-      .Op("GivePowerForPond", &PlayerSecondSensor::GivePowerForPond)
-      .Op("GivePowerForShrine", &PlayerSecondSensor::GivePowerForShrine)
-      .Op("GivePowerForDangerFighter", &PlayerSecondSensor::GivePowerForDangerFighter)
-      .Op("StopGivingPower", &PlayerSecondSensor::StopGivingPower)
-      .Op("GiveMeatForGrowMeat", &PlayerSecondSensor::GiveMeatForGrowMeat)
-      .Op("StopGivingMeat", &PlayerSecondSensor::StopGivingMeat);
+void PlayerSecondSensor::Describe(sv::TypeBuilder<PlayerSecondSensor>& t, const Twin&) {
+  SV_FIELDS(t, meatCountZebra, meatCountOstrich, meatCountBuffalo, capacityLevel, capacityMaxLevel,
+            strengthLevel, strengthMaxLevel, fillingAmount, fillingSpeed, normalizedFightTime,
+            timeToShowInterstitial, hasMeat, meatOnGroundIsSeen, lakeIsSeen, dontShowFirstDanger,
+            meatAndHoleTutisDone, panelIsShowing, lionMouth, meatHole, haven, hitPlaceT,
+            fillingCanvas, fillingCircle, zebraMeat, ostrichMeat, buffaloMeat, meatIns,
+            firstDangerWarner, notEnoughMeatPanel, meatCountTextZebra, meatCountTextOstrich,
+            meatCountTextBufallo, capacityLevelText, strengthLevelText, capacityButtons,
+            strengthButtons, hitParticle, playerController, playerArrowController,
+            interstitialManager, _collider, gameManager, powerIcons, powerIcons3D, meatForGrowMeat,
+            powerIconUI, powerCollectingIndex, meatCollectingIndex, currentCollected,
+            collectingPower, givingPower, givingMeat);
+  SV_OPS(t, PickUpTheMeat, PlayerLoseMeat, PlayerReciveMeatAndPowerFromZebra,
+         PlayerReciveMeatAndPowerFromOstrich, PlayerReciveMeatAndPowerFromBuffalo, CheckHasMeat,
+         DisableSecondCollider, EnableSecondCollider, GivePowerForStone, GivePowerForBreed,
+         GivePowerForPond, GivePowerForShrine, GivePowerForDangerFighter, StopGivingPower,
+         GiveMeatForGrowMeat, StopGivingMeat);
+  t.Op("CheckFightToShowInterstitial", &PlayerSecondSensor::StartFightTimer)
+      .Op("NoMeatPanelAppear", &PlayerSecondSensor::StartNoMeatPanel);
 }
 
 // --- creation -------------------------------------------------------------------

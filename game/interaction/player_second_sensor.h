@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Collider;
@@ -25,7 +26,8 @@ class GameManager;
 class PlayerController;
 
 class PlayerSecondSensor : public sv::Component {
-  SV_COMPONENT(PlayerSecondSensor)
+  // The crocodile world's sensor is its twin (world value Croc).
+  SV_COMPONENT_VARIANTS(PlayerSecondSensor, Twin)
 
   // Meat stock and levels.
   int meatCountZebra = 0;

@@ -4,6 +4,9 @@
 
 namespace game {
 
-void RegisterInteractionTypes() { sv::RegisterType<PlayerSecondSensor>(); }
+void RegisterInteractionTypes() {
+  sv::RegisterTypeAs<PlayerSecondSensor>("PlayerSecondSensor", Twin{World::Lion});
+  sv::RegisterTypeAs<PlayerSecondSensor>("PlayerSecondSensorCroc", Twin{World::Croc});
+}
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 namespace game {
 
-// PlayerSecondSensor.
+// PlayerSecondSensor and its crocodile-world twin PlayerSecondSensorCroc.
 void RegisterInteractionTypes();
 
 }  // namespace game

@@ -18,21 +18,10 @@ PreyController::PreyController() {
 }
 
 void PreyController::Describe(sv::TypeBuilder<PreyController>& t) {
-  t.Inherit<GroundFitter>()
-      .Field("maxSpeed", &PreyController::maxSpeed)
-      .Field("AccelerationSpeed", &PreyController::AccelerationSpeed)
-      .Field("preyAnimator", &PreyController::preyAnimator)
-      .Field("targetPoints", &PreyController::targetPoints)
-      .Field("pointIndex", &PreyController::pointIndex)
-      .Field("eating", &PreyController::eating)
-      .Field("walking", &PreyController::walking)
-      .Field("preyIsDead", &PreyController::preyIsDead)
-      .Field("hunterSensor", &PreyController::hunterSensor)
-      .Op("PreysWalk", &PreyController::PreysWalk)
-      .Op("PreysRunAway", &PreyController::PreysRunAway)
-      .Op("MakePreyDead", &PreyController::MakePreyDead)
-      .Op("PreyEats", &PreyController::PreyEats)
-      .Op("GoToNextEatingPoint", &PreyController::GoToNextEatingPoint);
+  t.Inherit<GroundFitter>();
+  SV_FIELDS(t, maxSpeed, AccelerationSpeed, preyAnimator, targetPoints, pointIndex, eating, walking,
+            preyIsDead, hunterSensor);
+  SV_OPS(t, PreysWalk, PreysRunAway, MakePreyDead, PreyEats, GoToNextEatingPoint);
 }
 
 void PreyController::Awake() {

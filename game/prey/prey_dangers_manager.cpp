@@ -7,16 +7,8 @@
 namespace game {
 
 void PreyDangersManager::Describe(sv::TypeBuilder<PreyDangersManager>& t) {
-  t.Field("preyDangers", &PreyDangersManager::preyDangers)
-      .Field("zones", &PreyDangersManager::zones)
-      .Field("zoneIndex", &PreyDangersManager::zoneIndex)
-      .Field("preyDangerIndex", &PreyDangersManager::preyDangerIndex)
-      .Field("timeRemaining", &PreyDangersManager::timeRemaining)
-      .Field("quickTimer", &PreyDangersManager::quickTimer)
-      .Field("longTimer", &PreyDangersManager::longTimer)
-      .Field("playerT", &PreyDangersManager::playerT)
-      .Field("howMany", &PreyDangersManager::howMany)
-      .Field("preyDangerIns", &PreyDangersManager::preyDangerIns);
+  SV_FIELDS(t, preyDangers, zones, zoneIndex, preyDangerIndex, timeRemaining, quickTimer, longTimer,
+            playerT, howMany, preyDangerIns);
 }
 
 void PreyDangersManager::Start() { timeRemaining = quickTimer; }

@@ -10,23 +10,10 @@ namespace game {
 using sv::Vec3;
 
 void RagdollMaker::Describe(sv::TypeBuilder<RagdollMaker>& t) {
-  t.Field("ragBodies", &RagdollMaker::ragBodies)
-      .Field("ragColliders", &RagdollMaker::ragColliders)
-      .Field("sensorCollider", &RagdollMaker::sensorCollider)
-      .Field("sensorRigidbody", &RagdollMaker::sensorRigidbody)
-      .Field("animator", &RagdollMaker::animator)
-      .Field("pelvisRb", &RagdollMaker::pelvisRb)
-      .Field("attackerPower", &RagdollMaker::attackerPower)
-      .Field("_maxAngulaVelocity", &RagdollMaker::_maxAngulaVelocity)
-      .Field("torquePower", &RagdollMaker::torquePower)
-      .Field("stopTorqueTime", &RagdollMaker::stopTorqueTime)
-      .Field("rolling", &RagdollMaker::rolling)
-      .Field("zebrasManager", &RagdollMaker::zebrasManager)
-      .Field("deersManager", &RagdollMaker::deersManager)
-      .Field("itsZebra", &RagdollMaker::itsZebra)
-      .Field("itsDeer", &RagdollMaker::itsDeer)
-      .Op("RagdollToDisappear", &RagdollMaker::RagdollToDisappear)
-      .Op("StopTorque", &RagdollMaker::StopTorque);
+  SV_FIELDS(t, ragBodies, ragColliders, sensorCollider, sensorRigidbody, animator, pelvisRb,
+            attackerPower, _maxAngulaVelocity, torquePower, stopTorqueTime, rolling, zebrasManager,
+            deersManager, itsZebra, itsDeer);
+  SV_OPS(t, RagdollToDisappear, StopTorque);
 }
 
 void RagdollMaker::Start() {

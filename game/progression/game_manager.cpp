@@ -26,110 +26,29 @@ void ShowAt(const std::vector<sv::Ref<sv::Object>>& list, size_t i, bool on) {
 }  // namespace
 
 void GameManager::Describe(sv::TypeBuilder<GameManager>& t) {
-  t.Order(-100)  // the saved progress exists before anyone else reads it
-      .Field("powerAmount", &GameManager::powerAmount)
-      .Field("extendShrineLevel", &GameManager::extendShrineLevel)
-      .Field("upgradeStoneAmount", &GameManager::upgradeStoneAmount)
-      .Field("upgradeStoneCost", &GameManager::upgradeStoneCost)
-      .Field("breedAmount", &GameManager::breedAmount)
-      .Field("breedCost", &GameManager::breedCost)
-      .Field("pondAmount", &GameManager::pondAmount)
-      .Field("pondCost", &GameManager::pondCost)
-      .Field("shrineAmount", &GameManager::shrineAmount)
-      .Field("shrineCost", &GameManager::shrineCost)
-      .Field("dangerFighterAmount", &GameManager::dangerFighterAmount)
-      .Field("dangerFighterCost", &GameManager::dangerFighterCost)
-      .Field("level1ExtensionCost", &GameManager::level1ExtensionCost)
-      .Field("level2ExtensionCost", &GameManager::level2ExtensionCost)
-      .Field("level3ExtensionCost", &GameManager::level3ExtensionCost)
-      .Field("childLevelCost", &GameManager::childLevelCost)
-      .Field("childCost", &GameManager::childCost)
-      .Field("deathCost", &GameManager::deathCost)
-      .Field("crocLevelCost", &GameManager::crocLevelCost)
-      .Field("childIndex", &GameManager::childIndex)
-      .Field("childCount", &GameManager::childCount)
-      .Field("grownChildCount", &GameManager::grownChildCount)
-      .Field("firstChildEatenCount", &GameManager::firstChildEatenCount)
-      .Field("currentScene", &GameManager::currentScene)
-      .Field("currentLevel", &GameManager::currentLevel)
-      .Field("nextSceneToLoad", &GameManager::nextSceneToLoad)
-      .Field("soundDelta", &GameManager::soundDelta)
-      .Field("testingTime", &GameManager::testingTime)
-      .Field("growingTreeValue", &GameManager::growingTreeValue)
-      .Field("_timeTicksStartLevel", &GameManager::_timeTicksStartLevel)
-      .Field("gameIsRunning", &GameManager::gameIsRunning)
-      .Field("tutorial", &GameManager::tutorial)
-      .Field("childTutIsDone", &GameManager::childTutIsDone)
-      .Field("GrowMeatManagerManagerIsOn", &GameManager::GrowMeatManagerManagerIsOn)
-      .Field("notPowerIsShowing", &GameManager::notPowerIsShowing)
-      .Field("powerAmountText", &GameManager::powerAmountText)
-      .Field("upgradeStoneAmountText", &GameManager::upgradeStoneAmountText)
-      .Field("breedAmountText", &GameManager::breedAmountText)
-      .Field("pondAmountText", &GameManager::pondAmountText)
-      .Field("shrineAmountText", &GameManager::shrineAmountText)
-      .Field("dangerFighterAmountText", &GameManager::dangerFighterAmountText)
-      .Field("childCostText", &GameManager::childCostText)
-      .Field("powerConAnimator", &GameManager::powerConAnimator)
-      .Field("joystickCanvas", &GameManager::joystickCanvas)
-      .Field("noPowerPanel", &GameManager::noPowerPanel)
-      .Field("comingSoonPanel", &GameManager::comingSoonPanel)
-      .Field("extensionPanel", &GameManager::extensionPanel)
-      .Field("breedPanel", &GameManager::breedPanel)
-      .Field("panelForLevels", &GameManager::panelForLevels)
-      .Field("crocPayButtons", &GameManager::crocPayButtons)
-      .Field("crocPlayButton", &GameManager::crocPlayButton)
-      .Field("extendShrineArc", &GameManager::extendShrineArc)
-      .Field("hugePreysT", &GameManager::hugePreysT)
-      .Field("ostriches", &GameManager::ostriches)
-      .Field("ostrichMeatUI", &GameManager::ostrichMeatUI)
-      .Field("pond", &GameManager::pond)
-      .Field("huntermans", &GameManager::huntermans)
-      .Field("preyDangers", &GameManager::preyDangers)
-      .Field("vultures", &GameManager::vultures)
-      .Field("shrineWithOldMat", &GameManager::shrineWithOldMat)
-      .Field("shrineWithNewMat", &GameManager::shrineWithNewMat)
-      .Field("buffalos", &GameManager::buffalos)
-      .Field("buffaloMeatUI", &GameManager::buffaloMeatUI)
-      .Field("dangerFighter", &GameManager::dangerFighter)
-      .Field("animalChooser", &GameManager::animalChooser)
-      .Field("tribes", &GameManager::tribes)
-      .Field("shrineZone", &GameManager::shrineZone)
-      .Field("shrineT", &GameManager::shrineT)
-      .Field("treeOnShrineMat", &GameManager::treeOnShrineMat)
-      .Field("extendShrineMatNoEmission", &GameManager::extendShrineMatNoEmission)
-      .Field("extendShrineMatWithEmission", &GameManager::extendShrineMatWithEmission)
-      .Field("camPosBeforeExtension", &GameManager::camPosBeforeExtension)
-      .Field("lockedAreas", &GameManager::lockedAreas)
-      .Field("cameraT", &GameManager::cameraT)
-      .Field("audioSource", &GameManager::audioSource)
-      .Field("audioClips", &GameManager::audioClips)
-      .Field("playerSecondSensor", &GameManager::playerSecondSensor)
-      .Field("upgradeStoneManager", &GameManager::upgradeStoneManager)
-      .Field("breedManager", &GameManager::breedManager)
-      .Field("pondManager", &GameManager::pondManager)
-      .Field("extendShrineManager", &GameManager::extendShrineManager)
-      .Field("dangerFighterUnlocker", &GameManager::dangerFighterUnlocker)
-      .Op("PlayerRecivePower", &GameManager::PlayerRecivePower)
-      .Op("UpdatePowerAmount", &GameManager::UpdatePowerAmount)
-      .Op("SetPowerForArrow", &GameManager::SetPowerForArrow)
-      .Op("UpdatePowerLossForStone", &GameManager::UpdatePowerLossForStone)
-      .Op("UpdatePowerLossForBreed", &GameManager::UpdatePowerLossForBreed)
-      .Op("UpdatePowerLossForPond", &GameManager::UpdatePowerLossForPond)
-      .Op("UpdatePowerLossForShrine", &GameManager::UpdatePowerLossForShrine)
-      .Op("UpdatePowerLossForDangerFighter", &GameManager::UpdatePowerLossForDangerFighter)
-      .Op("SaveStoneAmount", &GameManager::SaveStoneAmount)
-      .Op("SaveBreedAmount", &GameManager::SaveBreedAmount)
-      .Op("SavePondAmount", &GameManager::SavePondAmount)
-      .Op("SaveShrineAmount", &GameManager::SaveShrineAmount)
-      .Op("SaveDangerFighterAmount", &GameManager::SaveDangerFighterAmount)
-      .Op("SavePower", &GameManager::SavePower)
-      .Op("NoPowerPanelAppear", &GameManager::StartNoPowerPanel)
-      .Op("MakePowerSound", &GameManager::MakePowerSound)
-      .Op("MakeAppearSound", &GameManager::MakeAppearSound)
-      .Op("MakeMovingSound", &GameManager::MakeMovingSound)
-      .Op("GameIsStarted", &GameManager::GameIsStarted)
-      .Op("ReducePowerForDeath", &GameManager::ReducePowerForDeath)
-      .Op("ShowBannerWithDelay", &GameManager::ShowBannerWithDelay);
+  t.Order(-100);  // the saved progress exists before anyone else reads it
+  SV_FIELDS(
+      t, powerAmount, extendShrineLevel, upgradeStoneAmount, upgradeStoneCost, breedAmount,
+      breedCost, pondAmount, pondCost, shrineAmount, shrineCost, dangerFighterAmount,
+      dangerFighterCost, level1ExtensionCost, level2ExtensionCost, level3ExtensionCost,
+      childLevelCost, childCost, deathCost, crocLevelCost, childIndex, childCount, grownChildCount,
+      firstChildEatenCount, currentScene, currentLevel, nextSceneToLoad, soundDelta, testingTime,
+      growingTreeValue, _timeTicksStartLevel, gameIsRunning, tutorial, childTutIsDone,
+      GrowMeatManagerManagerIsOn, notPowerIsShowing, powerAmountText, upgradeStoneAmountText,
+      breedAmountText, pondAmountText, shrineAmountText, dangerFighterAmountText, childCostText,
+      powerConAnimator, joystickCanvas, noPowerPanel, comingSoonPanel, extensionPanel, breedPanel,
+      panelForLevels, crocPayButtons, crocPlayButton, extendShrineArc, hugePreysT, ostriches,
+      ostrichMeatUI, pond, huntermans, preyDangers, vultures, shrineWithOldMat, shrineWithNewMat,
+      buffalos, buffaloMeatUI, dangerFighter, animalChooser, tribes, shrineZone, shrineT,
+      treeOnShrineMat, extendShrineMatNoEmission, extendShrineMatWithEmission,
+      camPosBeforeExtension, lockedAreas, cameraT, audioSource, audioClips, playerSecondSensor,
+      upgradeStoneManager, breedManager, pondManager, extendShrineManager, dangerFighterUnlocker);
+  SV_OPS(t, PlayerRecivePower, UpdatePowerAmount, SetPowerForArrow, UpdatePowerLossForStone,
+         UpdatePowerLossForBreed, UpdatePowerLossForPond, UpdatePowerLossForShrine,
+         UpdatePowerLossForDangerFighter, SaveStoneAmount, SaveBreedAmount, SavePondAmount,
+         SaveShrineAmount, SaveDangerFighterAmount, SavePower, MakePowerSound, MakeAppearSound,
+         MakeMovingSound, GameIsStarted, ReducePowerForDeath, ShowBannerWithDelay);
+  t.Op("NoPowerPanelAppear", &GameManager::StartNoPowerPanel);
 }
 
 // --- creation and start -------------------------------------------------------

@@ -8,11 +8,8 @@
 namespace game {
 
 void AreaBounds::Describe(sv::TypeBuilder<AreaBounds>& t) {
-  t.Order(100)  // after the walkers have moved in this step
-      .Field("target", &AreaBounds::target)
-      .Field("areas", &AreaBounds::areas)
-      .Field("areaLevels", &AreaBounds::areaLevels)
-      .Field("gameManager", &AreaBounds::gameManager);
+  t.Order(100);  // after the walkers have moved in this step
+  SV_FIELDS(t, target, areas, areaLevels, gameManager);
 }
 
 void AreaBounds::Awake() {

@@ -6,8 +6,8 @@
 namespace game {
 
 void GroundSnap::Describe(sv::TypeBuilder<GroundSnap>& t) {
-  t.Order(-150)  // after the terrain has its heights, before anyone reads positions
-      .Field("sink", &GroundSnap::sink);
+  t.Order(-150);  // after the terrain has its heights, before anyone reads positions
+  SV_FIELDS(t, sink);
 }
 
 void GroundSnap::Awake() {

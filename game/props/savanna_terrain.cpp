@@ -28,17 +28,9 @@ float Noise(float x, float z, int seed) {
 }  // namespace
 
 void SavannaTerrain::Describe(sv::TypeBuilder<SavannaTerrain>& t) {
-  t.Order(-200)  // heights exist before walkers and the navigation read them
-      .Field("width", &SavannaTerrain::width)
-      .Field("depth", &SavannaTerrain::depth)
-      .Field("cellSize", &SavannaTerrain::cellSize)
-      .Field("seed", &SavannaTerrain::seed)
-      .Field("hillHeight", &SavannaTerrain::hillHeight)
-      .Field("hillScale", &SavannaTerrain::hillScale)
-      .Field("edgeRise", &SavannaTerrain::edgeRise)
-      .Field("flats", &SavannaTerrain::flats)
-      .Field("basins", &SavannaTerrain::basins)
-      .Field("waterLevel", &SavannaTerrain::waterLevel);
+  t.Order(-200);  // heights exist before walkers and the navigation read them
+  SV_FIELDS(t, width, depth, cellSize, seed, hillHeight, hillScale, edgeRise, flats, basins,
+            waterLevel);
 }
 
 float SavannaTerrain::HeightAtWorld(float x, float z) const {

@@ -187,7 +187,8 @@ class HuntWorld : public LionWorld {
     auto* s = sensorObject->AddComponent<sv::SphereCollider>();
     s->isTrigger = true;
     s->radius = 1.f;
-    hub = sensorObject->AddComponent<PlayerSecondSensor>();
+    hub = sensorType.empty() ? sensorObject->AddComponent<PlayerSecondSensor>()
+                             : sensorObject->AddComponent<PlayerSecondSensor>(sensorType);
     hub->playerController = lion;
     lion->playerSecondSensor = hub;
     if (gm) gm->playerSecondSensor = hub;
@@ -340,6 +341,7 @@ class HuntWorld : public LionWorld {
   }
 
   FlushingStore flushing;
+  std::string sensorType;  // a registered name of the sensor's class; empty: its own
   sv::Haptics haptics{sv::HapticsOptions{false, false}, &scene.time};
   std::unique_ptr<sv::Audio> audio;
 

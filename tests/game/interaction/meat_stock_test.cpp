@@ -2,6 +2,7 @@
 // changed by the operations other parts call, each change shown and stored.
 #include <functional>
 
+#include "game/interaction/register.h"
 #include "tests/game/interaction/hunt_world.h"
 
 namespace game::test {
@@ -87,6 +88,44 @@ INSTANTIATE_TEST_SUITE_P(
                                true,
                                true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The crocodile world's sensor is the same class under its twin's name: on a
+// first launch it creates its own world's keys and none of the other's.
+struct TwinCase {
+  const char* type;
+  const char* suffix;       // of the keys it must write
+  const char* otherSuffix;  // of the keys it must leave alone
+};
+void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.type; }
+
+class MeatStockTwin : public HuntWorld, public ::testing::WithParamInterface<TwinCase> {};
+
+TEST_P(MeatStockTwin, WritesOnlyItsOwnWorldsKeys) {
+  const TwinCase& c = GetParam();
+  RegisterInteractionTypes();
+  sensorType = c.type;
+  MakeHuntWorld();
+  ASSERT_EQ(hub->Type().name, c.type);
+  const std::pair<const char*, int> created[] = {{"MeatCountZebra", 0},
+                                                 {"MeatCountOstrich", 0},
+                                                 {"MeatCountBuffalo", 0},
+                                                 {"CapacityLevel", 1},
+                                                 {"StrengthLevel", 1}};
+  for (const auto& [name, value] : created) {
+    EXPECT_EQ(flushing.GetInt(std::string(name) + c.suffix, -1), value) << name;
+    EXPECT_FALSE(flushing.HasKey(std::string(name) + c.otherSuffix)) << name;
+  }
+  // A delivery is stored under the same world's key.
+  hub->meatCountZebra = 3;
+  hub->PlayerReciveMeatAndPowerFromZebra();
+  EXPECT_EQ(flushing.flushedInts[std::string("MeatCountZebra") + c.suffix], hub->meatCountZebra);
+  EXPECT_FALSE(flushing.flushedInts.count(std::string("MeatCountZebra") + c.otherSuffix));
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, MeatStockTwin,
+                         ::testing::Values(TwinCase{"PlayerSecondSensor", "", "Croc"},
+                                           TwinCase{"PlayerSecondSensorCroc", "Croc", ""}),
+                         [](const auto& info) { return std::string(info.param.type); });
 
 struct OperationCase {
   const char* name;
