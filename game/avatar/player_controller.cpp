@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/camera/cam_cam.h"
 #include "game/core/keys.h"
+#include "game/core/named_calls.h"
 #include "game/core/store_access.h"
 #include "game/progression/game_manager.h"
 
@@ -99,9 +100,7 @@ void PlayerController::LoadOrCreateSavedValues() {
 void PlayerController::Start() {
   if (CamCam* cam = camCam.get()) cameraFirstPos = cam->transform().position();
   StartFitting();
-  if (sv::Component* sensor = playerSecondSensor.get()) {
-    sensor->CallOp("SetPayButtonForSpeed", speedLevel);
-  }
+  CallNamed(playerSecondSensor.get(), calls::SetPayButtonForSpeed, speedLevel);
 }
 
 // --- each physics step ----------------------------------------------------------
@@ -240,7 +239,7 @@ void PlayerController::StartMovement() {
 void PlayerController::StartMovementWithTutorial() {
   StartMovement();
   if (motherTutIsDone) return;
-  if (sv::Component* arrow = arrowController.get()) arrow->CallOp("TargetIsMother");
+  if (sv::Component* arrow = arrowController.get()) CallNamed(arrow, calls::TargetIsMother);
 }
 
 void PlayerController::StartMovementAfterBirth() {
@@ -250,9 +249,9 @@ void PlayerController::StartMovementAfterBirth() {
   sv::Component* arrow = arrowController.get();
   if (gm && gm->tutorial && arrow) {
     arrow->gameObject().SetActive(true);
-    if (!firstChildIsBorn) arrow->CallOp("TargetIsMeatPlace");
+    if (!firstChildIsBorn) CallNamed(arrow, calls::TargetIsMeatPlace);
   }
-  if (sv::Component* sensor = playerSecondSensor.get()) sensor->CallOp("EnableSecondCollider");
+  if (InteractionHub* sensor = playerSecondSensor.get()) sensor->EnableSecondCollider();
   MoveForward = true;
   stopMoving = false;
   autoRun = false;

@@ -10,7 +10,8 @@
 
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
-#include "game/core/ground_fitter.h"
+#include "game/core/avatar.h"
+#include "game/core/interaction_hub.h"
 
 namespace sv {
 class Animator;
@@ -28,7 +29,7 @@ namespace game {
 class CamCam;
 class GameManager;
 
-class PlayerController : public GroundFitter {
+class PlayerController : public Avatar {
   SV_COMPONENT(PlayerController)
 
   // Movement.
@@ -100,7 +101,7 @@ class PlayerController : public GroundFitter {
   sv::Ref<sv::Object> joystickCanvas;
   // The tutorial arrow and the interaction sensor, reached by operation name.
   sv::Ref<sv::Component> arrowController;
-  sv::Ref<sv::Component> playerSecondSensor;
+  sv::Ref<InteractionHub> playerSecondSensor;
   sv::Vec3 cameraFirstPos{0.f};
 
   void Awake() override;
@@ -112,7 +113,7 @@ class PlayerController : public GroundFitter {
   void UpdateSpineAnimtor(float restWeight, float swayWeight);
 
   void StopMovement();
-  void StartMovement();
+  void StartMovement() override;
   void StartMovementWithTutorial();
   void StartMovementAfterBirth();
 

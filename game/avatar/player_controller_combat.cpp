@@ -10,19 +10,12 @@
 #include "engine/render/particle_system.h"
 #include "engine/sdk/haptics.h"
 #include "engine/ui/text.h"
-#include "game/avatar/damage_receiver.h"
 #include "game/avatar/player_controller.h"
+#include "game/core/damage_receiver.h"
 #include "game/core/keys.h"
 #include "game/core/store_access.h"
 
 namespace game {
-
-DamageReceiver* FindDamageReceiver(const sv::Object& target) {
-  for (const auto& c : target.components()) {
-    if (auto* r = dynamic_cast<DamageReceiver*>(c.get())) return r;
-  }
-  return nullptr;
-}
 
 // --- bite -------------------------------------------------------------------------
 
@@ -98,8 +91,12 @@ sv::Sequence PlayerController::StrikeIE(sv::Ref<PlayerController> self, sv::Ref<
 }
 
 void PlayerController::SetSecondCollider(bool enabled) {
-  if (sv::Component* sensor = playerSecondSensor.get()) {
-    sensor->CallOp(enabled ? "EnableSecondCollider" : "DisableSecondCollider");
+  InteractionHub* sensor = playerSecondSensor.get();
+  if (!sensor) return;
+  if (enabled) {
+    sensor->EnableSecondCollider();
+  } else {
+    sensor->DisableSecondCollider();
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/camera.h"
-#include "game/avatar/player_controller.h"
+#include "game/core/named_calls.h"
 
 namespace game {
 
@@ -19,7 +19,7 @@ void CamCam::Describe(sv::TypeBuilder<CamCam>& t) {
 }
 
 void CamCam::Awake() {
-  playerController = scene().FindObjectOfType<PlayerController>();
+  playerController = scene().FindObjectOfType<Avatar>();
   _camera = GetComponent<sv::Camera>();
 }
 
@@ -76,8 +76,8 @@ sv::Sequence CamCam::FirstDangerIE(sv::Ref<CamCam> self, sv::Ref<sv::Object> dan
   CamCam* cam = self.get();
   if (!cam) co_return;
   cam->notShowingPlayer = false;
-  if (PlayerController* pc = cam->playerController.get()) pc->StartMovement();
-  if (sv::Component* arrow = cam->arrowController.get()) arrow->CallOp("TargetIsFirstDanger");
+  if (Avatar* pc = cam->playerController.get()) pc->StartMovement();
+  CallNamed(cam->arrowController.get(), calls::TargetIsFirstDanger);
 }
 
 sv::Sequence CamCam::MotherIE(sv::Ref<CamCam> self, sv::Ref<sv::Object> theMother) {
@@ -95,7 +95,7 @@ sv::Sequence CamCam::MotherIE(sv::Ref<CamCam> self, sv::Ref<sv::Object> theMothe
   CamCam* cam = self.get();
   if (!cam) co_return;
   cam->notShowingPlayer = false;
-  if (PlayerController* pc = cam->playerController.get()) pc->StartMovement();
+  if (Avatar* pc = cam->playerController.get()) pc->StartMovement();
 }
 
 sv::Sequence CamCam::MotherInCrocIE(sv::Ref<CamCam> self) {

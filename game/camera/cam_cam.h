@@ -5,14 +5,13 @@
 // the camera; the avatar's steering is measured from the yaw it has.
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
+#include "game/core/avatar.h"
 
 namespace sv {
 class Camera;
 }
 
 namespace game {
-
-class PlayerController;
 
 class CamCam : public sv::Component {
   SV_COMPONENT(CamCam)
@@ -23,7 +22,7 @@ class CamCam : public sv::Component {
   bool animalIsRunning = false;
   bool notShowingPlayer = false;
   sv::Ref<sv::Camera> _camera;
-  sv::Ref<PlayerController> playerController;
+  sv::Ref<Avatar> playerController;
   sv::Ref<sv::Component> arrowController;
   sv::Ref<sv::Component> arrowControllerCroc;
   sv::Ref<sv::Object> mother;

@@ -16,23 +16,18 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/avatar/damage_receiver.h"
 #include "game/avatar/player_controller.h"
+#include "game/core/damage_receiver.h"
 #include "game/core/keys.h"
+#include "game/core/named_calls.h"
 #include "game/core/store_access.h"
+#include "game/core/ui_helpers.h"
+#include "game/prey/prey_sensor.h"
 #include "game/progression/game_manager.h"
 
 namespace game {
 
 namespace {
-
-void Show(const sv::Ref<sv::Object>& o, bool on) {
-  if (sv::Object* p = o.get()) p->SetActive(on);
-}
-
-void SetLabel(const sv::Ref<sv::Text>& label, const std::string& text) {
-  if (sv::Text* t = label.get()) t->text = text;
-}
 
 bool IsCorpse(const std::string& tag) {
   return tag == "ZebraCorpse" || tag == "OstrichCorpse" || tag == "BuffaloCorpse";
@@ -98,8 +93,8 @@ void PlayerSecondSensor::LoadOrCreateMeat() {
     SetLabel(strengthLevelText, "Lvl. 1");
   }
   // The upgrade buttons come with their own operations; until then these end.
-  CallOp("SetPayButtonForCapacity", capacityLevel);
-  CallOp("SetPayButtonForStrength", strengthLevel);
+  CallNamed(this, calls::SetPayButtonForCapacity, capacityLevel);
+  CallNamed(this, calls::SetPayButtonForStrength, strengthLevel);
 }
 
 void PlayerSecondSensor::ShowLevel(const sv::Ref<sv::Text>& label,
@@ -186,7 +181,7 @@ void PlayerSecondSensor::OnTriggerEnter(sv::Collider& other) {
     StartFightTimer();
     if (tutorial && !meatOnGroundIsSeen) {
       meatOnGroundIsSeen = true;
-      ArrowStep("TargetIsMeat");
+      ArrowStep(calls::TargetIsMeat);
     }
     return;
   }
@@ -204,7 +199,7 @@ void PlayerSecondSensor::OnTriggerEnter(sv::Collider& other) {
     if (tutorial && !dontShowFirstDanger) {
       dontShowFirstDanger = true;
       Show(firstDangerWarner, true);
-      ArrowStep("TargetIsHaven");
+      ArrowStep(calls::TargetIsHaven);
     }
   }
   if (tag == "Hole" && hasMeat) DeliverMeat();
@@ -220,10 +215,10 @@ void PlayerSecondSensor::OnTriggerExit(sv::Collider& other) {
 void PlayerSecondSensor::LandBite(sv::Collider& preySensor) {
   PlayerController* lion = playerController.get();
   if (!lion || !lion->canHit) return;
-  sv::Component* prey = preySensor.gameObject().GetComponent("PreySensor");
+  PreySensor* prey = preySensor.gameObject().GetComponent<PreySensor>();
   if (!prey) return;
   lion->canHit = false;
-  prey->CallOp("MakePreyDeadd", sv::Ref<sv::Object>(&gameObject()));
+  prey->MakePreyDeadd(sv::Ref<sv::Object>(&gameObject()));
   // The corpse offers its meat once it has stopped rolling.
   preySensor.SetEnabled(false);
   PlayHitEffect();
@@ -257,38 +252,15 @@ void PlayerSecondSensor::PlayHitEffect() {
 void PlayerSecondSensor::DrinkAt(sv::Collider& water) {
   PlayerController* lion = playerController.get();
   // The water stays on unless someone is there to drink and switch it back.
-  if (!lion || !lion->Type().Op("DrinkWater")) return;
+  if (!HasNamed(lion, calls::DrinkWater)) return;
   water.SetEnabled(false);
-  lion->CallOp("DrinkWater", sv::Ref<sv::Object>(&water.gameObject()));
+  CallNamed(lion, calls::DrinkWater, sv::Ref<sv::Object>(&water.gameObject()));
 }
 
 // --- the tutorial arrow and the interstitial placement --------------------------
 
-void PlayerSecondSensor::ArrowStep(const char* op) {
-  if (sv::Component* arrow = playerArrowController.get()) arrow->CallOp(op);
-}
-
-bool PlayerSecondSensor::ArrowFlag(const char* field) const {
-  sv::Component* arrow = playerArrowController.get();
-  if (!arrow) return false;
-  const sv::FieldInfo* f = arrow->Type().Field(field);
-  if (!f) return false;
-  sv::Json v = f->write(*arrow);
-  return v.is_boolean() && v.get<bool>();
-}
-
-void PlayerSecondSensor::SetArrowFlag(const char* field, bool value) {
-  sv::Component* arrow = playerArrowController.get();
-  if (!arrow) return;
-  const sv::FieldInfo* f = arrow->Type().Field(field);
-  if (!f || f->typeName != std::string("bool")) return;
-  struct NoRefs : sv::RefResolver {
-    sv::Object* ResolveObject(const std::string&) override { return nullptr; }
-    sv::Component* ResolveComponent(const std::string&, bool (*)(const sv::Component*)) override {
-      return nullptr;
-    }
-  } none;
-  f->read(*arrow, sv::Json(value), none);
+void PlayerSecondSensor::ArrowStep(const NamedCall& op) {
+  CallNamed(playerArrowController.get(), op);
 }
 
 void PlayerSecondSensor::AskForInterstitial(float seconds) {
@@ -301,7 +273,7 @@ void PlayerSecondSensor::AskForInterstitial(float seconds) {
     interstitialManager = found;
   }
   if (sv::Component* ads = interstitialManager.get()) {
-    ads->CallOp("ShowInterstitialWithDelay", seconds);
+    CallNamed(ads, calls::ShowInterstitialWithDelay, seconds);
   }
 }
 
@@ -323,10 +295,11 @@ sv::Sequence PlayerSecondSensor::FillMeat(MeatKind kind, sv::Ref<sv::Collider> c
 void PlayerSecondSensor::TakeMeatFrom(MeatKind kind, sv::Collider* corpse) {
   GameManager* gm = gameManager.get();
   if (kind == MeatKind::Zebra && gm && gm->tutorial) {
-    if (!meatAndHoleTutisDone) ArrowStep("TargetIsHaven");
-    if (ArrowFlag("childTutIsDone") && !ArrowFlag("zebrasTutsIsDone")) {
-      SetArrowFlag("zebrasTutsIsDone", true);
-      ArrowStep("TargetIsHaven");
+    if (!meatAndHoleTutisDone) ArrowStep(calls::TargetIsHaven);
+    if (NamedFlag(playerArrowController.get(), calls::childTutIsDone) &&
+        !NamedFlag(playerArrowController.get(), calls::zebrasTutsIsDone)) {
+      SetNamedFlag(playerArrowController.get(), calls::zebrasTutsIsDone, true);
+      ArrowStep(calls::TargetIsHaven);
     }
   }
   if (PlayerController* lion = playerController.get()) lion->MeatIsGrabbed();
@@ -346,8 +319,8 @@ void PlayerSecondSensor::TakeMeatFrom(MeatKind kind, sv::Collider* corpse) {
     meatIns = piece;
   }
   if (corpse) {
-    if (sv::Component* prey = corpse->gameObject().GetComponent("PreySensor")) {
-      prey->CallOp("ShineEffect", false);
+    if (PreySensor* prey = corpse->gameObject().GetComponent<PreySensor>()) {
+      prey->StartShineEffect(false);
     }
   }
   fillingAmount = 0.f;
@@ -379,21 +352,22 @@ void PlayerSecondSensor::DeliverMeat() {
       // The lesson goes on by the zebra stock before this delivery.
       switch (meatCountZebra) {
         case 2:
-          ArrowStep("TargetIsMother");
+          ArrowStep(calls::TargetIsMother);
           break;
         case 1:
-          ArrowStep(lakeIsSeen ? "TargetIsUpgradeStone" : "TargetIsLake");
+          ArrowStep(lakeIsSeen ? calls::TargetIsUpgradeStone : calls::TargetIsLake);
           break;
         case 0:
-          ArrowStep("TargetIsPrey");
+          ArrowStep(calls::TargetIsPrey);
           break;
         default:
           break;
       }
     }
-    if (ArrowFlag("zebrasTutsIsDone") && !ArrowFlag("lastMeatTut")) {
-      SetArrowFlag("lastMeatTut", true);
-      ArrowStep("TargetIsMeatPlaceAgain");
+    if (NamedFlag(playerArrowController.get(), calls::zebrasTutsIsDone) &&
+        !NamedFlag(playerArrowController.get(), calls::lastMeatTut)) {
+      SetNamedFlag(playerArrowController.get(), calls::lastMeatTut, true);
+      ArrowStep(calls::TargetIsMeatPlaceAgain);
     }
   }
   if (sv::Object* piece = meatIns.get()) {

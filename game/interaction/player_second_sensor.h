@@ -10,6 +10,8 @@
 
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
+#include "game/core/interaction_hub.h"
+#include "game/core/named_calls.h"
 #include "game/core/world.h"
 
 namespace sv {
@@ -25,7 +27,7 @@ namespace game {
 class GameManager;
 class PlayerController;
 
-class PlayerSecondSensor : public sv::Component {
+class PlayerSecondSensor : public InteractionHub {
   // The crocodile world's sensor is its twin (world value Croc).
   SV_COMPONENT_VARIANTS(PlayerSecondSensor, Twin)
 
@@ -110,8 +112,8 @@ class PlayerSecondSensor : public sv::Component {
   void PlayerReciveMeatAndPowerFromBuffalo();
   void SetMeatAndPowerForArrow(int meatAmount, int powerAmount);
   void CheckHasMeat();
-  void DisableSecondCollider();
-  void EnableSecondCollider();
+  void DisableSecondCollider() override;
+  void EnableSecondCollider() override;
   sv::Sequence CheckFightToShowInterstitial();
   sv::Sequence NoMeatPanelAppear();
 
@@ -122,7 +124,7 @@ class PlayerSecondSensor : public sv::Component {
   void GivePowerForPond(sv::Ref<sv::Object> _target);
   void GivePowerForShrine(sv::Ref<sv::Object> _target);
   void GivePowerForDangerFighter(sv::Ref<sv::Object> _target);
-  void StopGivingPower();
+  void StopGivingPower() override;
   void GiveMeatForGrowMeat(sv::Ref<sv::Object> _target);
   void StopGivingMeat();
 
@@ -144,11 +146,10 @@ class PlayerSecondSensor : public sv::Component {
   void PlayHitEffect();
   void DeliverMeat();
   void DrinkAt(sv::Collider& water);
-  void ArrowStep(const char* op);
+  // One step of the tutorial arrow, which is reached by name until it is built.
+  void ArrowStep(const NamedCall& op);
   // Asks the interstitial placement for an ad after `seconds`.
   void AskForInterstitial(float seconds);
-  bool ArrowFlag(const char* field) const;
-  void SetArrowFlag(const char* field, bool value);
   // Mouth attachment shared by filled and picked-up pieces.
   void HoldInMouth(sv::Object& piece);
 

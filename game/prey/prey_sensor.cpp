@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderable.h"
+#include "game/core/named_calls.h"
 #include "game/prey/prey_controller.h"
 #include "game/prey/ragdoll_maker.h"
 #include "game/progression/game_manager.h"
@@ -59,10 +60,10 @@ void PreySensor::MakePreyDeadd(sv::Transform& attackerT) {
   gameObject().tag = corpseTag;
   if (hunterman) {
     if (LionLevel) {
-      if (sv::Component* h = huntermanScript.get()) h->CallOp("MakeHuntermanDead");
+      CallNamed(huntermanScript.get(), calls::MakeHuntermanDead);
     }
     if (crocLevel) {
-      if (sv::Component* h = huntermanScriptCroc.get()) h->CallOp("MakeHuntermanDead");
+      CallNamed(huntermanScriptCroc.get(), calls::MakeHuntermanDeadCroc);
     }
     gameObject().SetActive(false);
     return;

@@ -13,17 +13,9 @@
 #include "engine/ui/text.h"
 #include "game/core/keys.h"
 #include "game/core/store_access.h"
+#include "game/core/ui_helpers.h"
 
 namespace game {
-
-namespace {
-void Show(const sv::Ref<sv::Object>& o, bool on) {
-  if (sv::Object* p = o.get()) p->SetActive(on);
-}
-void ShowAt(const std::vector<sv::Ref<sv::Object>>& list, size_t i, bool on) {
-  if (i < list.size()) Show(list[i], on);
-}
-}  // namespace
 
 void GameManager::Describe(sv::TypeBuilder<GameManager>& t) {
   t.Order(-100);  // the saved progress exists before anyone else reads it
@@ -187,10 +179,6 @@ void GameManager::ShowBannerWithDelay() {
 
 // --- labels and sounds ----------------------------------------------------------
 
-void GameManager::SetLabel(const sv::Ref<sv::Text>& label, const std::string& text) {
-  if (sv::Text* t = label.get()) t->text = text;
-}
-
 void GameManager::RefreshPowerLabel() { SetLabel(powerAmountText, std::to_string(powerAmount)); }
 
 void GameManager::PlayClip(size_t index) {
@@ -263,39 +251,33 @@ bool GameManager::MoveUnitInto(int& amount, int cost, const sv::Ref<sv::Text>& l
   return amount >= cost;
 }
 
-void GameManager::StationBought(const char* unlockOp) {
-  if (sv::Component* sensor = playerSecondSensor.get()) sensor->CallOp("StopGivingPower");
-  std::string op = unlockOp;
-  sv::Component* station = nullptr;
-  if (op == "StoneGetsUnlocked") station = upgradeStoneManager.get();
-  if (op == "BreedGetsUnlocked") station = breedManager.get();
-  if (op == "PondIsUnlocked") station = pondManager.get();
-  if (op == "ShrineGetsUnlocked") station = extendShrineManager.get();
-  if (op == "DangerFighterGetsUnlocked") station = dangerFighterUnlocker.get();
-  if (station) station->CallOp(op);
+void GameManager::StationBought(const sv::Ref<sv::Component>& station, const NamedCall& unlock) {
+  if (InteractionHub* sensor = playerSecondSensor.get()) sensor->StopGivingPower();
+  CallNamed(station.get(), unlock);
 }
 
 void GameManager::UpdatePowerLossForStone() {
   if (MoveUnitInto(upgradeStoneAmount, upgradeStoneCost, upgradeStoneAmountText, "/50")) {
-    StationBought("StoneGetsUnlocked");
+    StationBought(upgradeStoneManager, calls::StoneGetsUnlocked);
   }
 }
 void GameManager::UpdatePowerLossForBreed() {
   if (MoveUnitInto(breedAmount, breedCost, breedAmountText, "/50")) {
-    StationBought("BreedGetsUnlocked");
+    StationBought(breedManager, calls::BreedGetsUnlocked);
   }
 }
 void GameManager::UpdatePowerLossForPond() {
-  if (MoveUnitInto(pondAmount, pondCost, pondAmountText, "/100")) StationBought("PondIsUnlocked");
+  if (MoveUnitInto(pondAmount, pondCost, pondAmountText, "/100"))
+    StationBought(pondManager, calls::PondIsUnlocked);
 }
 void GameManager::UpdatePowerLossForShrine() {
   if (MoveUnitInto(shrineAmount, shrineCost, shrineAmountText, "/50")) {
-    StationBought("ShrineGetsUnlocked");
+    StationBought(extendShrineManager, calls::ShrineGetsUnlocked);
   }
 }
 void GameManager::UpdatePowerLossForDangerFighter() {
   if (MoveUnitInto(dangerFighterAmount, dangerFighterCost, dangerFighterAmountText, "/150")) {
-    StationBought("DangerFighterGetsUnlocked");
+    StationBought(dangerFighterUnlocker, calls::DangerFighterGetsUnlocked);
   }
 }
 

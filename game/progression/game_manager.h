@@ -7,6 +7,8 @@
 
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
+#include "game/core/interaction_hub.h"
+#include "game/core/named_calls.h"
 
 namespace sv {
 class Text;
@@ -15,9 +17,6 @@ class AudioSource;
 }  // namespace sv
 
 namespace game {
-
-class CamCam;
-class PlayerController;
 
 class GameManager : public sv::Component {
   SV_COMPONENT(GameManager)
@@ -71,14 +70,13 @@ class GameManager : public sv::Component {
   std::vector<sv::Ref<sv::Object>> lockedAreas;
 
   // Other references.
-  sv::Ref<CamCam> camCam;
   sv::Ref<sv::Object> cameraT;
-  sv::Ref<PlayerController> playerController;
   sv::Ref<sv::AudioSource> audioSource;
-  // Collaborators of later subsystems, reached by operation name so a world
+  sv::Ref<InteractionHub> playerSecondSensor;
+  // The stations, reached by operation name until they are built; a world
   // without them still runs.
-  sv::Ref<sv::Component> playerSecondSensor, upgradeStoneManager, breedManager, pondManager,
-      extendShrineManager, dangerFighterUnlocker;
+  sv::Ref<sv::Component> upgradeStoneManager, breedManager, pondManager, extendShrineManager,
+      dangerFighterUnlocker;
   // 0 power, 1 appear, 2 moving.
   std::vector<std::string> audioClips = {"Power", "Appear", "Moving"};
   sv::WaitForSeconds twoSecondDelay{2.f};
@@ -123,13 +121,12 @@ class GameManager : public sv::Component {
   // Writes one amount and flushes.
   void SaveAmount(const std::string& key, int amount);
   void FirstLogin();
-  void SetLabel(const sv::Ref<sv::Text>& label, const std::string& text);
   void RefreshPowerLabel();
   void RefreshStationLabels();
   void PlayClip(size_t index);
   // Moves one unit into a station; true when it has just been bought.
   bool MoveUnitInto(int& amount, int cost, const sv::Ref<sv::Text>& label, const char* priceText);
-  void StationBought(const char* station);
+  void StationBought(const sv::Ref<sv::Component>& station, const NamedCall& unlock);
 };
 
 }  // namespace game

@@ -73,32 +73,40 @@ inline std::shared_ptr<const sv::AnimatorController> ContentLionController() {
   calls.emplace_back(name);
 }
 
-// Stands in for the tutorial arrow and the interaction sensor: notes every
-// operation the lion or the camera calls on it. Also owns test sequences.
+// Stands in for the tutorial arrow: notes every step the lion or the camera
+// asks of it. Also owns test sequences.
 class Recorder : public sv::Component {
   SV_COMPONENT(Recorder)
 
  public:
   std::vector<std::string> calls;
-  std::vector<int> speedLevels;
   void TargetIsMother() { Note(calls, "TargetIsMother"); }
   void TargetIsMeatPlace() { Note(calls, "TargetIsMeatPlace"); }
   void TargetIsFirstDanger() { Note(calls, "TargetIsFirstDanger"); }
-  void EnableSecondCollider() { Note(calls, "EnableSecondCollider"); }
-  void DisableSecondCollider() { Note(calls, "DisableSecondCollider"); }
+};
+
+inline void Recorder::Describe(sv::TypeBuilder<Recorder>& t) {
+  SV_OPS(t, TargetIsMother, TargetIsMeatPlace, TargetIsFirstDanger);
+}
+
+// Stands in for the interaction sensor: notes what the lion asks of it.
+class HubRecorder : public InteractionHub {
+  SV_COMPONENT(HubRecorder)
+
+ public:
+  std::vector<std::string> calls;
+  std::vector<int> speedLevels;
+  void StopGivingPower() override { Note(calls, "StopGivingPower"); }
+  void EnableSecondCollider() override { Note(calls, "EnableSecondCollider"); }
+  void DisableSecondCollider() override { Note(calls, "DisableSecondCollider"); }
   void SetPayButtonForSpeed(int level) {
     Note(calls, "SetPayButtonForSpeed");
     speedLevels.push_back(level);
   }
 };
 
-inline void Recorder::Describe(sv::TypeBuilder<Recorder>& t) {
-  t.Op("TargetIsMother", &Recorder::TargetIsMother)
-      .Op("TargetIsMeatPlace", &Recorder::TargetIsMeatPlace)
-      .Op("TargetIsFirstDanger", &Recorder::TargetIsFirstDanger)
-      .Op("EnableSecondCollider", &Recorder::EnableSecondCollider)
-      .Op("DisableSecondCollider", &Recorder::DisableSecondCollider)
-      .Op("SetPayButtonForSpeed", &Recorder::SetPayButtonForSpeed);
+inline void HubRecorder::Describe(sv::TypeBuilder<HubRecorder>& t) {
+  SV_OPS(t, SetPayButtonForSpeed);
 }
 
 struct WorldOptions {
@@ -211,7 +219,7 @@ class LionWorld : public ::testing::Test {
     lion->speedPayButtons = speedButtons = build->CreateObject("SpeedPayButtons", canvas);
     lion->joystickCanvas = stickObject;
     arrow = build->CreateObject("Arrow")->AddComponent<Recorder>();
-    sensor = build->CreateObject("SecondSensor", player)->AddComponent<Recorder>();
+    sensor = build->CreateObject("SecondSensor", player)->AddComponent<HubRecorder>();
     lion->arrowController = arrow;
     lion->playerSecondSensor = sensor;
     cam->target = player;
@@ -278,7 +286,7 @@ class LionWorld : public ::testing::Test {
   sv::Text* speedLabel = nullptr;
   sv::Object* speedButtons = nullptr;
   Recorder* arrow = nullptr;
-  Recorder* sensor = nullptr;
+  HubRecorder* sensor = nullptr;
 };
 
 }  // namespace game::test

@@ -10,8 +10,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/sdk/haptics.h"
-#include "game/avatar/damage_receiver.h"
 #include "game/avatar/player_first_sensor.h"
+#include "game/core/damage_receiver.h"
 #include "game/core/keys.h"
 #include "tests/game/avatar/lion_world.h"
 

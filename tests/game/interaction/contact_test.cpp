@@ -30,12 +30,12 @@ TEST_P(BiteContact, LandsOnlyWithTheLionsPermissionAndEndsWhenTheOtherSideIsMiss
   PreySensor* prey = nullptr;
   Victim* vulture = nullptr;
   if (c.withSensor) {
-    if (std::string(c.tag) == "PreySensor") prey = other->AddComponent<PreySensor>();
+    if (std::string(c.tag) == "PreySensor") prey = PreyHit(*other);
     if (std::string(c.tag) == "Vulture") vulture = other->AddComponent<Victim>();
   }
   lion->canHit = c.canHit;
   Steps(2);
-  const bool landed = (prey && !prey->killedBy.empty()) || (vulture && !vulture->blows.empty());
+  const bool landed = (prey && other->tag == "ZebraCorpse") || (vulture && !vulture->blows.empty());
   EXPECT_EQ(landed, c.lands);
   EXPECT_EQ(ColliderOf(other)->enabled(), !c.lands);
   EXPECT_EQ(lion->canHit, c.canHit && !c.lands);
@@ -44,7 +44,6 @@ TEST_P(BiteContact, LandsOnlyWithTheLionsPermissionAndEndsWhenTheOtherSideIsMiss
   if (!c.lands) return;
   EXPECT_NEAR(sv::Distance(hit->transform().position(), Vec3(0.f, 1.f, 1.5f)), 0.f, 1e-3f);
   if (prey) {
-    EXPECT_THAT(prey->killedBy, ElementsAre(sensorObject));
     EXPECT_EQ(other->tag, "ZebraCorpse");
   }
   if (vulture) {
@@ -74,7 +73,7 @@ TEST_F(Contacts, WalkingAtAZebraBitesItAndItsCorpseFillsTheMouth) {
   MakeHuntWorld();
   PreySensor* zebra = Corpse("PreySensor", Vec3(0.f, 0.8f, 9.f));
   Stick(sv::Vec2(0.f, 1.f));
-  int steps = StepsUntil([&] { return !zebra->killedBy.empty(); }, 300);
+  int steps = StepsUntil([&] { return zebra->gameObject().tag == "ZebraCorpse"; }, 300);
   ASSERT_LT(steps, 300) << "the lion never landed its bite";
   Stick(std::nullopt);
   // The range opened the window first; the mouth used it up.
@@ -91,7 +90,7 @@ TEST_F(Contacts, WalkingAtAZebraBitesItAndItsCorpseFillsTheMouth) {
   ColliderOf(&zebra->gameObject())->SetEnabled(true);
   StepsUntil([&] { return hub->hasMeat; }, 100);
   ASSERT_TRUE(hub->hasMeat);
-  EXPECT_THAT(zebra->shines, ElementsAre(false));
+  EXPECT_EQ(PiecesTaken(*zebra), 1);
   EXPECT_EQ(hub->meatIns->transform.parent(), &mouth->transform);
 }
 

@@ -14,35 +14,14 @@
 #include "engine/audio/audio.h"
 #include "engine/sdk/camera_shake.h"
 #include "engine/sdk/haptics.h"
-#include "game/avatar/damage_receiver.h"
 #include "game/avatar/player_first_sensor.h"
+#include "game/core/damage_receiver.h"
 #include "game/core/keys.h"
 #include "game/interaction/player_second_sensor.h"
+#include "game/prey/prey_sensor.h"
 #include "tests/game/avatar/lion_world.h"
 
 namespace game::test {
-
-// A prey's hit trigger: killed by a bite, gives meat as a corpse.
-class PreySensor : public sv::Component {
-  SV_COMPONENT(PreySensor)
-
- public:
-  std::string corpseTag = "ZebraCorpse";
-  int numberOfRemainMeat = 3;
-  std::vector<sv::Object*> killedBy;
-  std::vector<bool> shines;  // warning flag of each piece taken
-  void MakePreyDeadd(sv::Ref<sv::Object> attackerT) {
-    killedBy.push_back(attackerT.get());
-    gameObject().tag = corpseTag;
-  }
-  void ShineEffect(bool warning) {
-    shines.push_back(warning);
-    --numberOfRemainMeat;
-  }
-};
-inline void PreySensor::Describe(sv::TypeBuilder<PreySensor>& t) {
-  t.Op("MakePreyDeadd", &PreySensor::MakePreyDeadd).Op("ShineEffect", &PreySensor::ShineEffect);
-}
 
 // A vulture's or predator's sensor: notes the blows it takes.
 class Victim : public sv::Component, public DamageReceiver {
@@ -316,9 +295,17 @@ class HuntWorld : public LionWorld {
     return o;
   }
   // A corpse of `tag` lying at `at`, ready to give meat.
+  // A prey's hit trigger is one that is still tagged "PreySensor".
   PreySensor* Corpse(const std::string& tag, const sv::Vec3& at) {
-    return Thing(tag, at, 0.6f)->AddComponent<PreySensor>();
+    return PreyHit(*Thing(tag, at, 0.6f));
   }
+  // The hit trigger of a zebra with no body: a bite only retags it.
+  static PreySensor* PreyHit(sv::Object& o) {
+    auto* s = o.AddComponent<PreySensor>();
+    s->corpseTag = "ZebraCorpse";
+    return s;
+  }
+  static int PiecesTaken(const PreySensor& s) { return 3 - s.numberOfRemainMeat; }
   // Puts the lion where its sensor overlaps the meat hole.
   void GoHome() { player->transform.SetPosition(hole->transform.position() - sv::Vec3(0, 0, 1)); }
   void GoAway() { player->transform.SetPosition(sv::Vec3(60.f, 0.f, 60.f)); }

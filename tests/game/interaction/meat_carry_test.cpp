@@ -42,7 +42,7 @@ TEST_P(FillAndDeliver, ACorpseFillsThePieceAndTheHoleTurnsItIntoStockAndPower) {
   EXPECT_FALSE(fillingCanvas->activeSelf());
   EXPECT_FALSE(lion->stopMoving);
   EXPECT_FLOAT_EQ(hub->fillingAmount, 0.f);
-  EXPECT_THAT(corpse->shines, ElementsAre(false));
+  EXPECT_EQ(PiecesTaken(*corpse), 1);
 
   sv::Object* piece = hub->meatIns.get();
   ASSERT_NE(piece, nullptr);
@@ -106,9 +106,9 @@ TEST_F(Carrying, TwoCorpsesAtOnceFillTwiceAsFastAndGiveOnePiece) {
   PreySensor* b = Corpse("OstrichCorpse", Vec3(0.4f, 0.8f, 1.f));
   const int steps = StepsUntil([&] { return hub->hasMeat; }, 200);
   EXPECT_NEAR(static_cast<float>(steps) * kStep, 0.5f, 0.05f);
-  EXPECT_EQ(a->shines.size() + b->shines.size(), 1u);
+  EXPECT_EQ(PiecesTaken(*a) + PiecesTaken(*b), 1);
   Steps(30);
-  EXPECT_EQ(a->shines.size() + b->shines.size(), 1u);
+  EXPECT_EQ(PiecesTaken(*a) + PiecesTaken(*b), 1);
   EXPECT_EQ(mouth->transform.childCount(), 1u);
 }
 
@@ -124,7 +124,7 @@ TEST_F(Carrying, LeavingACorpseEmptiesTheCircleButTheFillStartsAgainAndCompletes
   EXPECT_TRUE(fillingCanvas->activeSelf()) << "and filling goes on";
   const int steps = StepsUntil([&] { return hub->hasMeat; }, 200);
   EXPECT_NEAR(static_cast<float>(steps + 2) * kStep, 1.f, 0.06f);
-  EXPECT_THAT(corpse->shines, ElementsAre(false));
+  EXPECT_EQ(PiecesTaken(*corpse), 1);
 }
 
 TEST_F(Carrying, APickedUpPieceIsCarriedUntouchedAndNoFillTakesAnother) {
@@ -148,7 +148,7 @@ TEST_F(Carrying, APickedUpPieceIsCarriedUntouchedAndNoFillTakesAnother) {
   Steps(80);
   EXPECT_FALSE(lion->stopMoving);
   EXPECT_FALSE(fillingCanvas->activeSelf());
-  EXPECT_THAT(corpse->shines, IsEmpty());
+  EXPECT_EQ(PiecesTaken(*corpse), 0);
   EXPECT_EQ(hub->meatIns.get(), loose);
 
   GoHome();

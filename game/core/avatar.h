@@ -1,0 +1,16 @@
+#pragma once
+// What other parts ask of the player's avatar (the camera director restarts
+// it after a scripted moment). The avatar's library links theirs, so they
+// reach it through this base it derives from.
+#include "game/core/ground_fitter.h"
+
+namespace game {
+
+class Avatar : public GroundFitter {
+  SV_COMPONENT(Avatar)
+
+  // Lets the player steer again.
+  virtual void StartMovement() = 0;
+};
+
+}  // namespace game

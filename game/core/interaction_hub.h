@@ -1,0 +1,18 @@
+#pragma once
+// What the avatar and the progression manager ask of the player's
+// interaction sensor. The sensor's library links theirs, so they reach it
+// through this small base it derives from.
+#include "engine/core/component.h"
+
+namespace game {
+
+class InteractionHub : public sv::Component {
+  SV_COMPONENT(InteractionHub)
+
+  // Ends a power hand-over to a station and saves the wallet.
+  virtual void StopGivingPower() = 0;
+  virtual void EnableSecondCollider() = 0;
+  virtual void DisableSecondCollider() = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,180 @@
+// The names game code and the registry must agree on: every call the code
+// makes by name, and the design names each shared class serves under.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+
+#include "app/register.h"
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "game/core/named_calls.h"
+#include "game/core/world.h"
+#include "game/prey/herd_manager.h"
+
+namespace game {
+namespace {
+
+using Name = std::pair<std::string, std::string>;  // type, operation or field
+
+// Calls whose target is not built yet. Remove an entry when its target lands:
+// the test then holds the code's spelling against the real type.
+const std::set<Name> kStillToBuild = {
+    {"PlayerSecondSensor", "SetPayButtonForSpeed"},
+    {"PlayerSecondSensor", "SetPayButtonForCapacity"},
+    {"PlayerSecondSensor", "SetPayButtonForStrength"},
+    {"PlayerController", "DrinkWater"},
+    {"ArrowController", "TargetIsHaven"},
+    {"ArrowController", "TargetIsPrey"},
+    {"ArrowController", "TargetIsLake"},
+    {"ArrowController", "TargetIsUpgradeStone"},
+    {"ArrowController", "TargetIsMother"},
+    {"ArrowController", "TargetIsMeat"},
+    {"ArrowController", "TargetIsMeatPlace"},
+    {"ArrowController", "TargetIsMeatPlaceAgain"},
+    {"ArrowController", "TargetIsFirstDanger"},
+    {"ArrowController", "childTutIsDone"},
+    {"ArrowController", "zebrasTutsIsDone"},
+    {"ArrowController", "lastMeatTut"},
+    {"InterstitialManager", "ShowInterstitialWithDelay"},
+    {"Hunterman", "MakeHuntermanDead"},
+    {"HuntermanCroc", "MakeHuntermanDead"},
+    {"UpgradeStoneManager", "StoneGetsUnlocked"},
+    {"BreedManager", "BreedGetsUnlocked"},
+    {"PondManager", "PondIsUnlocked"},
+    {"ExtendShrineManager", "ShrineGetsUnlocked"},
+    {"DangerFighterUnlocker", "DangerFighterGetsUnlocked"},
+};
+
+bool Has(const sv::TypeInfo& type, const NamedCall& call) {
+  return call.field ? type.Field(call.name) != nullptr : type.Op(call.name) != nullptr;
+}
+
+TEST(NamedCalls, EveryNameTheCodeCallsExistsOnItsTypeOrWaitsForIt) {
+  app::RegisterAllTypes();
+  std::set<Name> listed;
+  for (const NamedCall& call : kNamedCalls) {
+    const Name name{call.type, call.name};
+    EXPECT_TRUE(listed.insert(name).second) << call.type << "." << call.name << " listed twice";
+    const sv::TypeInfo* type = sv::FindType(call.type);
+    const bool exists = type && Has(*type, call);
+    if (kStillToBuild.count(name)) {
+      EXPECT_FALSE(exists) << call.type << "." << call.name
+                           << " exists now: take it off the still-to-build list";
+    } else {
+      EXPECT_TRUE(exists) << call.type << "." << call.name
+                          << " is called by name but no registered type has it";
+    }
+  }
+  for (const Name& waiting : kStillToBuild) {
+    EXPECT_TRUE(listed.count(waiting))
+        << waiting.first << "." << waiting.second << " is no longer called: take it off the list";
+  }
+}
+
+TEST(NamedCalls, AMissIsLoggedOncePerTypeAndName) {
+  sv::Scene scene;
+  sv::Object* o = scene.CreateObject("Herd");
+  auto* herd = o->AddComponent<HerdManager>();
+  sv::ClearLogLines();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(CallNamed(herd, calls::TargetIsMother));
+  EXPECT_FALSE(CallNamed(nullptr, calls::TargetIsMother)) << "no target: the call just ends";
+  EXPECT_THAT(sv::LogLines(), ::testing::ElementsAre("no operation TargetIsMother on HerdManager"));
+}
+
+// --- one class, many names -------------------------------------------------------
+
+struct DesignName {
+  const char* type;
+  std::set<std::string> fields;  // at least these
+  std::set<std::string> ops;     // exactly these
+  std::set<std::string> absent;  // fields that belong to other kinds
+};
+void PrintTo(const DesignName& d, std::ostream* os) { *os << d.type; }
+
+class SharedClassNames : public ::testing::TestWithParam<DesignName> {};
+
+TEST_P(SharedClassNames, EachNameHasItsOwnFieldsAndOperations) {
+  app::RegisterAllTypes();
+  const DesignName& d = GetParam();
+  const sv::TypeInfo* type = sv::FindType(d.type);
+  ASSERT_NE(type, nullptr);
+  for (const std::string& f : d.fields) EXPECT_NE(type->Field(f), nullptr) << f;
+  for (const std::string& f : d.absent) EXPECT_EQ(type->Field(f), nullptr) << f;
+  std::set<std::string> ops;
+  for (const auto& op : type->ops) ops.insert(op.name);
+  EXPECT_EQ(ops, d.ops);
+  // A component made under the name keeps it, and so does its copy.
+  sv::Scene scene;
+  sv::Object* o = scene.CreateObject("Holder");
+  sv::Component* made = o->AddComponent(*type);
+  ASSERT_NE(made, nullptr);
+  sv::Object* copy = scene.Instantiate(*o);
+  EXPECT_EQ(copy->components().front()->Type().name, d.type);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Herds, SharedClassNames,
+    ::testing::Values(
+        DesignName{"ZebrasManager",
+                   {"zebraControllers", "managerIsWarned", "maxNumberOfPreys", "minNumberOfPreys",
+                    "numberWeNeed", "playerT", "zebra", "zebraIns", "forceWalk"},
+                   {"AttackerIsAway", "ZebraRemover", "CheckNumberOfZebras", "MakeThemWalk"},
+                   {"deerControllers", "deer", "animals"}},
+        DesignName{"DeersManager",
+                   {"deerControllers", "deer", "deerIns", "forceWalk", "playerT"},
+                   {"AttackerIsAway", "DeerRemover", "CheckNumberOfDeers", "MakeThemWalk"},
+                   {"zebraControllers", "zebra"}},
+        DesignName{"OstrichesManager",
+                   {"ostrichControllers", "managerIsWarned"},
+                   {"AttackerIsAway"},
+                   {"forceWalk", "maxNumberOfPreys", "playerT", "zebraControllers"}},
+        DesignName{"BuffalosManager",
+                   {"buffaloControllers", "managerIsWarned"},
+                   {"AttackerIsAway"},
+                   {"forceWalk", "numberWeNeed"}},
+        DesignName{"HuntingSensorZebra", {"zebrasManager", "attackerTag"}, {}, {"deersManager"}},
+        DesignName{"HuntingSensorOstrich", {"ostrichesManager", "attackerTag"}, {}, {"herd"}},
+        DesignName{"HuntingSensorBuffalo", {"buffalosManager", "attackerTag"}, {}, {}},
+        DesignName{"HuntingSensorDeer", {"deersManager", "attackerTag"}, {}, {"zebrasManager"}}),
+    [](const auto& info) { return std::string(info.param.type); });
+
+TEST(SharedClassNames, EachRegisteredNameCarriesItsWorld) {
+  app::RegisterAllTypes();
+  const std::pair<const char*, World> twins[] = {{"PlayerSecondSensor", World::Lion},
+                                                 {"PlayerSecondSensorCroc", World::Croc},
+                                                 {"ZebrasManager", World::Lion},
+                                                 {"DeersManager", World::Croc}};
+  sv::Scene scene;
+  for (const auto& [name, world] : twins) {
+    const sv::TypeInfo* type = sv::FindType(name);
+    ASSERT_NE(type, nullptr) << name;
+    sv::Component* c = scene.CreateObject(name)->AddComponent(*type);
+    const HerdKind* herd = c->NameSettings<HerdKind>();
+    EXPECT_EQ(herd ? herd->world : WorldOf(*c), world) << name;
+  }
+}
+
+TEST(WorldKeys, EachWorldNamesItsKeysByTheSuffixRule) {
+  const struct {
+    WorldKey key;
+    const char* lion;
+    const char* croc;
+  } cases[] = {
+      {{"PowerAmount"}, "PowerAmount", "PowerAmountCroc"},
+      {{"LevelNumber", KeyScope::Shared}, "LevelNumber", "LevelNumber"},
+      {{"PondAmount", KeyScope::LionOnly}, "PondAmount", ""},
+      {{"MotherIsInSleepPlace", KeyScope::CrocOnly}, "", "MotherIsInSleepPlace"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KeyOf(World::Lion, c.key), c.lion) << c.key.name;
+    EXPECT_EQ(KeyOf(World::Croc, c.key), c.croc) << c.key.name;
+  }
+  EXPECT_EQ(KeyOf(World::Croc, "GiraffeBigBonus"), "GiraffeBigBonusCroc");
+}
+
+}  // namespace
+}  // namespace game
