@@ -1,9 +1,10 @@
 #pragma once
 // The state behind PhysicsWorld, shared by the files that each do one of its
-// jobs: world_bodies (colliders and bodies into Bullet), world_sync (poses
-// and pushes each step), world_joints, world_contacts (pairs found in a
-// step), world_reports (the reports they make), loose_triggers (triggers
-// without a body) and world_queries. Only those files include it.
+// jobs: world_shapes (Bullet shapes of colliders), world_bodies (colliders
+// and bodies into Bullet), world_sync (poses and pushes each step),
+// world_joints, world_contacts (pairs found in a step), world_reports (the
+// reports they make), loose_triggers (triggers without a body) and
+// world_queries. Only those files include it.
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <btBulletDynamicsCommon.h>
 
