@@ -6,15 +6,16 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <LinearMath/btScalar.h>
 
 #include <algorithm>
 #include <cmath>
 
+// The contacts below copy what Bullet's manifold result does with a point and
+// rely on how its height field splits cells: check them again on a new Bullet.
+static_assert(BT_BULLET_VERSION == 324, "field contacts were written against Bullet 3.24");
+
 namespace sv::physics {
-
-thread_local bool g_overlapFound = false;
-thread_local bool g_pointsThroughResult = false;
-
 namespace {
 // Marks the points this algorithm keeps; m_index0 then names the feature.
 constexpr int kFeatureTag = 0x46430000;
@@ -29,13 +30,14 @@ struct FieldContactAlgorithm::Combined {
 };
 
 FieldShape::FieldShape(int width, int depth, float cellSize, const float* heights, float minH,
-                       float maxH)
+                       float maxH, const FieldPairState* pair)
     : btHeightfieldTerrainShape(width + 1, depth + 1, heights, minH, maxH, 1, false),
       w_(width),
       d_(depth),
       cs_(cellSize),
       h_(heights),
-      mid_((minH + maxH) * 0.5f) {
+      mid_((minH + maxH) * 0.5f),
+      pair_(pair) {
   setLocalScaling(btVector3(cellSize, 1.f, cellSize));
 }
 
@@ -92,7 +94,7 @@ void FieldShape::processAllTriangles(btTriangleCallback* cb, const btVector3& aa
         tri[1] = v01;
         tri[2] = v10;
         cb->processTriangle(tri, x, 2 * z);
-        if (g_overlapFound) return;
+        if (pair_ && pair_->overlapFound) return;
       }
       if (u1 + t1 >= 1.f && std::min({v10.y(), v01.y(), v11.y()}) <= yhi &&
           std::max({v10.y(), v01.y(), v11.y()}) >= ylo) {
@@ -100,7 +102,7 @@ void FieldShape::processAllTriangles(btTriangleCallback* cb, const btVector3& aa
         tri[1] = v01;
         tri[2] = v11;
         cb->processTriangle(tri, x, 2 * z + 1);
-        if (g_overlapFound) return;
+        if (pair_ && pair_->overlapFound) return;
       }
     }
   }
@@ -108,8 +110,9 @@ void FieldShape::processAllTriangles(btTriangleCallback* cb, const btVector3& aa
 
 FieldContactAlgorithm::FieldContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                                              const btCollisionObjectWrapper* body0,
-                                             const btCollisionObjectWrapper* body1, bool swapped)
-    : btActivatingCollisionAlgorithm(ci, body0, body1), swapped_(swapped) {
+                                             const btCollisionObjectWrapper* body1, bool swapped,
+                                             const FieldPairState& pair)
+    : btActivatingCollisionAlgorithm(ci, body0, body1), swapped_(swapped), pair_(pair) {
   manifold_ =
       m_dispatcher->getNewManifold(body0->getCollisionObject(), body1->getCollisionObject());
 }
@@ -122,7 +125,16 @@ btCollisionAlgorithm* FieldContactAlgorithm::CreateFunc::CreateCollisionAlgorith
     btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
     const btCollisionObjectWrapper* body1) {
   void* mem = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(FieldContactAlgorithm));
-  return new (mem) FieldContactAlgorithm(ci, body0, body1, m_swapped);
+  return new (mem) FieldContactAlgorithm(ci, body0, body1, m_swapped, *pair);
+}
+
+FieldDispatcher::FieldDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+  fieldSecond_.pair = fieldFirst_.pair = &pair;
+  fieldFirst_.m_swapped = true;
+  for (int shape : {BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE}) {
+    registerCollisionCreateFunc(shape, TERRAIN_SHAPE_PROXYTYPE, &fieldSecond_);
+    registerCollisionCreateFunc(TERRAIN_SHAPE_PROXYTYPE, shape, &fieldFirst_);
+  }
 }
 
 void FieldContactAlgorithm::Keep(int feature, const btVector3& normalOnB, const btVector3& pointOnB,
@@ -196,7 +208,7 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
   bool any = false;
   // Some pairs need every point through the result; so does everything when
   // someone listens to Bullet's point callbacks.
-  bool keep = !g_pointsThroughResult && !gContactAddedCallback && !gContactStartedCallback;
+  bool keep = !pair_.pointsThroughResult && !gContactAddedCallback && !gContactStartedCallback;
   Combined combined;
   // A point on the field's surface, the field's normal there and the depth
   // (negative inside), all in the field's space; `feature` names what touches.
@@ -250,7 +262,7 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
       if (!field->Surface(c.x(), c.z(), h, n, c.y(), 2.f * thr)) continue;
       float d = (c.y() - h) * n.y();
       if (d < thr) emit(i, c - n * d, n, d);
-      if (g_overlapFound) return;  // a trigger needs one overlap only
+      if (pair_.overlapFound) return;  // a trigger needs one overlap only
     }
     // Bumps of the field inside the box push out through the nearest face, as
     // a ridge under a plank holds it up.
@@ -267,7 +279,7 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
         btVector3 out(0, 0, 0);
         out[axis] = l[axis] >= 0.f ? 1.f : -1.f;
         emit(vertexFeature(x, z), v, -(R * out), -pen[axis]);
-        if (g_overlapFound) return;
+        if (pair_.overlapFound) return;
       }
     }
   } else if (type == CAPSULE_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) {
@@ -291,7 +303,7 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
       if (!field->Surface(e.x(), e.z(), h, n, e.y(), 2.f * (r + thr))) continue;
       float dp = (e.y() - h) * n.y();
       if (dp - r < thr) emit(i, e - n * dp, n, dp - r);
-      if (g_overlapFound) return;
+      if (pair_.overlapFound) return;
     }
     btVector3 ab = b - a;
     float len2 = ab.length2();
@@ -305,7 +317,7 @@ void FieldContactAlgorithm::processCollision(const btCollisionObjectWrapper* bod
         float dist = dv.length();
         if (dist >= r || dist < 1e-6f) continue;
         emit(vertexFeature(x, z), v, dv / dist, dist - r);
-        if (g_overlapFound) return;
+        if (pair_.overlapFound) return;
       }
     }
   }

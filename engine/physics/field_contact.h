@@ -6,21 +6,29 @@
 // and the field's own vertices that poke into the shape are caught too.
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCollisionCreateFunc.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 namespace sv::physics {
 
-// Set while a trigger pair has found its overlap: the rest of the ground's
-// triangles cannot change the answer.
-extern thread_local bool g_overlapFound;
-// Set while a pair must see every point through its result (a trigger keeps
-// none; a compound body sorts them by part).
-extern thread_local bool g_pointsThroughResult;
+// What the pair being processed asks of the field, set by whoever runs the
+// pair (the dispatcher that owns it) and read by the field's code.
+struct FieldPairState {
+  // A trigger pair has found its overlap: the rest of the ground's triangles
+  // cannot change the answer.
+  bool overlapFound = false;
+  // The pair must see every point through its result (a trigger keeps none;
+  // a compound body sorts them by part).
+  bool pointsThroughResult = false;
+};
 
 class FieldShape : public btHeightfieldTerrainShape {
  public:
-  // `heights` stay owned by the caller, (width + 1) x (depth + 1), cells of `cellSize`.
-  FieldShape(int width, int depth, float cellSize, const float* heights, float minH, float maxH);
+  // `heights` stay owned by the caller, (width + 1) x (depth + 1), cells of
+  // `cellSize`. `pair`, when given, stops a triangle walk once a trigger
+  // pair has its overlap.
+  FieldShape(int width, int depth, float cellSize, const float* heights, float minH, float maxH,
+             const FieldPairState* pair = nullptr);
 
   // Only the cells under the query box, and only the half-cells it can touch;
   // the stock walk adds a ring of cells on every side.
@@ -45,13 +53,15 @@ class FieldShape : public btHeightfieldTerrainShape {
   float cs_;
   const float* h_;
   float mid_;
+  const FieldPairState* pair_;
 };
 
 class FieldContactAlgorithm : public btActivatingCollisionAlgorithm {
  public:
   FieldContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                         const btCollisionObjectWrapper* body0,
-                        const btCollisionObjectWrapper* body1, bool swapped);
+                        const btCollisionObjectWrapper* body1, bool swapped,
+                        const FieldPairState& pair);
   ~FieldContactAlgorithm() override;
 
   void processCollision(const btCollisionObjectWrapper* body0,
@@ -66,6 +76,7 @@ class FieldContactAlgorithm : public btActivatingCollisionAlgorithm {
   }
 
   struct CreateFunc : btCollisionAlgorithmCreateFunc {
+    const FieldPairState* pair = nullptr;
     btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                    const btCollisionObjectWrapper* body0,
                                                    const btCollisionObjectWrapper* body1) override;
@@ -82,6 +93,21 @@ class FieldContactAlgorithm : public btActivatingCollisionAlgorithm {
 
   btPersistentManifold* manifold_ = nullptr;
   bool swapped_;
+  const FieldPairState& pair_;
+};
+
+// A dispatcher that runs boxes, capsules and spheres on a FieldShape through
+// FieldContactAlgorithm, and owns the state of the pair it runs.
+class FieldDispatcher : public btCollisionDispatcher {
+ public:
+  explicit FieldDispatcher(btCollisionConfiguration* config);
+  FieldDispatcher(const FieldDispatcher&) = delete;
+  FieldDispatcher& operator=(const FieldDispatcher&) = delete;
+
+  FieldPairState pair;
+
+ private:
+  FieldContactAlgorithm::CreateFunc fieldSecond_, fieldFirst_;
 };
 
 }  // namespace sv::physics

@@ -147,6 +147,16 @@ TEST_F(PhysicsTest, OverlapSphereFindsWhatTouchesIt) {
   EXPECT_EQ(names(physics->OverlapSphere({0, 0, 0}, 1.f, LayerMask::GetMask({"Prey"}))), "Prey ");
 }
 
+// The terrain's own contact code serves the step only: a sphere query must
+// still see the terrain.
+TEST_F(PhysicsTest, OverlapSphereFindsTheTerrainItTouches) {
+  auto* terrain = Add<TerrainCollider>(Make("Terrain", {-10, 0, -10}));
+  ASSERT_TRUE(terrain->SetHeights(20, 20, 1.f, std::vector<float>(21 * 21, 0.f)));
+  Step();
+  EXPECT_EQ(physics->OverlapSphere({0.3f, 0.4f, 0.2f}, 0.5f), std::vector<Collider*>{terrain});
+  EXPECT_TRUE(physics->OverlapSphere({0.3f, 0.6f, 0.2f}, 0.5f).empty());
+}
+
 TEST_F(PhysicsTest, ClosestPointOnEachShape) {
   auto* box = Box(Make("Box", {0, 0, 0}), {2, 2, 2});
   box->transform().SetRotation(Euler(0, 45, 0));

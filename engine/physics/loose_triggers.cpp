@@ -1,0 +1,100 @@
+// Triggers with no body (alarm and zone volumes), kept in a world of their
+// own and met each step by the bodies whose layers they take.
+#include "engine/physics/world_impl.h"
+
+namespace sv {
+
+void PhysicsWorldImpl::LoosePairs() {
+  if (!looseCount) return;
+  looseLayers = 0;
+  for (auto& e : cols) {
+    if (e->c && e->obj && e->loose) looseLayers |= e->rec.layerBits;
+  }
+  // Only bodies and the triggers riding on them can meet a loose trigger.
+  movers.clear();
+  for (auto& b : bodies) {
+    if (b->rb && b->body && b->inWorld && (b->rec.collideMask & looseLayers))
+      movers.push_back(b->body.get());
+  }
+  for (auto& e : cols) {
+    if (e->c && e->obj && !e->loose && e->role == Role::Trigger && e->attached >= 0 &&
+        (e->rec.collideMask & looseLayers))
+      movers.push_back(e->obj.get());
+  }
+  // Ask the smaller side's bounds of the other side's tree.
+  struct Cb : btBroadphaseAabbCallback {
+    PhysicsWorldImpl* w;
+    const btCollisionObject* self;
+    bool selfIsLoose;
+    bool process(const btBroadphaseProxy* p) override {
+      const auto* other = static_cast<const btCollisionObject*>(p->m_clientObject);
+      if (selfIsLoose) {
+        const ObjRec* r = w->Rec(other);
+        if (r && r->rb >= 0) w->LoosePair(*other, *self);
+      } else {
+        w->LoosePair(*self, *other);
+      }
+      return true;
+    }
+  } cb;
+  cb.w = this;
+  btVector3 lo, hi;
+  if (movers.size() <= looseCount) {
+    cb.selfIsLoose = false;
+    for (const btCollisionObject* o : movers) {
+      o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+      cb.self = o;
+      looseBroadphase.aabbTest(lo, hi, cb);
+    }
+  } else if (!movers.empty()) {
+    cb.selfIsLoose = true;
+    for (auto& e : cols) {
+      if (!e->c || !e->obj || !e->loose) continue;
+      e->obj->getCollisionShape()->getAabb(e->obj->getWorldTransform(), lo, hi);
+      cb.self = e->obj.get();
+      broadphase.aabbTest(lo, hi, cb);
+    }
+  }
+}
+
+void PhysicsWorldImpl::PushOverlap(int sa, int sb, const overlap::Volume& a,
+                                   const overlap::Volume& b) {
+  float gap = overlap::Gap(a, b);
+  if (gap > 0.f || sa < 0 || sb < 0) return;
+  Vec3 n = a.center - b.center;
+  float len = glm::length(n);
+  n = len > 1e-6f ? n / len : Vec3(0, 1, 0);
+  PushRec(static_cast<uint32_t>(sa), static_cast<uint32_t>(sb), gap, ToBt(b.center), ToBt(n), true);
+}
+
+// One body (or a trigger riding on one) against one loose trigger.
+void PhysicsWorldImpl::LoosePair(const btCollisionObject& o, const btCollisionObject& t) {
+  const ObjRec* r = Rec(&o);
+  const ObjRec* tr = Rec(&t);
+  if (!r || !tr || !PairWanted(*r, *tr)) return;
+  overlap::Volume tv;
+  int ts = ColliderSlot(*tr, -1);
+  if (ts < 0 || !VolumeOf(t, tv)) return;
+  auto test = [&](const btCollisionShape* shape, const btTransform& pose, int slot) {
+    overlap::Volume v;
+    if (slot < 0 || !VolumeOf(shape, pose, v)) return;
+    // A part of a body that ignores the trigger's layer does not meet it.
+    if (r->multi && !settings.LayersCollide(cols[static_cast<size_t>(slot)]->layer,
+                                            cols[static_cast<size_t>(ts)]->layer)) {
+      return;
+    }
+    PushOverlap(slot, ts, v, tv);
+  };
+  const btCollisionShape* shape = o.getCollisionShape();
+  if (r->multi && shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    const auto* comp = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < comp->getNumChildShapes(); ++i) {
+      test(comp->getChildShape(i), o.getWorldTransform() * comp->getChildTransform(i),
+           ColliderSlot(*r, i));
+    }
+  } else {
+    test(shape, o.getWorldTransform(), ColliderSlot(*r, -1));
+  }
+}
+
+}  // namespace sv

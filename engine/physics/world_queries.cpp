@@ -1,0 +1,132 @@
+// Ray casts, sphere overlaps and closest points.
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/world_impl.h"
+
+namespace sv {
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                           int layerMask, RaycastHit& hit, QueryTriggerInteraction triggers) {
+  hit = RaycastHit();
+  PhysicsWorldImpl& w = *impl_;
+  w.FlushStructure();
+  Vec3 dir = Normalized(direction);
+  if (SqrMagnitude(dir) < 0.5f || !(maxDistance > 0.f)) return false;
+  float len = std::isfinite(maxDistance) ? std::min(maxDistance, 1e6f) : 1e5f;
+  btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
+
+  struct Cb : btCollisionWorld::RayResultCallback {
+    PhysicsWorldImpl* w;
+    uint32_t mask;
+    bool triggers;
+    Vec3 origin;
+    int slot = -1;
+    btVector3 normal;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      ObjRec* r = w->Rec(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      if (!r || (r->trigger && !triggers)) return false;
+      return (r->layerBits & mask) != 0;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& rr, bool normalInWorld) override {
+      ObjRec* r = w->Rec(rr.m_collisionObject);
+      if (!r) return m_closestHitFraction;
+      int child = r->multi && rr.m_localShapeInfo ? rr.m_localShapeInfo->m_triangleIndex : -1;
+      int s = w->ColliderSlot(*r, child);
+      if (s < 0) return m_closestHitFraction;
+      const ColEntry& e = *w->cols[static_cast<size_t>(s)];
+      if (e.layer < 0 || e.layer >= kLayerCount || !((mask >> e.layer) & 1u))
+        return m_closestHitFraction;
+      ColliderShape k = e.c->shapeKind();
+      if (k != ColliderShape::Terrain && k != ColliderShape::Mesh &&
+          SqrMagnitude(e.c->ClosestPoint(origin) - origin) < 1e-10f) {
+        return m_closestHitFraction;  // the ray starts inside this one
+      }
+      if (rr.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+      m_closestHitFraction = rr.m_hitFraction;
+      m_collisionObject = rr.m_collisionObject;
+      slot = s;
+      normal = normalInWorld
+                   ? rr.m_hitNormalLocal
+                   : rr.m_collisionObject->getWorldTransform().getBasis() * rr.m_hitNormalLocal;
+      return rr.m_hitFraction;
+    }
+  } cb;
+  cb.w = &w;
+  cb.mask = static_cast<uint32_t>(layerMask);
+  cb.triggers = triggers == QueryTriggerInteraction::Collide;
+  cb.origin = origin;
+  cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  w.world->rayTest(from, to, cb);
+  if (cb.triggers && w.looseCount) w.looseWorld->rayTest(from, to, cb);
+  if (cb.slot < 0) return false;
+  const ColEntry& e = *w.cols[static_cast<size_t>(cb.slot)];
+  hit.distance = cb.m_closestHitFraction * len;
+  hit.point = origin + dir * hit.distance;
+  hit.normal = Normalized(ToSv(cb.normal));
+  hit.collider = e.c;
+  return true;
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                           int layerMask) {
+  RaycastHit hit;
+  return Raycast(origin, direction, maxDistance, layerMask, hit);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
+                                                   QueryTriggerInteraction triggers) {
+  PhysicsWorldImpl& w = *impl_;
+  w.FlushStructure();
+  btSphereShape sphere(std::max(radius, 1e-4f));
+  btCollisionObject probe;
+  probe.setCollisionShape(&sphere);
+  probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+  struct Cb : btCollisionWorld::ContactResultCallback {
+    PhysicsWorldImpl* w;
+    const btCollisionObject* probe;
+    uint32_t mask;
+    bool triggers;
+    std::vector<uint32_t> found;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      ObjRec* r = w->Rec(static_cast<btCollisionObject*>(proxy->m_clientObject));
+      if (!r || (r->trigger && !triggers)) return false;
+      return (r->layerBits & mask) != 0;
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+      if (cp.getDistance() > 0.f) return 0.f;
+      const btCollisionObjectWrapper* other = w0->getCollisionObject() == probe ? w1 : w0;
+      ObjRec* r = w->Rec(other->getCollisionObject());
+      if (!r) return 0.f;
+      int s = w->ColliderSlot(*r, r->multi ? TopChild(other) : -1);
+      if (s < 0) return 0.f;
+      int layer = w->cols[static_cast<size_t>(s)]->layer;
+      if (layer < 0 || layer >= kLayerCount || !((mask >> layer) & 1u)) return 0.f;
+      found.push_back(static_cast<uint32_t>(s));
+      return 0.f;
+    }
+  } cb;
+  cb.w = &w;
+  cb.probe = &probe;
+  cb.mask = static_cast<uint32_t>(layerMask);
+  cb.triggers = triggers == QueryTriggerInteraction::Collide;
+  w.world->contactTest(&probe, cb);
+  if (cb.triggers && w.looseCount) w.looseWorld->contactTest(&probe, cb);
+  std::sort(cb.found.begin(), cb.found.end(),
+            [&](uint32_t a, uint32_t b) { return w.cols[a]->regId < w.cols[b]->regId; });
+  cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+  std::vector<Collider*> out;
+  out.reserve(cb.found.size());
+  for (uint32_t s : cb.found) out.push_back(w.cols[s]->c);
+  return out;
+}
+
+Vec3 PhysicsWorld::ClosestPoint(const Collider& collider, const Vec3& point) const {
+  return collider.ClosestPoint(point);
+}
+
+}  // namespace sv
