@@ -10,12 +10,8 @@ void CamCam::Describe(sv::TypeBuilder<CamCam>& t) {
   t.Order(100);  // glides after the avatar has moved in the same step
   SV_FIELDS(t, target, offset, cameraSpeed, animalIsRunning, notShowingPlayer, _camera,
             playerController, arrowController, arrowControllerCroc, mother);
-  SV_OPS(t, ToggleNotShowingPlayer);
-  t.Op("FollowChild", &CamCam::StartFollowChild)
-      .Op("FollowFirstDanger", &CamCam::StartFollowFirstDanger)
-      .Op("FollowMother", &CamCam::StartFollowMother)
-      .Op("FollowMotherInCroc", &CamCam::StartFollowMotherInCroc)
-      .Op("FollowEggInCroc", &CamCam::StartFollowEggInCroc);
+  SV_OPS(t, ToggleNotShowingPlayer, FollowChild, FollowFirstDanger, FollowMother,
+         FollowMotherInCroc, FollowEggInCroc);
 }
 
 void CamCam::Awake() {
@@ -58,9 +54,13 @@ bool CamCam::TimedGlide(float& progress, float seconds, const sv::Ref<sv::Object
 // --- follow sequences ---------------------------------------------------------
 
 sv::Sequence CamCam::ChildIE(sv::Ref<CamCam> self, sv::Ref<sv::Object> child) {
-  // Until the cub's walk hands the camera back.
+  // Until the cub's walk hands the camera back; a cub that is gone cannot.
   while (CamCam* cam = self.get()) {
-    if (!cam->notShowingPlayer || !cam->GlideAfter(child, 2.f)) co_return;
+    if (!cam->notShowingPlayer) co_return;
+    if (!cam->GlideAfter(child, 2.f)) {
+      cam->notShowingPlayer = false;
+      co_return;
+    }
     co_await sv::NextFrame();
   }
 }
@@ -119,35 +119,29 @@ sv::Sequence CamCam::MotherInCrocIE(sv::Ref<CamCam> self) {
 
 sv::Sequence CamCam::EggInCrocIE(sv::Ref<CamCam> self, sv::Ref<sv::Object> egg) {
   if (CamCam* cam = self.get()) cam->notShowingPlayer = true;
-  // Until the hatchling's walk hands the camera back.
+  // Until the hatchling's walk hands the camera back; an egg that is gone cannot.
   while (CamCam* cam = self.get()) {
-    if (!cam->notShowingPlayer || !cam->GlideAfter(egg, 1.f)) co_return;
+    if (!cam->notShowingPlayer) co_return;
+    if (!cam->GlideAfter(egg, 1.f)) {
+      cam->notShowingPlayer = false;
+      co_return;
+    }
     co_await sv::NextFrame();
   }
 }
 
-sv::Sequence CamCam::FollowChild(sv::Ref<sv::Object> child) { return ChildIE(this, child); }
-sv::Sequence CamCam::FollowFirstDanger(sv::Ref<sv::Object> firstDanger) {
-  return FirstDangerIE(this, firstDanger);
+sv::SequenceId CamCam::FollowChild(sv::Ref<sv::Object> child) {
+  return StartSequence(ChildIE(this, child));
 }
-sv::Sequence CamCam::FollowMother(sv::Ref<sv::Object> theMother) {
-  return MotherIE(this, theMother);
+sv::SequenceId CamCam::FollowFirstDanger(sv::Ref<sv::Object> firstDanger) {
+  return StartSequence(FirstDangerIE(this, firstDanger));
 }
-sv::Sequence CamCam::FollowMotherInCroc() { return MotherInCrocIE(this); }
-sv::Sequence CamCam::FollowEggInCroc(sv::Ref<sv::Object> crocEgg) {
-  return EggInCrocIE(this, crocEgg);
+sv::SequenceId CamCam::FollowMother(sv::Ref<sv::Object> theMother) {
+  return StartSequence(MotherIE(this, theMother));
 }
-
-void CamCam::StartFollowChild(sv::Ref<sv::Object> child) { StartSequence(FollowChild(child)); }
-void CamCam::StartFollowFirstDanger(sv::Ref<sv::Object> firstDanger) {
-  StartSequence(FollowFirstDanger(firstDanger));
-}
-void CamCam::StartFollowMother(sv::Ref<sv::Object> theMother) {
-  StartSequence(FollowMother(theMother));
-}
-void CamCam::StartFollowMotherInCroc() { StartSequence(FollowMotherInCroc()); }
-void CamCam::StartFollowEggInCroc(sv::Ref<sv::Object> crocEgg) {
-  StartSequence(FollowEggInCroc(crocEgg));
+sv::SequenceId CamCam::FollowMotherInCroc() { return StartSequence(MotherInCrocIE(this)); }
+sv::SequenceId CamCam::FollowEggInCroc(sv::Ref<sv::Object> crocEgg) {
+  return StartSequence(EggInCrocIE(this, crocEgg));
 }
 
 }  // namespace game

@@ -34,22 +34,16 @@ class CamCam : public sv::Component {
 
   void ToggleNotShowingPlayer(bool state);
 
-  // Follow sequences; the caller runs them on its own component. They hold
-  // the camera only weakly, so a camera destroyed meanwhile ends them.
-  sv::Sequence FollowChild(sv::Ref<sv::Object> child);
-  sv::Sequence FollowFirstDanger(sv::Ref<sv::Object> firstDanger);
-  sv::Sequence FollowMother(sv::Ref<sv::Object> theMother);
-  sv::Sequence FollowMotherInCroc();
-  sv::Sequence FollowEggInCroc(sv::Ref<sv::Object> crocEgg);
+  // Follow sequences. Each runs on the camera itself, not on the part that
+  // asked for it: a part switched off meanwhile must not leave the camera
+  // held with no one to hand it back.
+  sv::SequenceId FollowChild(sv::Ref<sv::Object> child);
+  sv::SequenceId FollowFirstDanger(sv::Ref<sv::Object> firstDanger);
+  sv::SequenceId FollowMother(sv::Ref<sv::Object> theMother);
+  sv::SequenceId FollowMotherInCroc();
+  sv::SequenceId FollowEggInCroc(sv::Ref<sv::Object> crocEgg);
 
  private:
-  // Bindings and the automation run the sequences on the camera itself.
-  void StartFollowChild(sv::Ref<sv::Object> child);
-  void StartFollowFirstDanger(sv::Ref<sv::Object> firstDanger);
-  void StartFollowMother(sv::Ref<sv::Object> theMother);
-  void StartFollowMotherInCroc();
-  void StartFollowEggInCroc(sv::Ref<sv::Object> crocEgg);
-
   // One frame of a glide after `followed` at `rateScale` times the follow
   // rate; false once `followed` is gone.
   bool GlideAfter(const sv::Ref<sv::Object>& followed, float rateScale);

@@ -100,7 +100,7 @@ TEST_F(CamCamTest, TheViewWidensQuicklyWhileRunningAndNarrowsSlowly) {
 
 struct GlideCase {
   const char* name;
-  std::function<sv::Sequence(CamCam&, sv::Ref<sv::Object>)> start;
+  std::function<sv::SequenceId(CamCam&, sv::Ref<sv::Object>)> start;
   float rateScale;
 };
 void PrintTo(const GlideCase& c, std::ostream* os) { *os << c.name; }
@@ -111,7 +111,7 @@ TEST_P(CamCamSequenceRate, GlidesAfterTheShownObjectAtItsRate) {
   MakeFlatWorld();
   cam->notShowingPlayer = true;  // as the cub's walk leaves it for FollowChild
   float before = DistanceTo(*other);
-  caller->StartSequence(GetParam().start(*cam, other));
+  GetParam().start(*cam, other);
   float k = kStep * static_cast<float>(cam->cameraSpeed) * GetParam().rateScale;
   EXPECT_NEAR(DistanceTo(*other), before * (1.f - k), 1e-3f);
   Steps(1);
@@ -131,28 +131,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CamCamTest, FollowChildEndsAtOnceWhenThePlayerIsAlreadyShown) {
   MakeFlatWorld();
   Vec3 at = CameraAt();
-  sv::SequenceId id = caller->StartSequence(cam->FollowChild(other));
-  EXPECT_FALSE(caller->IsRunning(id));
+  sv::SequenceId id = cam->FollowChild(other);
+  EXPECT_FALSE(cam->IsRunning(id));
   EXPECT_EQ(CameraAt(), at);
 }
 
 TEST_F(CamCamTest, FollowChildHoldsTheCameraUntilThePlayerIsShownAgain) {
   MakeFlatWorld(50);  // the doubled rate reaches one: the camera sits on the cub
   cam->ToggleNotShowingPlayer(true);
-  sv::SequenceId id = caller->StartSequence(cam->FollowChild(other));
+  sv::SequenceId id = cam->FollowChild(other);
   Steps(10);
   EXPECT_LT(DistanceTo(*other), 1e-4f);
-  EXPECT_TRUE(caller->IsRunning(id));
+  EXPECT_TRUE(cam->IsRunning(id));
   cam->ToggleNotShowingPlayer(false);
   Steps(1);
-  EXPECT_FALSE(caller->IsRunning(id));
+  EXPECT_FALSE(cam->IsRunning(id));
   EXPECT_LT(DistanceTo(*player), 1e-4f) << "the normal follow is back";
 }
 
 TEST_F(CamCamTest, FollowMotherWaitsTwoSecondsWithTheCameraOnTheLion) {
   MakeFlatWorld();
   lion->StopMovement();
-  sv::SequenceId id = caller->StartSequence(cam->FollowMother(other));
+  sv::SequenceId id = cam->FollowMother(other);
   lion->StartMovement();  // let it walk during the wait
   Stick(Vec2(1.f, 0.f));
   Steps(95);  // 1.9 s
@@ -167,10 +167,10 @@ TEST_F(CamCamTest, FollowMotherWaitsTwoSecondsWithTheCameraOnTheLion) {
   EXPECT_LT(DistanceTo(*other), d);
 
   Steps(140);  // 2.8 s of the 3 s show
-  EXPECT_TRUE(caller->IsRunning(id));
+  EXPECT_TRUE(cam->IsRunning(id));
   EXPECT_TRUE(lion->stopMoving);
   Steps(10);
-  EXPECT_FALSE(caller->IsRunning(id));
+  EXPECT_FALSE(cam->IsRunning(id));
   EXPECT_FALSE(cam->notShowingPlayer);
   EXPECT_FALSE(lion->stopMoving) << "the lion is restarted";
 }
@@ -179,14 +179,14 @@ TEST_F(CamCamTest, FollowFirstDangerShowsThePredatorForSevenSecondsThenHandsBack
   MakeFlatWorld();
   lion->StopMovement();  // the warner stops the lion first
   cam->arrowController = arrow;
-  sv::SequenceId id = caller->StartSequence(cam->FollowFirstDanger(other));
+  sv::SequenceId id = cam->FollowFirstDanger(other);
   EXPECT_TRUE(cam->notShowingPlayer);
   Steps(340);  // 6.8 s
-  EXPECT_TRUE(caller->IsRunning(id));
+  EXPECT_TRUE(cam->IsRunning(id));
   EXPECT_LT(DistanceTo(*other), 1e-3f);
   EXPECT_TRUE(arrow->calls.empty());
   Steps(20);
-  EXPECT_FALSE(caller->IsRunning(id));
+  EXPECT_FALSE(cam->IsRunning(id));
   EXPECT_FALSE(cam->notShowingPlayer);
   EXPECT_FALSE(lion->stopMoving);
   EXPECT_THAT(arrow->calls, ElementsAre("TargetIsFirstDanger"));
@@ -196,28 +196,64 @@ TEST_F(CamCamTest, APredatorGoneDuringItsShowStillHandsTheCameraBack) {
   MakeFlatWorld();
   lion->StopMovement();
   cam->arrowController = arrow;
-  sv::SequenceId id = caller->StartSequence(cam->FollowFirstDanger(other));
+  sv::SequenceId id = cam->FollowFirstDanger(other);
   Steps(30);
   scene.Destroy(other);
   Steps(2);
-  EXPECT_FALSE(caller->IsRunning(id));
+  EXPECT_FALSE(cam->IsRunning(id));
   EXPECT_FALSE(cam->notShowingPlayer);
   EXPECT_FALSE(lion->stopMoving);
   EXPECT_THAT(arrow->calls, ElementsAre("TargetIsFirstDanger"));
 }
 
-TEST_F(CamCamTest, ASequenceOutlivingTheCameraEndsQuietly) {
+TEST_F(CamCamTest, ASequenceEndsQuietlyWithItsCamera) {
   MakeFlatWorld();
-  sv::SequenceId id = caller->StartSequence(cam->FollowFirstDanger(other));
+  sv::Ref<CamCam> camera(cam);
+  cam->FollowFirstDanger(other);
   Steps(5);
   scene.Destroy(cameraObject);
   Steps(3);
-  EXPECT_FALSE(caller->IsRunning(id));
+  EXPECT_EQ(camera.get(), nullptr);
   // The lion carries on without its camera.
   Stick(Vec2(0.f, 1.f));
   Steps(20);
   EXPECT_GT(player->transform.position().z, 1.f);
 }
+
+// The part that asks for a sequence may be switched off before it ends (a
+// warner that hides itself, a cub that is put away): the camera still hands
+// itself back and frees the lion.
+TEST_F(CamCamTest, ASequenceOutlivesThePartThatAskedForIt) {
+  MakeFlatWorld();
+  lion->StopMovement();
+  cam->arrowController = arrow;
+  sv::SequenceId id = cam->FollowFirstDanger(other);
+  caller->gameObject().SetActive(false);
+  Steps(static_cast<int>(7.f / kStep) + 2);
+  EXPECT_FALSE(cam->IsRunning(id));
+  EXPECT_FALSE(cam->notShowingPlayer);
+  EXPECT_FALSE(lion->stopMoving);
+  EXPECT_THAT(arrow->calls, ElementsAre("TargetIsFirstDanger"));
+}
+
+// A followed cub or egg that is gone cannot hand the camera back by arriving.
+class CamCamFollowedGone : public CamCamTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CamCamFollowedGone, HandsTheCameraBack) {
+  const bool egg = GetParam();
+  MakeFlatWorld();
+  cam->notShowingPlayer = true;
+  sv::SequenceId id = egg ? cam->FollowEggInCroc(other) : cam->FollowChild(other);
+  Steps(3);
+  ASSERT_TRUE(cam->notShowingPlayer);
+  scene.Destroy(other);
+  Steps(2);
+  EXPECT_FALSE(cam->IsRunning(id));
+  EXPECT_FALSE(cam->notShowingPlayer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Followed, CamCamFollowedGone, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Egg" : "Cub"; });
 
 TEST_F(CamCamTest, FollowMotherInCrocShowsTheMateAndThenTheArrow) {
   MakeFlatWorld();
@@ -226,13 +262,13 @@ TEST_F(CamCamTest, FollowMotherInCrocShowsTheMateAndThenTheArrow) {
   sv::Object* crocArrow = scene.CreateObject("CrocArrow");
   cam->arrowControllerCroc = crocArrow->AddComponent<Recorder>();
   crocArrow->SetActive(false);
-  sv::SequenceId id = caller->StartSequence(cam->FollowMotherInCroc());
+  sv::SequenceId id = cam->FollowMotherInCroc();
   EXPECT_TRUE(other->activeSelf());
   EXPECT_FALSE(cam->notShowingPlayer);
   Steps(105);
   EXPECT_TRUE(cam->notShowingPlayer);
   Steps(150);
-  EXPECT_FALSE(caller->IsRunning(id));
+  EXPECT_FALSE(cam->IsRunning(id));
   EXPECT_FALSE(cam->notShowingPlayer);
   EXPECT_TRUE(crocArrow->activeSelf());
 }
@@ -240,7 +276,7 @@ TEST_F(CamCamTest, FollowMotherInCrocShowsTheMateAndThenTheArrow) {
 TEST_F(CamCamTest, RunningWhileASequenceHoldsTheCameraStillWidensTheView) {
   MakeFlatWorld();
   cam->notShowingPlayer = true;
-  caller->StartSequence(cam->FollowChild(other));
+  cam->FollowChild(other);
   Stick(Vec2(0.f, 1.f));
   Steps(60);
   EXPECT_TRUE(cam->notShowingPlayer);
