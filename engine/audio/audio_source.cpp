@@ -6,8 +6,7 @@
 namespace sv {
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
-  t.Field("volume", &AudioSource::volume);
-  t.Field("mute", &AudioSource::mute);
+  SV_FIELDS(t, volume, mute);
   t.Op("PlayOneShot",
        static_cast<void (AudioSource::*)(const std::string&)>(&AudioSource::PlayOneShot));
 }

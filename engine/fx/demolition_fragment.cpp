@@ -7,18 +7,8 @@
 namespace sv {
 
 void DemolitionFragment::Describe(TypeBuilder<DemolitionFragment>& t) {
-  t.Field("color", &DemolitionFragment::color);
-  t.Field("alpha", &DemolitionFragment::alpha);
-  t.Field("velocity", &DemolitionFragment::velocity);
-  t.Field("angularVelocity", &DemolitionFragment::angularVelocity);
-  t.Field("gravity", &DemolitionFragment::gravity);
-  t.Field("groundHeight", &DemolitionFragment::groundHeight);
-  t.Field("bounce", &DemolitionFragment::bounce);
-  t.Field("friction", &DemolitionFragment::friction);
-  t.Field("fadeDelay", &DemolitionFragment::fadeDelay);
-  t.Field("fadeSeconds", &DemolitionFragment::fadeSeconds);
-  t.Field("age", &DemolitionFragment::age);
-  t.Field("ownMotion", &DemolitionFragment::ownMotion);
+  SV_FIELDS(t, color, alpha, velocity, angularVelocity, gravity, groundHeight, bounce, friction,
+            fadeDelay, fadeSeconds, age, ownMotion);
 }
 
 void DemolitionFragment::FixedUpdate() {

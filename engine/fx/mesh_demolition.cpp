@@ -50,21 +50,9 @@ void GridFor(int count, const Vec3& size, int n[3]) {
 }  // namespace
 
 void MeshDemolition::Describe(TypeBuilder<MeshDemolition>& t) {
-  t.Field("fragmentCount", &MeshDemolition::fragmentCount);
-  t.Field("size", &MeshDemolition::size);
-  t.Field("center", &MeshDemolition::center);
-  t.Field("color", &MeshDemolition::color);
-  t.Field("explosionForce", &MeshDemolition::explosionForce);
-  t.Field("upwardSpeed", &MeshDemolition::upwardSpeed);
-  t.Field("spin", &MeshDemolition::spin);
-  t.Field("fadeDelay", &MeshDemolition::fadeDelay);
-  t.Field("fadeSeconds", &MeshDemolition::fadeSeconds);
-  t.Field("deactivateOnExplode", &MeshDemolition::deactivateOnExplode);
-  t.Field("seed", &MeshDemolition::seed);
-  t.Field("usePhysics", &MeshDemolition::usePhysics);
-  t.Field("fragmentMass", &MeshDemolition::fragmentMass);
-  t.Field("fragmentTag", &MeshDemolition::fragmentTag);
-  t.Field("fragmentLayer", &MeshDemolition::fragmentLayer);
+  SV_FIELDS(t, fragmentCount, size, center, color, explosionForce, upwardSpeed, spin, fadeDelay,
+            fadeSeconds, deactivateOnExplode, seed, usePhysics, fragmentMass, fragmentTag,
+            fragmentLayer);
   t.Op("Explode", &MeshDemolition::Explode);
 }
 

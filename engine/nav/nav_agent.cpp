@@ -6,15 +6,8 @@
 namespace sv {
 
 void NavAgent::Describe(TypeBuilder<NavAgent>& t) {
-  t.Field("speed", &NavAgent::speed);
-  t.Field("acceleration", &NavAgent::acceleration);
-  t.Field("angularSpeed", &NavAgent::angularSpeed);
-  t.Field("stoppingDistance", &NavAgent::stoppingDistance);
-  t.Field("radius", &NavAgent::radius);
-  t.Field("height", &NavAgent::height);
-  t.Field("baseOffset", &NavAgent::baseOffset);
-  t.Field("isStopped", &NavAgent::isStopped);
-  t.Field("updateRotation", &NavAgent::updateRotation);
+  SV_FIELDS(t, speed, acceleration, angularSpeed, stoppingDistance, radius, height, baseOffset,
+            isStopped, updateRotation);
   t.Op("ResetPath", &NavAgent::ResetPath);
 }
 

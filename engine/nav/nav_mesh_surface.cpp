@@ -6,15 +6,8 @@
 namespace sv {
 
 void NavMeshSurface::Describe(TypeBuilder<NavMeshSurface>& t) {
-  t.Field("agentRadius", &NavMeshSurface::agentRadius);
-  t.Field("agentHeight", &NavMeshSurface::agentHeight);
-  t.Field("maxSlope", &NavMeshSurface::maxSlope);
-  t.Field("stepHeight", &NavMeshSurface::stepHeight);
-  t.Field("cellSize", &NavMeshSurface::cellSize);
-  t.Field("cellHeight", &NavMeshSurface::cellHeight);
-  t.Field("tileSize", &NavMeshSurface::tileSize);
-  t.Field("layerMask", &NavMeshSurface::layerMask);
-  t.Field("snapToGround", &NavMeshSurface::snapToGround);
+  SV_FIELDS(t, agentRadius, agentHeight, maxSlope, stepHeight, cellSize, cellHeight, tileSize,
+            layerMask, snapToGround);
   t.Op("BuildNavMesh", &NavMeshSurface::BuildNavMesh);
 }
 

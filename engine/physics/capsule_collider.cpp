@@ -6,9 +6,7 @@ namespace sv {
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
   t.Inherit<Collider>();
-  t.Field("radius", &CapsuleCollider::radius);
-  t.Field("height", &CapsuleCollider::height);
-  t.Field("direction", &CapsuleCollider::direction);
+  SV_FIELDS(t, radius, height, direction);
 }
 
 float CapsuleCollider::WorldRadius() const {

@@ -6,10 +6,7 @@
 
 namespace sv {
 
-void Collider::Describe(TypeBuilder<Collider>& t) {
-  t.Field("isTrigger", &Collider::isTrigger);
-  t.Field("center", &Collider::center);
-}
+void Collider::Describe(TypeBuilder<Collider>& t) { SV_FIELDS(t, isTrigger, center); }
 
 Collider::~Collider() {
   // Freed without OnDisable (a scene torn down at once): leave the world clean.

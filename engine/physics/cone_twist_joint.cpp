@@ -6,14 +6,8 @@
 namespace sv {
 
 void ConeTwistJoint::Describe(TypeBuilder<ConeTwistJoint>& t) {
-  t.Field("connectedBody", &ConeTwistJoint::connectedBody);
-  t.Field("anchor", &ConeTwistJoint::anchor);
-  t.Field("axis", &ConeTwistJoint::axis);
-  t.Field("swingAxis", &ConeTwistJoint::swingAxis);
-  t.Field("swing1Limit", &ConeTwistJoint::swing1Limit);
-  t.Field("swing2Limit", &ConeTwistJoint::swing2Limit);
-  t.Field("twistLimit", &ConeTwistJoint::twistLimit);
-  t.Field("enableCollision", &ConeTwistJoint::enableCollision);
+  SV_FIELDS(t, connectedBody, anchor, axis, swingAxis, swing1Limit, swing2Limit, twistLimit,
+            enableCollision);
 }
 
 ConeTwistJoint::~ConeTwistJoint() {

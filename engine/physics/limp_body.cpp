@@ -5,11 +5,8 @@
 namespace sv {
 
 void LimpBody::Describe(TypeBuilder<LimpBody>& t) {
-  t.Field("limp", &LimpBody::limp);
-  t.Field("keepMomentum", &LimpBody::keepMomentum);
-  t.Op("SetLimp", &LimpBody::SetLimp);
-  t.Op("GoLimp", &LimpBody::GoLimp);
-  t.Op("Stiffen", &LimpBody::Stiffen);
+  SV_FIELDS(t, limp, keepMomentum);
+  SV_OPS(t, SetLimp, GoLimp, Stiffen);
 }
 
 void LimpBody::Awake() { Apply(); }

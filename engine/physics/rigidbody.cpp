@@ -6,20 +6,10 @@
 namespace sv {
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
-  t.Field("mass", &Rigidbody::mass);
-  t.Field("drag", &Rigidbody::drag);
-  t.Field("angularDrag", &Rigidbody::angularDrag);
-  t.Field("maxAngularVelocity", &Rigidbody::maxAngularVelocity);
-  t.Field("useGravity", &Rigidbody::useGravity);
-  t.Field("isKinematic", &Rigidbody::isKinematic);
-  t.Field("freezeRotationX", &Rigidbody::freezeRotationX);
-  t.Field("freezeRotationY", &Rigidbody::freezeRotationY);
-  t.Field("freezeRotationZ", &Rigidbody::freezeRotationZ);
-  t.Field("freezePositionX", &Rigidbody::freezePositionX);
-  t.Field("freezePositionY", &Rigidbody::freezePositionY);
-  t.Field("freezePositionZ", &Rigidbody::freezePositionZ);
-  t.Op("Sleep", &Rigidbody::Sleep);
-  t.Op("WakeUp", &Rigidbody::WakeUp);
+  SV_FIELDS(t, mass, drag, angularDrag, maxAngularVelocity, useGravity, isKinematic,
+            freezeRotationX, freezeRotationY, freezeRotationZ, freezePositionX, freezePositionY,
+            freezePositionZ);
+  SV_OPS(t, Sleep, WakeUp);
 }
 
 Rigidbody::~Rigidbody() {

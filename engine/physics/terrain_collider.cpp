@@ -6,10 +6,7 @@ namespace sv {
 
 void TerrainCollider::Describe(TypeBuilder<TerrainCollider>& t) {
   t.Inherit<Collider>();
-  t.Field("width", &TerrainCollider::width);
-  t.Field("depth", &TerrainCollider::depth);
-  t.Field("cellSize", &TerrainCollider::cellSize);
-  t.Field("heights", &TerrainCollider::heights);
+  SV_FIELDS(t, width, depth, cellSize, heights);
 }
 
 bool TerrainCollider::valid() const {

@@ -3,10 +3,7 @@
 namespace sv {
 
 void Light::Describe(TypeBuilder<Light>& t) {
-  t.Field("color", &Light::color)
-      .Field("intensity", &Light::intensity)
-      .Field("shadows", &Light::shadows)
-      .Field("shadowStrength", &Light::shadowStrength);
+  SV_FIELDS(t, color, intensity, shadows, shadowStrength);
 }
 
 }  // namespace sv

@@ -3,10 +3,8 @@
 namespace sv {
 
 void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
-  t.Inherit<Renderable>()
-      .Field("shape", &MeshRenderer::shape)
-      .Field("size", &MeshRenderer::size)
-      .Field("faceted", &MeshRenderer::faceted);
+  t.Inherit<Renderable>();
+  SV_FIELDS(t, shape, size, faceted);
 }
 
 }  // namespace sv

@@ -51,19 +51,8 @@ const ParticleEffectDef* FindParticleEffect(std::string_view name) {
 }
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
-  t.Field("effect", &ParticleSystem::effect)
-      .Field("loop", &ParticleSystem::loop)
-      .Field("playOnAwake", &ParticleSystem::playOnAwake)
-      .Field("duration", &ParticleSystem::duration)
-      .Field("rate", &ParticleSystem::rate)
-      .Field("burst", &ParticleSystem::burst)
-      .Field("color", &ParticleSystem::color)
-      .Field("size", &ParticleSystem::size)
-      .Field("speed", &ParticleSystem::speed)
-      .Op("Play", &ParticleSystem::Play)
-      .Op("Stop", &ParticleSystem::Stop)
-      .Op("Clear", &ParticleSystem::Clear)
-      .Op("Emit", &ParticleSystem::Emit);
+  SV_FIELDS(t, effect, loop, playOnAwake, duration, rate, burst, color, size, speed);
+  SV_OPS(t, Play, Stop, Clear, Emit);
 }
 
 const ParticleEffectDef& ParticleSystem::def() const {

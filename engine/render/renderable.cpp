@@ -7,10 +7,8 @@ namespace sv {
 Renderable::~Renderable() = default;
 
 void Renderable::Describe(TypeBuilder<Renderable>& t) {
-  t.Field("material", &Renderable::material)
-      .Field("color", &Renderable::color)
-      .Field("castShadows", &Renderable::castShadows)
-      .Op("SetMaterial", &Renderable::SetMaterial);
+  SV_FIELDS(t, material, color, castShadows);
+  SV_OPS(t, SetMaterial);
 }
 
 void Renderable::SetFloat(std::string_view p, float v) {

@@ -7,19 +7,8 @@
 namespace sv {
 
 void TerrainRenderer::Describe(TypeBuilder<TerrainRenderer>& t) {
-  t.Field("size", &TerrainRenderer::size)
-      .Field("resolution", &TerrainRenderer::resolution)
-      .Field("heightScale", &TerrainRenderer::heightScale)
-      .Field("noiseScale", &TerrainRenderer::noiseScale)
-      .Field("seed", &TerrainRenderer::seed)
-      .Field("features", &TerrainRenderer::features)
-      .Field("featureRim", &TerrainRenderer::featureRim)
-      .Field("lowColor", &TerrainRenderer::lowColor)
-      .Field("grassColor", &TerrainRenderer::grassColor)
-      .Field("dryColor", &TerrainRenderer::dryColor)
-      .Field("slopeColor", &TerrainRenderer::slopeColor)
-      .Field("shoreHeight", &TerrainRenderer::shoreHeight)
-      .Field("dryHeight", &TerrainRenderer::dryHeight);
+  SV_FIELDS(t, size, resolution, heightScale, noiseScale, seed, features, featureRim, lowColor,
+            grassColor, dryColor, slopeColor, shoreHeight, dryHeight);
 }
 
 void TerrainRenderer::SetHeights(HeightGrid grid) {

@@ -3,15 +3,8 @@
 namespace sv {
 
 void TrailRenderer::Describe(TypeBuilder<TrailRenderer>& t) {
-  t.Field("time", &TrailRenderer::time)
-      .Field("startWidth", &TrailRenderer::startWidth)
-      .Field("endWidth", &TrailRenderer::endWidth)
-      .Field("color", &TrailRenderer::color)
-      .Field("endColor", &TrailRenderer::endColor)
-      .Field("emitting", &TrailRenderer::emitting)
-      .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
-      .Op("Clear", &TrailRenderer::Clear)
-      .Op("SetEmitting", &TrailRenderer::SetEmitting);
+  SV_FIELDS(t, time, startWidth, endWidth, color, endColor, emitting, minVertexDistance);
+  SV_OPS(t, Clear, SetEmitting);
 }
 
 void TrailRenderer::Sample(float now) {

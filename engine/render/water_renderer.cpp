@@ -3,13 +3,7 @@
 namespace sv {
 
 void WaterRenderer::Describe(TypeBuilder<WaterRenderer>& t) {
-  t.Field("shape", &WaterRenderer::shape)
-      .Field("size", &WaterRenderer::size)
-      .Field("shallowColor", &WaterRenderer::shallowColor)
-      .Field("deepColor", &WaterRenderer::deepColor)
-      .Field("waveHeight", &WaterRenderer::waveHeight)
-      .Field("waveSpeed", &WaterRenderer::waveSpeed)
-      .Field("foam", &WaterRenderer::foam);
+  SV_FIELDS(t, shape, size, shallowColor, deepColor, waveHeight, waveSpeed, foam);
 }
 
 }  // namespace sv

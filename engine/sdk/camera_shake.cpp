@@ -28,12 +28,8 @@ float SmoothNoise(float x, uint32_t seed) {
 }  // namespace
 
 void CameraShake::Describe(TypeBuilder<CameraShake>& t) {
-  t.Field("maximumTranslationShake", &CameraShake::maximumTranslationShake);
-  t.Field("maximumAngularShake", &CameraShake::maximumAngularShake);
-  t.Field("frequency", &CameraShake::frequency);
-  t.Field("traumaExponent", &CameraShake::traumaExponent);
-  t.Field("recoverySpeed", &CameraShake::recoverySpeed);
-  t.Field("trauma", &CameraShake::trauma);
+  SV_FIELDS(t, maximumTranslationShake, maximumAngularShake, frequency, traumaExponent,
+            recoverySpeed, trauma);
   t.Op("InduceStress", &CameraShake::InduceStress);
 }
 

@@ -43,9 +43,7 @@ AdSimulator* Simulator(Scene* s) { return s ? s->Get<AdSimulator>() : nullptr; }
 
 }  // namespace
 
-void HouseAdView::Describe(TypeBuilder<HouseAdView>& t) {
-  t.Field("sortingOrder", &HouseAdView::sortingOrder);
-}
+void HouseAdView::Describe(TypeBuilder<HouseAdView>& t) { SV_FIELDS(t, sortingOrder); }
 
 void HouseAdView::LateUpdate() {
   const AdSimulator* sim = Simulator(gameObject().scene());
