@@ -311,5 +311,62 @@ TEST(ReflectionNames, RegisteredTypesAreFoundByName) {
   EXPECT_NE(dynamic_cast<AllFields*>(made.get()), nullptr);
 }
 
+// One class under several names: each name its own fields, operations and
+// settings; copies keep the name they were made under.
+struct BellKind {
+  const char* countField = "count";
+  const char* ringOp = "Ring";
+  int step = 1;
+};
+
+class Bell : public Component {
+  SV_COMPONENT_VARIANTS(Bell, BellKind)
+  int rung = 0;
+  void Ring() { rung += NameSettings<BellKind>() ? NameSettings<BellKind>()->step : 1; }
+};
+void Bell::Describe(TypeBuilder<Bell>& t, const BellKind& k) {
+  t.Field(k.countField, &Bell::rung).Op(k.ringOp, &Bell::Ring);
+}
+
+TEST(ReflectionNames, OneClassServesUnderSeveralNamesWithTheirOwnSettings) {
+  const TypeInfo& small = RegisterTypeAs<Bell>("SmallBell", {"smallRings", "Tinkle", 1});
+  const TypeInfo& big = RegisterTypeAs<Bell>("BigBell", {"bigRings", "Toll", 10});
+  EXPECT_EQ(FindType("SmallBell"), &small);
+  EXPECT_EQ(FindType("BigBell"), &big);
+  EXPECT_EQ(&RegisterTypeAs<Bell>("BigBell", {"other", "Other", 2}), &big)
+      << "a second registration keeps the first table";
+  EXPECT_NE(small.Field("smallRings"), nullptr);
+  EXPECT_EQ(small.Field("bigRings"), nullptr);
+  EXPECT_EQ(big.Op("Tinkle"), nullptr);
+
+  Scene scene;
+  Object* o = scene.CreateObject("Tower");
+  Bell* bell = o->AddComponent<Bell>("BigBell");
+  ASSERT_NE(bell, nullptr);
+  EXPECT_EQ(o->AddComponent<Target>("BigBell"), nullptr) << "a name of another class";
+  EXPECT_EQ(o->AddComponent<Bell>("NoSuchBell"), nullptr);
+  EXPECT_TRUE(bell->CallOp("Toll"));
+  EXPECT_FALSE(bell->CallOp("Tinkle"));
+  EXPECT_EQ(bell->rung, 10);
+  EXPECT_EQ(big.Field("bigRings")->write(*bell), Json(10));
+
+  Object* copy = scene.Instantiate(*o);
+  auto* copied = copy->GetComponent<Bell>();
+  EXPECT_EQ(copied->Type().name, "BigBell");
+  EXPECT_EQ(copied->rung, 10);
+  copied->Ring();
+  EXPECT_EQ(copied->rung, 20);
+
+  // The class's own name has the default settings' names.
+  EXPECT_NE(TypeOf<Bell>().Field("count"), nullptr);
+  EXPECT_EQ(TypeOf<Bell>().variant.has_value(), false);
+}
+
+TEST(ReflectionNames, ANameCannotServeTwoClasses) {
+  RegisterType<AllFields>();
+  EXPECT_THROW(RegisterTypeAs<Bell>("AllFields", {}), std::logic_error);
+  EXPECT_EQ(FindType("AllFields"), &TypeOf<AllFields>());
+}
+
 }  // namespace
 }  // namespace sv::test
