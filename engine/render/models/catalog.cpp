@@ -79,10 +79,9 @@ std::vector<ModelEntry> ReadLookFile(const Json& file, const std::string& where)
     if (!m.contains("name") || !m["name"].is_string() || !GoodName(m["name"].get<std::string>()))
       throw ContentError(at + ": name: expected a name of a-z, 0-9 and _");
     const std::string name = m["name"].get<std::string>();
-    Json look = defaults;
-    look.update(m);
+    Json look = m;
     look.erase("name");
-    LookFields fields(look, where + ": " + name);
+    LookFields fields(look, defaults, where + ": " + name);
     const std::string family = fields.Text("family", "");
     if (family.empty()) fields.Fail("family", "missing");
     auto f = std::find_if(std::begin(kFamilies), std::end(kFamilies),

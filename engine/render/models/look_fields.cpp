@@ -17,15 +17,18 @@ std::string Range(double lo, double hi) {
 
 }  // namespace
 
-LookFields::LookFields(const Json& entry, std::string where)
-    : entry_(entry), where_(std::move(where)) {}
+LookFields::LookFields(const Json& entry, const Json& defaults, std::string where)
+    : entry_(entry), defaults_(defaults), where_(std::move(where)) {}
 
-bool LookFields::Has(std::string_view key) const { return entry_.contains(key); }
+bool LookFields::Has(std::string_view key) const { return Own(key) || defaults_.contains(key); }
+bool LookFields::Own(std::string_view key) const { return entry_.contains(key); }
 
 const Json* LookFields::Get(std::string_view key) {
   read_.emplace(key);
   auto it = entry_.find(key);
-  return it == entry_.end() ? nullptr : &*it;
+  if (it != entry_.end()) return &*it;
+  it = defaults_.find(key);
+  return it == defaults_.end() ? nullptr : &*it;
 }
 
 void LookFields::Fail(std::string_view key, const std::string& why) const {
@@ -116,8 +119,10 @@ std::string LookFields::Text(std::string_view key, const std::string& fallback) 
 }
 
 void LookFields::Finish() const {
-  for (auto it = entry_.begin(); it != entry_.end(); ++it) {
-    if (!read_.count(it.key())) Fail(it.key(), "unknown field");
+  for (const Json* j : {&entry_, &defaults_}) {
+    for (auto it = j->begin(); it != j->end(); ++it) {
+      if (!read_.count(it.key())) Fail(it.key(), "unknown field");
+    }
   }
 }
 

@@ -16,9 +16,12 @@ namespace sv {
 class LookFields {
  public:
   // `where` names the file and entry for errors ("models/cats.json: lion").
-  LookFields(const Json& entry, std::string where);
+  // A field of the entry wins over the same field of `defaults`.
+  LookFields(const Json& entry, const Json& defaults, std::string where);
 
   bool Has(std::string_view key) const;
+  // Given by the entry itself, not only by the defaults.
+  bool Own(std::string_view key) const;
   float Number(std::string_view key, float fallback, float lo, float hi);
   int Whole(std::string_view key, int fallback, int lo, int hi);
   bool Flag(std::string_view key, bool fallback);
@@ -39,6 +42,7 @@ class LookFields {
   const Json* Get(std::string_view key);
 
   const Json& entry_;
+  const Json& defaults_;
   std::string where_;
   std::set<std::string, std::less<>> read_;
 };

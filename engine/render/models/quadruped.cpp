@@ -140,10 +140,14 @@ QuadDims ReadQuadDims(LookFields& f) {
   d.length = f.Number("length", d.length, 0.01f, 20.f);
   d.width = f.Number("width", d.width, 0.01f, 20.f);
   d.depth = f.Number("depth", d.depth, 0.01f, 20.f);
-  if (f.Has("legSpread") && f.Has("legSpreadShare"))
+  // The entry's own choice wins over the one its file's defaults make.
+  const bool ownSpread = f.Own("legSpread"), ownShare = f.Own("legSpreadShare");
+  if (ownSpread == ownShare && f.Has("legSpread") && f.Has("legSpreadShare"))
     f.Fail("legSpreadShare", "give \"legSpread\" or \"legSpreadShare\", not both");
-  d.legSpread = f.Number("legSpread", d.legSpread, 0.f, 10.f);
-  if (f.Has("legSpreadShare")) d.legSpread = d.width * f.Number("legSpreadShare", 0.f, 0.f, 1.f);
+  const float spread = f.Number("legSpread", d.legSpread, 0.f, 10.f);
+  const float share = f.Number("legSpreadShare", -1.f, 0.f, 1.f);
+  const bool byShare = ownShare || (!ownSpread && share >= 0.f);
+  d.legSpread = byShare ? d.width * share : spread;
   d.legRadius = f.Number("legRadius", d.legRadius, 0.005f, 5.f);
   d.kneeShare = f.Number("kneeShare", d.kneeShare, 0.05f, 0.95f);
   d.neckLength = f.Number("neckLength", d.neckLength, 0.f, 20.f);
