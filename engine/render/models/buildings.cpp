@@ -208,11 +208,8 @@ ModelMaker ReadBuilding(const std::string& name, LookFields& f) {
   using Shape = ModelDef (*)(const BuildingLook&);
   static const Shape kShapes[] = {Haven,  MeatHole,      UpgradeStone,  BreedPlace, Pond,
                                   Shrine, GrowMeatPlace, DefendersPost, Nest};
-  int shape = f.Choice("shape",
-                       {"haven", "meat_hole", "upgrade_stone", "breed_place", "pond", "shrine",
-                        "grow_meat_place", "defenders_post", "nest"},
-                       -1);
-  if (shape < 0) f.Fail("shape", "missing");
+  int shape = f.Choice("shape", {"haven", "meat_hole", "upgrade_stone", "breed_place", "pond",
+                                 "shrine", "grow_meat_place", "defenders_post", "nest"});
   BuildingLook l;
   l.name = name;
   l.stone = f.Colour("stone", Rgb(0xB9A98F));

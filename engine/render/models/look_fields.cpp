@@ -111,6 +111,11 @@ int LookFields::Choice(std::string_view key, std::initializer_list<const char*> 
   Fail(key, why + list);
 }
 
+int LookFields::Choice(std::string_view key, std::initializer_list<const char*> names) {
+  if (!Has(key)) Fail(key, "missing");
+  return Choice(key, names, 0);
+}
+
 std::string LookFields::Text(std::string_view key, const std::string& fallback) {
   const Json* j = Get(key);
   if (!j) return fallback;

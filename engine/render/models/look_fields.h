@@ -31,6 +31,8 @@ class LookFields {
   Vec3 Vector(std::string_view key, const Vec3& fallback, float lo, float hi);
   // One of `names`; the index of the one given.
   int Choice(std::string_view key, std::initializer_list<const char*> names, int fallback);
+  // The same for a field every entry must give.
+  int Choice(std::string_view key, std::initializer_list<const char*> names);
   std::string Text(std::string_view key, const std::string& fallback);
 
   // Ends the reading: throws for every field left unread.

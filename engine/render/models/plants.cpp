@@ -158,8 +158,7 @@ ModelMaker ReadPlant(const std::string& name, LookFields& f) {
   using Shape = ModelDef (*)(const PlantLook&);
   static const Shape kShapes[] = {Acacia, Tree, Baobab, Palm, Bush, Grass, Reeds, ShrineTree};
   int shape = f.Choice(
-      "shape", {"acacia", "tree", "baobab", "palm", "bush", "grass", "reeds", "shrine_tree"}, -1);
-  if (shape < 0) f.Fail("shape", "missing");
+      "shape", {"acacia", "tree", "baobab", "palm", "bush", "grass", "reeds", "shrine_tree"});
   PlantLook l;
   l.name = name;
   l.bark = f.Colour("bark", Rgb(0x6D4C35));

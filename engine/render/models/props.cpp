@@ -106,9 +106,7 @@ ModelDef GuideArrow(const PropLook& l) {
 ModelMaker ReadProp(const std::string& name, LookFields& f) {
   using Shape = ModelDef (*)(const PropLook&);
   static const Shape kShapes[] = {Meat, Bullet, PowerIcon, RockModel, Shell, GuideArrow};
-  int shape =
-      f.Choice("shape", {"meat", "bullet", "power_icon", "rock", "shell", "guide_arrow"}, -1);
-  if (shape < 0) f.Fail("shape", "missing");
+  int shape = f.Choice("shape", {"meat", "bullet", "power_icon", "rock", "shell", "guide_arrow"});
   PropLook l;
   l.name = name;
   l.radii = f.Vector("radii", Vec3(0.5f), 0.01f, 50.f);
