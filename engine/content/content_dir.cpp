@@ -9,8 +9,11 @@ std::string DefaultContentDir() {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::path exe = fs::canonical("/proc/self/exe", ec);
-  for (fs::path p : {exe.parent_path().parent_path() / "content", exe.parent_path() / "content"}) {
-    if (!ec && fs::exists(p / "scenes" / "index.json", ec)) return p.string();
+  if (!ec) {
+    for (fs::path p :
+         {exe.parent_path().parent_path() / "content", exe.parent_path() / "content"}) {
+      if (fs::exists(p / "scenes" / "index.json", ec)) return p.string();
+    }
   }
   return (fs::path(SAVANNA_SOURCE_DIR) / "content").string();
 }
