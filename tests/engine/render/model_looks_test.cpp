@@ -2,9 +2,14 @@
 // bad field is refused naming the file, the model and the field, and the
 // catalogue holds exactly what the shipped files list.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/content/content_dir.h"
 #include "engine/content/loader.h"
@@ -202,3 +207,66 @@ TEST(ModelLooks, ABadFolderIsReportedAndKeepsTheCatalogue) {
 
 }  // namespace
 }  // namespace sv
+
+#ifdef SAVANNA_GAME_BINARY
+namespace sv {
+namespace {
+
+// The game itself, on a copy of its content with one bad file: it ends with
+// status 2 and one line naming the file, the model and the field.
+struct BadContent {
+  const char* name;
+  const char* file;  // under content/
+  const char* from;
+  const char* to;
+  const char* says;
+};
+const BadContent kBadContent[] = {
+    {"LookField", "models/cats.json", "\"maneSize\": 0.52", "\"maneSize\": \"big\"",
+     "content/models/cats.json: lion: maneSize: expected a number"},
+    {"LookFamily", "models/birds.json", "\"family\": \"bird\"", "\"family\": \"bat\"",
+     "content/models/birds.json: ostrich: family: \"bat\" is not a model family"},
+    {"LayerRule", "config/physics.json", "[\"Sensor\", \"Player\"", "[\"Sensr\", \"Player\"",
+     "\"Alarm\" lists an unknown layer"},
+};
+
+class GameOnBadContent : public testing::TestWithParam<BadContent> {};
+
+TEST_P(GameOnBadContent, EndsWithStatusTwoAndOneLine) {
+  namespace fs = std::filesystem;
+  const BadContent& c = GetParam();
+  const fs::path root = fs::path(testing::TempDir()) / (std::string("bad_content_") + c.name);
+  fs::remove_all(root);
+  fs::create_directories(root / "bin");
+  fs::copy_file(SAVANNA_GAME_BINARY, root / "bin" / "savanna");
+  fs::copy(DefaultContentDir(), root / "content", fs::copy_options::recursive);
+  const fs::path file = root / "content" / c.file;
+  std::string text;
+  {
+    std::ifstream in(file);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t at = text.find(c.from);
+  ASSERT_NE(at, std::string::npos) << c.from;
+  text.replace(at, std::strlen(c.from), c.to);
+  std::ofstream(file) << text;
+
+  const std::string cmd = (root / "bin" / "savanna").string() + " --headless --frames 1 --mute" +
+                          " --data-dir " + (root / "data").string() + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[512];
+  while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  const int status = pclose(p);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << out;
+  EXPECT_NE(out.find(c.says), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  fs::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GameOnBadContent, testing::ValuesIn(kBadContent),
+                         [](const auto& info) { return std::string(info.param.name); });
+}  // namespace
+}  // namespace sv
+#endif
