@@ -55,11 +55,6 @@ ModelDef BuildBear(const BearLook& l) {
   b.slots().ear[0] = ears[0];
   b.slots().ear[1] = ears[1];
   QuadSlots(b, f);
-  Gait& g = b.gait();
-  g.attack = AttackStyle::Rear;
-  g.jawOpen = 35.f;
-  g.walkSwing = 22.f;
-  g.runSwing = 34.f;
   return b.Finish();
 }
 

@@ -138,10 +138,8 @@ ModelDef BuildBird(const BirdLook& l) {
   g.lieHeight = l.bodyRadii.x;
   g.sleepDrop = l.hip * 0.7f;
   g.swimDrop = l.hip;
-  g.eatNeck = l.bald ? 50.f : 75.f;
-  g.eatHead = l.bald ? 30.f : 40.f;
   g.jawOpen = 25.f;
-  g.attack = l.bald ? AttackStyle::Peck : AttackStyle::Kick;
+  g.attack = AttackStyle::Peck;
   return b.Finish();
 }
 

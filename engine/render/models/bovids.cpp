@@ -49,12 +49,6 @@ ModelDef BuildBuffalo(const BuffaloLook& l) {
            Vec3(hs * 0.16f, hs * 0.08f, hs * 0.1f), l.hide, 5, 3);
   });
   QuadSlots(b, f);
-  Gait& g = b.gait();
-  g.attack = AttackStyle::Headbutt;
-  g.eatNeck = 45.f;
-  g.eatHead = 15.f;
-  g.walkSwing = 22.f;
-  g.runSwing = 36.f;
   return b.Finish();
 }
 

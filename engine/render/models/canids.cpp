@@ -57,10 +57,6 @@ ModelDef BuildHyena(const HyenaLook& l) {
   b.slots().ear[0] = ears[0];
   b.slots().ear[1] = ears[1];
   QuadSlots(b, f);
-  Gait& g = b.gait();
-  g.attack = AttackStyle::Bite;
-  g.jawOpen = 40.f;
-  g.eatNeck = 45.f;
   return b.Finish();
 }
 

@@ -88,9 +88,6 @@ ModelDef BuildCat(const CatLook& c) {
     b.Ball(f.head, h + Vec3(0.f, hs * 0.4f, hs * 0.18f), Vec3(hs * 0.08f), c.tuft, 5, 3);
   }
   QuadSlots(b, f);
-  b.gait().attack = AttackStyle::Bite;
-  b.gait().jawOpen = 38.f;
-  b.gait().eatNeck = 50.f;
   return b.Finish();
 }
 

@@ -119,16 +119,6 @@ ModelDef BuildHoofed(const HoofedLook& l) {
     });
   }
   QuadSlots(b, f);
-  Gait& g = b.gait();
-  g.attack = AttackStyle::Kick;
-  g.eatNeck = l.ossicones ? 25.f : 62.f;  // the giraffe browses, the others graze
-  g.eatHead = l.ossicones ? 10.f : 20.f;
-  g.jawOpen = 18.f;
-  if (l.ossicones) {
-    g.walkSwing = 20.f;
-    g.runSwing = 30.f;
-    g.attack = AttackStyle::Headbutt;
-  }
   return b.Finish();
 }
 

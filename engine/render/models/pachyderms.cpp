@@ -65,12 +65,6 @@ ModelDef BuildRhino(const PachyLook& l) {
   b.slots().ear[0] = ears[0];
   b.slots().ear[1] = ears[1];
   QuadSlots(b, f);
-  Gait& g = b.gait();
-  g.attack = AttackStyle::Headbutt;
-  g.walkSwing = 20.f;
-  g.runSwing = 32.f;
-  g.eatNeck = 30.f;
-  g.eatHead = 20.f;
   return b.Finish();
 }
 
@@ -117,14 +111,6 @@ ModelDef BuildElephant(const PachyLook& l) {
   b.slots().trunk[0] = tr0;
   b.slots().trunk[1] = tr1;
   QuadSlots(b, f);
-  Gait& g = b.gait();
-  g.attack = AttackStyle::Rear;
-  g.walkSwing = 16.f;
-  g.runSwing = 24.f;
-  g.kneeBend = 20.f;
-  g.eatNeck = 10.f;
-  g.eatHead = 10.f;
-  g.jawOpen = 10.f;
   return b.Finish();
 }
 

@@ -50,8 +50,6 @@ ModelDef PowerIcon(const PropLook& l) {
     b.Box(0, Vec3(-0.04f, 0.4f, s * 0.09f), Vec3(0.12f, 0.28f, 0.02f), bolt, Vec3(0.f, 0.f, -25.f));
     b.Box(0, Vec3(0.0f, 0.5f, s * 0.09f), Vec3(0.2f, 0.07f, 0.02f), bolt);
   });
-  b.gait().spin = 140.f;
-  b.gait().bobIdle = 0.08f;
   return b.Finish();
 }
 
@@ -96,8 +94,6 @@ ModelDef GuideArrow(const PropLook& l) {
   Vec4 c = Rgb(0xFFEB3B), edge = Rgb(0xF57F17);
   b.Tube(0, Vec3(0.f, 1.6f, 0.f), Vec3(0.f, 0.7f, 0.f), 0.16f, 0.16f, c, 8);
   b.Tube(0, Vec3(0.f, 0.75f, 0.f), Vec3(0.f, 0.f, 0.f), 0.42f, 0.f, edge, 8);
-  b.gait().bobIdle = 0.25f;
-  b.gait().spin = 90.f;
   return b.Finish();
 }
 

@@ -145,7 +145,6 @@ ModelDef BuildEgg(const EggLook& l) {
   profile.front().x = profile.back().x = 0.f;
   b.Lathe(0, Vec3(0.f), Vec3(0.f, 0.42f, 0.f), profile, l.shell, 10,
           Patches(0.05f, 0.25f, l.speckles, 41u));
-  b.gait().wobble = 3.f;
   return b.Finish();
 }
 

@@ -31,7 +31,7 @@ TEST(ModelLooks, NamedFieldsShapeTheModelAndDefaultsFillTheRest) {
     "defaults": {"family": "cat", "legSpreadShare": 0.5, "frontHeight": 0.9},
     "models": [
       {"name": "tall_cat", "frontHeight": 1.2, "width": 0.6, "fur": "#102030"},
-      {"name": "plain_cat", "legSpread": 0.25}
+      {"name": "plain_cat", "legSpread": 0.25, "attack": "rear", "walkSwing": 22, "wobble": 0}
     ]})");
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].name, "tall_cat");
@@ -46,6 +46,12 @@ TEST(ModelLooks, NamedFieldsShapeTheModelAndDefaultsFillTheRest) {
   EXPECT_FLOAT_EQ(Pivot(plain, "legFLUpper").y, 0.9f);
   EXPECT_FLOAT_EQ(Pivot(plain, "legFRUpper").x, 0.25f);
   EXPECT_FLOAT_EQ(Pivot(plain, "legBLUpper").y, QuadDims{}.backHeight);
+  // How it moves: the look's numbers over what the builder sets.
+  EXPECT_EQ(plain.gait.attack, AttackStyle::Rear);
+  EXPECT_FLOAT_EQ(plain.gait.walkSwing, 22.f);
+  EXPECT_FLOAT_EQ(plain.gait.runSwing, Gait{}.runSwing);
+  EXPECT_EQ(tall.gait.attack, AttackStyle::Bite);
+  EXPECT_FLOAT_EQ(tall.gait.walkSwing, Gait{}.walkSwing);
 
   // Every family of the kit reads a look with no fields but its shape.
   for (const char* look :
@@ -94,6 +100,10 @@ const BadLook kBadLooks[] = {
     {"FractionalWhole",
      R"({"models": [{"name": "a", "family": "prop", "shape": "rock", "pieces": 1.5}]})",
      "a: pieces: expected a whole number"},
+    {"UnknownAttack", R"({"models": [{"name": "a", "family": "bear", "attack": "hug"}]})",
+     "a: attack: \"hug\" is not one of"},
+    {"SwingOutOfRange", R"({"models": [{"name": "a", "family": "bird", "runSwing": 400}]})",
+     "a: runSwing: expected a number from 0 to 90"},
     {"UnknownField", R"({"models": [{"name": "a", "family": "cat", "frontHieght": 1}]})",
      "a: frontHieght: unknown field"},
     {"UnknownFieldInDefaults",
