@@ -15,6 +15,7 @@
 #include "engine/nav/navigation_world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/material.h"
+#include "engine/render/models/model.h"
 #include "engine/render/renderer.h"
 #include "engine/sdk/house_ad_view.h"
 #include "engine/sdk/sdk.h"
@@ -123,6 +124,7 @@ void GameApp::Init() {
 
   try {
     content_ = std::make_unique<sv::ContentLoader>(FindContentDir(argv0_.c_str()));
+    sv::LoadModelLooks(content_->contentDir());
   } catch (const sv::ContentError& e) {
     throw RunError(e.what());
   }

@@ -30,7 +30,7 @@ struct Plains {
   TerrainCollider* terrain = nullptr;
 
   explicit Plains(const std::string& dataDir) {
-    physics = InstallPhysics(scene, PhysicsSettings::Defaults());
+    physics = InstallPhysics(scene, UseContentPhysicsSettings());
     nav = InstallNavigation(scene, dataDir);
     Object* g = scene.CreateObject("Terrain");
     g->transform.SetPosition({-150, 0, -150});

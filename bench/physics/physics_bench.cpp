@@ -32,7 +32,7 @@ TerrainCollider* AddTerrain(Scene& scene, int size) {
 
 struct Savanna {
   Scene scene;
-  std::unique_ptr<PhysicsWorld> physics = InstallPhysics(scene, PhysicsSettings::Defaults());
+  std::unique_ptr<PhysicsWorld> physics = InstallPhysics(scene, UseContentPhysicsSettings());
   std::vector<Rigidbody*> bodies;
 
   explicit Savanna(int bodyCount = 300, int triggerCount = 100) {
@@ -135,7 +135,7 @@ BENCHMARK(BM_FixedStepWhileLanding)->Unit(benchmark::kMillisecond)->Iterations(3
 // A ground ray, as every animal casts each step.
 void BM_GroundRay(benchmark::State& state) {
   Scene scene;
-  auto physics = InstallPhysics(scene, PhysicsSettings::Defaults());
+  auto physics = InstallPhysics(scene, UseContentPhysicsSettings());
   AddTerrain(scene, 300);
   std::mt19937 rng(1);
   std::uniform_real_distribution<float> pos(-140.f, 140.f);

@@ -42,7 +42,7 @@ struct Savanna {
     scene.Provide<sv::KeyValueStore>(&store);
     input = sv::InstallInput(scene);
     anim = sv::InstallAnim(scene, std::string(SAVANNA_CONTENT_DIR) + "/animators");
-    physics = sv::InstallPhysics(scene);
+    physics = sv::InstallPhysics(scene, sv::UseContentPhysicsSettings(SAVANNA_CONTENT_DIR));
     content = std::make_unique<sv::ContentLoader>(SAVANNA_CONTENT_DIR);
     content->layerByName = [](const std::string& n) { return sv::LayerMask::NameToLayer(n); };
 

@@ -3,27 +3,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
+
+#include "engine/content/content_dir.h"
 
 namespace sv {
 namespace {
-
-// Kept equal to content/config/physics.json (a test compares them).
-constexpr const char* kDefaultLayers[kLayerCount] = {
-    "Default",  "Effects", "Ignore Raycast", "Ground", "Water",   "UI",     "Player", "Prey",
-    "Predator", "Family",  "Enemy",          "Corpse", "Ragdoll", "Meat",   "Sensor", "Prop",
-    "Alarm",    "User17",  "User18",         "User19", "User20",  "User21", "User22", "User23",
-    "User24",   "User25",  "User26",         "User27", "User28",  "User29", "User30", "User31"};
-
-// Dead bodies fall through the living and the carried meat; the screen layer
-// touches nothing.
-constexpr std::pair<const char*, const char*> kDefaultIgnored[] = {
-    {"Corpse", "Player"}, {"Corpse", "Prey"},  {"Corpse", "Predator"},
-    {"Corpse", "Family"}, {"Corpse", "Enemy"}, {"Corpse", "Meat"},
-};
-
-// The prey's alarm volumes meet only what can hunt them.
-constexpr const char* kAlarmMeets[] = {"Sensor", "Player", "Predator", "Enemy"};
 
 void CollideOnlyWith(PhysicsSettings& s, int layer, const std::vector<int>& others) {
   for (int k = 0; k < kLayerCount; ++k) s.SetCollision(layer, k, false);
@@ -38,17 +24,21 @@ PhysicsSettings& Current() {
 }  // namespace
 
 PhysicsSettings PhysicsSettings::Defaults() {
+  // Neutral: the game names its layers and rules in its content.
   PhysicsSettings s;
-  for (int i = 0; i < kLayerCount; ++i) {
-    s.layers[static_cast<size_t>(i)] = kDefaultLayers[i];
-    s.collides[static_cast<size_t>(i)] = 0xFFFFFFFFu;
-  }
-  for (auto [a, b] : kDefaultIgnored) s.SetCollision(s.LayerIndex(a), s.LayerIndex(b), false);
-  CollideOnlyWith(s, s.LayerIndex("UI"), {});
-  std::vector<int> hunters;
-  for (const char* n : kAlarmMeets) hunters.push_back(s.LayerIndex(n));
-  CollideOnlyWith(s, s.LayerIndex("Alarm"), hunters);
+  s.layers[0] = "Default";
+  s.layers[LayerMask::kIgnoreRaycastLayer] = "Ignore Raycast";
+  for (auto& c : s.collides) c = 0xFFFFFFFFu;
   return s;
+}
+
+const PhysicsSettings& UseContentPhysicsSettings(const std::string& contentDir) {
+  const std::string dir = contentDir.empty() ? DefaultContentDir() : contentDir;
+  PhysicsSettings s;
+  std::string error;
+  if (!LoadPhysicsSettings(dir + "/config/physics.json", s, error)) throw std::runtime_error(error);
+  SetCurrentPhysicsSettings(s);
+  return CurrentPhysicsSettings();
 }
 
 bool PhysicsSettings::LayersCollide(int a, int b) const {

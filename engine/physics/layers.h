@@ -1,6 +1,7 @@
 #pragma once
-// The 32 physics layers, their names and which pairs collide. Loaded from
-// content/config/physics.json; the built-in table matches the shipped file.
+// The 32 physics layers, their names and which pairs collide. The game's
+// table lives only in content/config/physics.json; the built-in one is
+// neutral (every pair collides, no game names).
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -32,6 +33,11 @@ struct PhysicsSettings {
 // false, leaves `out` alone and says why in `error`.
 bool LoadPhysicsSettings(const std::string& path, PhysicsSettings& out, std::string& error);
 bool ParsePhysicsSettings(std::string_view text, PhysicsSettings& out, std::string& error);
+
+// Loads config/physics.json from `contentDir` (empty: the default content
+// folder) and makes it current, for tests and tools that run without the
+// app; a missing or bad file throws std::runtime_error saying why.
+const PhysicsSettings& UseContentPhysicsSettings(const std::string& contentDir = {});
 
 // The table LayerMask reads names from; the app loads the file into it once.
 const PhysicsSettings& CurrentPhysicsSettings();

@@ -8,27 +8,10 @@ namespace sv {
 namespace {
 
 struct BearLook {
-  const char* name;
+  std::string name;
   QuadDims dims;
   Vec4 fur, muzzle, dark, claws;
 };
-
-BearLook Bear() {
-  QuadDims d;
-  d.frontHeight = 0.82f;
-  d.backHeight = 0.8f;
-  d.length = 1.25f;
-  d.width = 0.85f;
-  d.depth = 0.82f;
-  d.legSpread = 0.27f;
-  d.legRadius = 0.16f;
-  d.neckLength = 0.25f;
-  d.neckAngle = 15.f;
-  d.headSize = 0.62f;
-  d.tailLength = 0.15f;
-  d.tailDroop = 40.f;
-  return {"bear", d, Rgb(0x6E4526), Rgb(0xC08A55), Rgb(0x3A2414), Rgb(0xE8E0D0)};
-}
 
 ModelDef BuildBear(const BearLook& l) {
   ModelBuilder b(l.name, Rig::Quadruped);
@@ -72,18 +55,20 @@ ModelDef BuildBear(const BearLook& l) {
   b.slots().ear[0] = ears[0];
   b.slots().ear[1] = ears[1];
   QuadSlots(b, f);
-  Gait& g = b.gait();
-  g.attack = AttackStyle::Rear;
-  g.jawOpen = 35.f;
-  g.walkSwing = 22.f;
-  g.runSwing = 34.f;
   return b.Finish();
 }
 
 }  // namespace
 
-void AddBears(ModelList& out) {
-  out.push_back({"bear", [] { return BuildBear(Bear()); }});
+ModelMaker ReadBear(const std::string& name, LookFields& f) {
+  BearLook l;
+  l.name = name;
+  l.dims = ReadQuadDims(f);
+  l.fur = f.Colour("fur", Rgb(0x6E4526));
+  l.muzzle = f.Colour("muzzle", Rgb(0xC08A55));
+  l.dark = f.Colour("dark", Rgb(0x3A2414));
+  l.claws = f.Colour("claws", Rgb(0xE8E0D0));
+  return [l] { return BuildBear(l); };
 }
 
 }  // namespace sv

@@ -9,7 +9,7 @@ namespace sv {
 namespace {
 
 struct BirdLook {
-  const char* name;
+  std::string name;
   float hip;         // hip joint height
   Vec3 bodyRadii;    // body ellipsoid
   float neckLength;  // base to head
@@ -20,19 +20,6 @@ struct BirdLook {
   Vec4 body, wing, wingTip, neck, leg, beak, ruff;
   bool bald;  // vultures: bare head and a ruff
 };
-
-const BirdLook kOstrich{"ostrich",     1.15f,         Vec3(0.42f, 0.36f, 0.58f),
-                        0.95f,         12.f,          0.2f,
-                        1.3f,          0.07f,         Rgb(0x2B2A30),
-                        Rgb(0x35343B), Rgb(0xF5F2EA), Rgb(0xF0C2A8),
-                        Rgb(0xEAA48C), Rgb(0xF2A43A), Rgb(0xF5F2EA),
-                        false};
-const BirdLook kVulture{"vulture",     0.42f,         Vec3(0.3f, 0.28f, 0.42f),
-                        0.38f,         40.f,          0.2f,
-                        2.2f,          0.05f,         Rgb(0x5A4536),
-                        Rgb(0x4E3B2E), Rgb(0x2C221C), Rgb(0xE8A28E),
-                        Rgb(0x8C8580), Rgb(0xE8D6A0), Rgb(0xF2EDE2),
-                        true};
 
 ModelDef BuildBird(const BirdLook& l) {
   ModelBuilder b(l.name, Rig::Bird);
@@ -151,19 +138,32 @@ ModelDef BuildBird(const BirdLook& l) {
   g.lieHeight = l.bodyRadii.x;
   g.sleepDrop = l.hip * 0.7f;
   g.swimDrop = l.hip;
-  g.eatNeck = l.bald ? 50.f : 75.f;
-  g.eatHead = l.bald ? 30.f : 40.f;
   g.jawOpen = 25.f;
-  g.attack = l.bald ? AttackStyle::Peck : AttackStyle::Kick;
+  g.attack = AttackStyle::Peck;
   return b.Finish();
 }
 
 }  // namespace
 
-void AddBirds(ModelList& out) {
-  for (const BirdLook* l : {&kOstrich, &kVulture}) {
-    out.push_back({l->name, [l] { return BuildBird(*l); }});
-  }
+ModelMaker ReadBird(const std::string& name, LookFields& f) {
+  BirdLook l;
+  l.name = name;
+  l.hip = f.Number("hip", 1.f, 0.05f, 20.f);
+  l.bodyRadii = f.Vector("bodyRadii", Vec3(0.4f, 0.35f, 0.5f), 0.01f, 10.f);
+  l.neckLength = f.Number("neckLength", 0.6f, 0.f, 20.f);
+  l.neckLean = f.Number("neckLean", 20.f, -90.f, 90.f);
+  l.headSize = f.Number("headSize", 0.2f, 0.01f, 5.f);
+  l.wingSpan = f.Number("wingSpan", 1.5f, 0.f, 30.f);
+  l.legRadius = f.Number("legRadius", 0.06f, 0.005f, 2.f);
+  l.body = f.Colour("body", Rgb(0x2B2A30));
+  l.wing = f.Colour("wing", Rgb(0x35343B));
+  l.wingTip = f.Colour("wingTip", Rgb(0xF5F2EA));
+  l.neck = f.Colour("neck", Rgb(0xF0C2A8));
+  l.leg = f.Colour("leg", Rgb(0xEAA48C));
+  l.beak = f.Colour("beak", Rgb(0xF2A43A));
+  l.ruff = f.Colour("ruff", Rgb(0xF5F2EA));
+  l.bald = f.Flag("bald", false);
+  return [l] { return BuildBird(l); };
 }
 
 }  // namespace sv

@@ -7,29 +7,11 @@ namespace sv {
 namespace {
 
 struct BuffaloLook {
-  const char* name;
+  std::string name;
   QuadDims dims;
   Vec4 hide, belly, muzzle, horn, hoof;
   float hornSpan;
 };
-
-BuffaloLook Buffalo() {
-  QuadDims d;
-  d.frontHeight = 0.95f;
-  d.backHeight = 0.88f;
-  d.length = 1.35f;
-  d.width = 0.82f;
-  d.depth = 0.85f;
-  d.legSpread = 0.27f;
-  d.legRadius = 0.12f;
-  d.neckLength = 0.3f;
-  d.neckAngle = 5.f;
-  d.headSize = 0.5f;
-  d.tailLength = 0.6f;
-  d.tailDroop = 70.f;
-  return {"buffalo",     d,    Rgb(0x4A3B36), Rgb(0x5E4C45), Rgb(0x2C2422), Rgb(0xD9CBB0),
-          Rgb(0x1F1A18), 0.62f};
-}
 
 ModelDef BuildBuffalo(const BuffaloLook& l) {
   ModelBuilder b(l.name, Rig::Quadruped);
@@ -67,19 +49,22 @@ ModelDef BuildBuffalo(const BuffaloLook& l) {
            Vec3(hs * 0.16f, hs * 0.08f, hs * 0.1f), l.hide, 5, 3);
   });
   QuadSlots(b, f);
-  Gait& g = b.gait();
-  g.attack = AttackStyle::Headbutt;
-  g.eatNeck = 45.f;
-  g.eatHead = 15.f;
-  g.walkSwing = 22.f;
-  g.runSwing = 36.f;
   return b.Finish();
 }
 
 }  // namespace
 
-void AddBovids(ModelList& out) {
-  out.push_back({"buffalo", [] { return BuildBuffalo(Buffalo()); }});
+ModelMaker ReadBuffalo(const std::string& name, LookFields& f) {
+  BuffaloLook l;
+  l.name = name;
+  l.dims = ReadQuadDims(f);
+  l.hide = f.Colour("hide", Rgb(0x4A3B36));
+  l.belly = f.Colour("belly", Rgb(0x5E4C45));
+  l.muzzle = f.Colour("muzzle", Rgb(0x2C2422));
+  l.horn = f.Colour("horn", Rgb(0xD9CBB0));
+  l.hoof = f.Colour("hoof", Rgb(0x1F1A18));
+  l.hornSpan = f.Number("hornSpan", 0.62f, 0.f, 10.f);
+  return [l] { return BuildBuffalo(l); };
 }
 
 }  // namespace sv

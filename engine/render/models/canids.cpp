@@ -8,27 +8,10 @@ namespace sv {
 namespace {
 
 struct HyenaLook {
-  const char* name;
+  std::string name;
   QuadDims dims;
   Vec4 coat, spots, dark, belly;
 };
-
-HyenaLook Hyena() {
-  QuadDims d;
-  d.frontHeight = 0.72f;
-  d.backHeight = 0.52f;
-  d.length = 1.05f;
-  d.width = 0.48f;
-  d.depth = 0.5f;
-  d.legSpread = 0.16f;
-  d.legRadius = 0.085f;
-  d.neckLength = 0.28f;
-  d.neckAngle = 25.f;
-  d.headSize = 0.46f;
-  d.tailLength = 0.4f;
-  d.tailDroop = 55.f;
-  return {"hyena", d, Rgb(0xC2A577), Rgb(0x5C4330), Rgb(0x2E2520), Rgb(0xD9C39A)};
-}
 
 ModelDef BuildHyena(const HyenaLook& l) {
   ModelBuilder b(l.name, Rig::Quadruped);
@@ -74,17 +57,20 @@ ModelDef BuildHyena(const HyenaLook& l) {
   b.slots().ear[0] = ears[0];
   b.slots().ear[1] = ears[1];
   QuadSlots(b, f);
-  Gait& g = b.gait();
-  g.attack = AttackStyle::Bite;
-  g.jawOpen = 40.f;
-  g.eatNeck = 45.f;
   return b.Finish();
 }
 
 }  // namespace
 
-void AddCanids(ModelList& out) {
-  out.push_back({"hyena", [] { return BuildHyena(Hyena()); }});
+ModelMaker ReadHyena(const std::string& name, LookFields& f) {
+  HyenaLook l;
+  l.name = name;
+  l.dims = ReadQuadDims(f);
+  l.coat = f.Colour("coat", Rgb(0xC2A577));
+  l.spots = f.Colour("spots", Rgb(0x5C4330));
+  l.dark = f.Colour("dark", Rgb(0x2E2520));
+  l.belly = f.Colour("belly", Rgb(0xD9C39A));
+  return [l] { return BuildHyena(l); };
 }
 
 }  // namespace sv

@@ -3,7 +3,8 @@
 #include <memory>
 #include <mutex>
 
-#include "engine/render/models/families.h"
+#include "engine/content/content_dir.h"
+#include "engine/render/models/look_files.h"
 #include "engine/render/models/model_builder.h"
 
 namespace sv {
@@ -11,25 +12,22 @@ namespace sv {
 namespace {
 
 struct Catalog {
-  ModelList entries;
+  bool loaded = false;
+  std::vector<ModelEntry> entries;
   std::vector<std::string> names;
   std::map<std::string, std::unique_ptr<ModelDef>, std::less<>> built[kModelLods];
   std::mutex mutex;
 
-  Catalog() {
-    AddCats(entries);
-    AddCanids(entries);
-    AddBears(entries);
-    AddHoofed(entries);
-    AddBovids(entries);
-    AddPachyderms(entries);
-    AddBirds(entries);
-    AddReptiles(entries);
-    AddHumans(entries);
-    AddPlants(entries);
-    AddBuildings(entries);
-    AddProps(entries);
+  void Load(const std::string& contentDir) {
+    std::vector<ModelEntry> read = ReadModelLooks(contentDir);
+    entries = std::move(read);
+    names.clear();
     for (const auto& e : entries) names.push_back(e.name);
+    for (auto& b : built) b.clear();
+    loaded = true;
+  }
+  void LoadOnce() {
+    if (!loaded) Load(DefaultContentDir());
   }
 };
 
@@ -40,10 +38,17 @@ Catalog& TheCatalog() {
 
 }  // namespace
 
+void LoadModelLooks(const std::string& contentDir) {
+  Catalog& c = TheCatalog();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.Load(contentDir);
+}
+
 const ModelDef* FindModel(std::string_view name, int lod) {
   Catalog& c = TheCatalog();
   lod = std::clamp(lod, 0, kModelLods - 1);
   std::lock_guard<std::mutex> lock(c.mutex);
+  c.LoadOnce();
   auto& built = c.built[lod];
   auto it = built.find(name);
   if (it != built.end()) return it->second.get();
@@ -62,6 +67,11 @@ const ModelDef* FindModel(std::string_view name, int lod) {
   return nullptr;
 }
 
-const std::vector<std::string>& ModelNames() { return TheCatalog().names; }
+const std::vector<std::string>& ModelNames() {
+  Catalog& c = TheCatalog();
+  std::lock_guard<std::mutex> lock(c.mutex);
+  c.LoadOnce();
+  return c.names;
+}
 
 }  // namespace sv

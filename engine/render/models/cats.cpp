@@ -8,7 +8,7 @@ namespace sv {
 namespace {
 
 struct CatLook {
-  const char* name;
+  std::string name;
   QuadDims dims;
   Vec4 fur, belly, muzzle, nose, tuft;
   Vec4 mane;       // alpha 0: no mane
@@ -17,42 +17,6 @@ struct CatLook {
   Vec4 armour;     // alpha 0: none (the guardian wears plates)
   Vec4 eye;
 };
-
-QuadDims Dims(float front, float back, float length, float width, float depth, float leg,
-              float neck, float neckAngle, float head, float tail) {
-  return MakeQuadDims(front, back, length, width, depth, leg, neck, neckAngle, head, tail, 0.36f,
-                      30.f);
-}
-
-// Proportions are chunky on purpose: big heads and paws read on a phone.
-const CatLook kLion{
-    "lion",        Dims(0.7f, 0.68f, 1.4f, 0.8f, 0.66f, 0.14f, 0.3f, 40.f, 0.6f, 0.9f),
-    Rgb(0xE8A84A), Rgb(0xF6D9A0),
-    Rgb(0xF8E2B8), Rgb(0x4A2A22),
-    Rgb(0x6B3518), Rgb(0xA04A1C),
-    0.52f,         Vec4(0.f),
-    Vec4(0.f),     Rgb(0x2A1A10)};
-const CatLook kLioness{
-    "lioness",     Dims(0.66f, 0.65f, 1.3f, 0.66f, 0.56f, 0.12f, 0.32f, 38.f, 0.52f, 0.85f),
-    Rgb(0xE2B466), Rgb(0xF7E2B6),
-    Rgb(0xFAEACB), Rgb(0x5A3226),
-    Rgb(0x6E4024), Vec4(0.f),
-    0.f,           Vec4(0.f),
-    Vec4(0.f),     Rgb(0x2A1A10)};
-const CatLook kCub{
-    "lion_cub",    Dims(0.36f, 0.35f, 0.55f, 0.42f, 0.36f, 0.08f, 0.14f, 35.f, 0.42f, 0.42f),
-    Rgb(0xEEC27E), Rgb(0xFAE9C8),
-    Rgb(0xFCF0D8), Rgb(0x5A3226),
-    Rgb(0x7A4A28), Vec4(0.f),
-    0.f,           Rgb(0xC9955A),
-    Vec4(0.f),     Rgb(0x20140C)};
-const CatLook kDefender{
-    "defender",    Dims(0.76f, 0.74f, 1.45f, 0.82f, 0.68f, 0.15f, 0.3f, 42.f, 0.6f, 0.9f),
-    Rgb(0xEDEBE4), Rgb(0xFFFFFF),
-    Rgb(0xFFFFFF), Rgb(0x3A3F5C),
-    Rgb(0xF2C230), Rgb(0xF2C230),
-    0.5f,          Vec4(0.f),
-    Rgb(0x3F66D8), Rgb(0x1E66FF)};
 
 ModelDef BuildCat(const CatLook& c) {
   ModelBuilder b(c.name, Rig::Quadruped);
@@ -124,18 +88,27 @@ ModelDef BuildCat(const CatLook& c) {
     b.Ball(f.head, h + Vec3(0.f, hs * 0.4f, hs * 0.18f), Vec3(hs * 0.08f), c.tuft, 5, 3);
   }
   QuadSlots(b, f);
-  b.gait().attack = AttackStyle::Bite;
-  b.gait().jawOpen = 38.f;
-  b.gait().eatNeck = 50.f;
   return b.Finish();
 }
 
 }  // namespace
 
-void AddCats(ModelList& out) {
-  for (const CatLook* c : {&kLion, &kLioness, &kCub, &kDefender}) {
-    out.push_back({c->name, [c] { return BuildCat(*c); }});
-  }
+// Proportions are chunky on purpose: big heads and paws read on a phone.
+ModelMaker ReadCat(const std::string& name, LookFields& f) {
+  CatLook c;
+  c.name = name;
+  c.dims = ReadQuadDims(f);
+  c.fur = f.Colour("fur", Rgb(0xE8A84A));
+  c.belly = f.Colour("belly", Rgb(0xF6D9A0));
+  c.muzzle = f.Colour("muzzle", Rgb(0xF8E2B8));
+  c.nose = f.Colour("nose", Rgb(0x4A2A22));
+  c.tuft = f.Colour("tuft", Rgb(0x6B3518));
+  c.mane = f.Colour("mane", Vec4(0.f));
+  c.maneSize = f.Number("maneSize", 0.f, 0.f, 10.f);
+  c.spots = f.Colour("spots", Vec4(0.f));
+  c.armour = f.Colour("armour", Vec4(0.f));
+  c.eye = f.Colour("eye", Rgb(0x2A1A10));
+  return [c] { return BuildCat(c); };
 }
 
 }  // namespace sv

@@ -1,30 +1,30 @@
 #pragma once
-// Each family file adds its models to the catalogue.
+// The model kit's builders, one per body plan or kind of thing. Each reads
+// one entry of a look file (content/models) and returns how to build it.
 #include <functional>
 #include <string>
-#include <vector>
 
+#include "engine/render/models/look_fields.h"
 #include "engine/render/models/model.h"
 
 namespace sv {
 
-struct ModelEntry {
-  std::string name;
-  std::function<ModelDef()> build;
-};
-using ModelList = std::vector<ModelEntry>;
+using ModelMaker = std::function<ModelDef()>;
+using FamilyReader = ModelMaker (*)(const std::string& name, LookFields& look);
 
-void AddCats(ModelList& out);        // lion, lioness, lion cub, defender
-void AddCanids(ModelList& out);      // hyena
-void AddBears(ModelList& out);       // bear
-void AddHoofed(ModelList& out);      // zebra, deer, giraffe
-void AddBovids(ModelList& out);      // buffalo
-void AddPachyderms(ModelList& out);  // rhino, elephant
-void AddBirds(ModelList& out);       // ostrich, vulture
-void AddReptiles(ModelList& out);    // crocodile, hatchling, egg
-void AddHumans(ModelList& out);      // tribesman, hunterman, giant
-void AddPlants(ModelList& out);      // trees, bushes, grass
-void AddBuildings(ModelList& out);   // haven, stations, pond, shrine, post
-void AddProps(ModelList& out);       // meat, bullet, power icon, rocks
+ModelMaker ReadCat(const std::string& name, LookFields& look);       // lion, lioness, cub
+ModelMaker ReadHyena(const std::string& name, LookFields& look);     // hyena
+ModelMaker ReadBear(const std::string& name, LookFields& look);      // bear
+ModelMaker ReadHoofed(const std::string& name, LookFields& look);    // zebra, deer, giraffe
+ModelMaker ReadBuffalo(const std::string& name, LookFields& look);   // buffalo
+ModelMaker ReadRhino(const std::string& name, LookFields& look);     // rhino
+ModelMaker ReadElephant(const std::string& name, LookFields& look);  // elephant
+ModelMaker ReadBird(const std::string& name, LookFields& look);      // ostrich, vulture
+ModelMaker ReadCroc(const std::string& name, LookFields& look);      // crocodile, hatchling
+ModelMaker ReadEgg(const std::string& name, LookFields& look);       // croc egg
+ModelMaker ReadPerson(const std::string& name, LookFields& look);    // tribesman, giant
+ModelMaker ReadPlant(const std::string& name, LookFields& look);     // trees, bushes, grass
+ModelMaker ReadBuilding(const std::string& name, LookFields& look);  // haven, stations
+ModelMaker ReadProp(const std::string& name, LookFields& look);      // meat, rocks, icons
 
 }  // namespace sv

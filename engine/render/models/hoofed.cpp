@@ -10,7 +10,7 @@ namespace {
 enum class Coat { Plain, Stripes, Spots, Patches };
 
 struct HoofedLook {
-  const char* name;
+  std::string name;
   QuadDims dims;
   Vec4 coat, marks, belly, muzzle, hoof, mane;
   Coat pattern;
@@ -19,37 +19,6 @@ struct HoofedLook {
   float earSize;
   bool antlers, ossicones;
 };
-
-QuadDims Dims(float front, float back, float length, float width, float depth, float leg,
-              float neck, float neckAngle, float head, float tail) {
-  return MakeQuadDims(front, back, length, width, depth, leg, neck, neckAngle, head, tail, 0.3f,
-                      60.f);
-}
-
-const HoofedLook kZebra{
-    "zebra",       Dims(0.95f, 0.93f, 1.2f, 0.52f, 0.58f, 0.085f, 0.5f, 52.f, 0.42f, 0.55f),
-    Rgb(0xF7F5EE), Rgb(0x1F1D24),
-    Rgb(0xF7F5EE), Rgb(0x2A2630),
-    Rgb(0x26222A), Rgb(0x1F1D24),
-    Coat::Stripes, 0.5f,
-    48.f,          0.14f,
-    false,         false};
-const HoofedLook kDeer{
-    "deer",        Dims(0.82f, 0.86f, 0.95f, 0.4f, 0.44f, 0.06f, 0.42f, 55.f, 0.34f, 0.2f),
-    Rgb(0xC27A3E), Rgb(0x9A5A2A),
-    Rgb(0xFBF1DC), Rgb(0x5B3A22),
-    Rgb(0x3A2A20), Rgb(0x8A5228),
-    Coat::Spots,   0.38f,
-    40.f,          0.15f,
-    true,          false};
-const HoofedLook kGiraffe{
-    "giraffe",     Dims(2.0f, 1.72f, 1.2f, 0.62f, 0.7f, 0.1f, 1.9f, 66.f, 0.42f, 0.9f),
-    Rgb(0xF6E2B4), Rgb(0xC9692A),
-    Rgb(0xF6E8C8), Rgb(0xE8C48E),
-    Rgb(0x4A3224), Rgb(0x7A3E1C),
-    Coat::Patches, 0.55f,
-    30.f,          0.13f,
-    false,         true};
 
 Paint CoatPaint(const HoofedLook& l, bool legs) {
   switch (l.pattern) {
@@ -150,25 +119,28 @@ ModelDef BuildHoofed(const HoofedLook& l) {
     });
   }
   QuadSlots(b, f);
-  Gait& g = b.gait();
-  g.attack = AttackStyle::Kick;
-  g.eatNeck = l.ossicones ? 25.f : 62.f;  // the giraffe browses, the others graze
-  g.eatHead = l.ossicones ? 10.f : 20.f;
-  g.jawOpen = 18.f;
-  if (l.ossicones) {
-    g.walkSwing = 20.f;
-    g.runSwing = 30.f;
-    g.attack = AttackStyle::Headbutt;
-  }
   return b.Finish();
 }
 
 }  // namespace
 
-void AddHoofed(ModelList& out) {
-  for (const HoofedLook* l : {&kZebra, &kDeer, &kGiraffe}) {
-    out.push_back({l->name, [l] { return BuildHoofed(*l); }});
-  }
+ModelMaker ReadHoofed(const std::string& name, LookFields& f) {
+  HoofedLook l;
+  l.name = name;
+  l.dims = ReadQuadDims(f);
+  l.coat = f.Colour("coat", Rgb(0xC27A3E));
+  l.marks = f.Colour("marks", Rgb(0x9A5A2A));
+  l.belly = f.Colour("belly", Rgb(0xFBF1DC));
+  l.muzzle = f.Colour("muzzle", Rgb(0x5B3A22));
+  l.hoof = f.Colour("hoof", Rgb(0x3A2A20));
+  l.mane = f.Colour("mane", Rgb(0x8A5228));
+  l.pattern = Coat(f.Choice("pattern", {"plain", "stripes", "spots", "patches"}, 0));
+  l.headLength = f.Number("headLength", 0.45f, 0.01f, 10.f);
+  l.headPitch = f.Number("headPitch", 40.f, -90.f, 90.f);
+  l.earSize = f.Number("earSize", 0.14f, 0.f, 5.f);
+  l.antlers = f.Flag("antlers", false);
+  l.ossicones = f.Flag("ossicones", false);
+  return [l] { return BuildHoofed(l); };
 }
 
 }  // namespace sv

@@ -10,23 +10,13 @@ namespace {
 enum class Gear { Spear, Rifle, None };
 
 struct PersonLook {
-  const char* name;
+  std::string name;
   float scale;  // 1 = a 1.8 m person
   float bulk;   // girth of body and limbs
   float headSize;
   Vec4 skin, top, bottom, feet, hair, accent;
   Gear gear;
 };
-
-const PersonLook kTribesman{"tribesman",   1.f,           1.f,           0.17f,
-                            Rgb(0x6B4226), Rgb(0xD32F2F), Rgb(0xB71C1C), Rgb(0x4A2E1C),
-                            Rgb(0x1A1210), Rgb(0xF4F1E6), Gear::Spear};
-const PersonLook kHunterman{"hunterman",   1.f,           1.05f,         0.17f,
-                            Rgb(0xE8B68E), Rgb(0xC9B07A), Rgb(0x8A7450), Rgb(0x4A3424),
-                            Rgb(0x5A3A22), Rgb(0xB08A50), Gear::Rifle};
-const PersonLook kGiant{"giant",       2.6f,          1.6f,          0.21f,
-                        Rgb(0x86A85E), Rgb(0x86A85E), Rgb(0x7A4E2E), Rgb(0x5E7A44),
-                        Rgb(0x6A3E1E), Rgb(0xF0E8D0), Gear::None};
 
 ModelDef BuildPerson(const PersonLook& l) {
   ModelBuilder b(l.name, Rig::Biped);
@@ -177,10 +167,20 @@ ModelDef BuildPerson(const PersonLook& l) {
 
 }  // namespace
 
-void AddHumans(ModelList& out) {
-  for (const PersonLook* l : {&kTribesman, &kHunterman, &kGiant}) {
-    out.push_back({l->name, [l] { return BuildPerson(*l); }});
-  }
+ModelMaker ReadPerson(const std::string& name, LookFields& f) {
+  PersonLook l;
+  l.name = name;
+  l.scale = f.Number("scale", 1.f, 0.05f, 20.f);
+  l.bulk = f.Number("bulk", 1.f, 0.1f, 5.f);
+  l.headSize = f.Number("headSize", 0.17f, 0.01f, 1.f);
+  l.skin = f.Colour("skin", Rgb(0x6B4226));
+  l.top = f.Colour("top", Rgb(0xD32F2F));
+  l.bottom = f.Colour("bottom", Rgb(0xB71C1C));
+  l.feet = f.Colour("feet", Rgb(0x4A2E1C));
+  l.hair = f.Colour("hair", Rgb(0x1A1210));
+  l.accent = f.Colour("accent", Rgb(0xF4F1E6));
+  l.gear = Gear(f.Choice("gear", {"spear", "rifle", "none"}, 2));
+  return [l] { return BuildPerson(l); };
 }
 
 }  // namespace sv

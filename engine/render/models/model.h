@@ -1,6 +1,7 @@
 #pragma once
 // The low-poly model kit: every creature, plant and prop of the game built
-// in code from parts, each part bound to one bone the poser turns.
+// from parts, each part bound to one bone the poser turns. The builders are
+// code; each model's proportions and colours are content (content/models).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,5 +85,10 @@ inline constexpr int kModelLods = 3;
 const ModelDef* FindModel(std::string_view name, int lod = 0);
 // Every name in the kit, in catalogue order.
 const std::vector<std::string>& ModelNames();
+// Reads the kit's looks from `contentDir`/models and makes them the
+// catalogue, dropping models built before; throws ContentError naming the
+// file, the model and the field. Without it the first use reads them from
+// the default content folder.
+void LoadModelLooks(const std::string& contentDir);
 
 }  // namespace sv

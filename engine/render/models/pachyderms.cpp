@@ -8,27 +8,21 @@ namespace sv {
 namespace {
 
 struct PachyLook {
-  const char* name;
+  std::string name;
   QuadDims dims;
   Vec4 skin, belly, dark, ivory;
 };
 
-QuadDims Dims(float front, float back, float length, float width, float depth, float leg,
-              float neck, float neckAngle, float head, float tail) {
-  QuadDims d =
-      MakeQuadDims(front, back, length, width, depth, leg, neck, neckAngle, head, tail, 0.3f, 75.f);
-  d.kneeShare = 0.5f;  // pillar legs bend halfway
-  return d;
+PachyLook ReadPachy(const std::string& name, LookFields& f) {
+  PachyLook l;
+  l.name = name;
+  l.dims = ReadQuadDims(f);
+  l.skin = f.Colour("skin", Rgb(0x9C9590));
+  l.belly = f.Colour("belly", Rgb(0xB3ACA6));
+  l.dark = f.Colour("dark", Rgb(0x5E5652));
+  l.ivory = f.Colour("ivory", Rgb(0xE8DDC8));
+  return l;
 }
-
-const PachyLook kRhino{
-    "rhino",       Dims(1.05f, 1.0f, 1.7f, 1.05f, 1.05f, 0.17f, 0.25f, -5.f, 0.75f, 0.45f),
-    Rgb(0x9C9590), Rgb(0xB3ACA6),
-    Rgb(0x5E5652), Rgb(0xE8DDC8)};
-const PachyLook kElephant{
-    "elephant",    Dims(2.0f, 1.85f, 2.1f, 1.6f, 1.75f, 0.3f, 0.3f, 20.f, 1.2f, 0.9f),
-    Rgb(0x8E9AA3), Rgb(0xA3AEB6),
-    Rgb(0x5B6670), Rgb(0xF4EEDF)};
 
 void Tail(ModelBuilder& b, const QuadFrame& f, const PachyLook& l) {
   QuadTail(b, f, f.d.legRadius * 0.2f, l.skin, l.dark, f.d.legRadius * 0.45f);
@@ -71,12 +65,6 @@ ModelDef BuildRhino(const PachyLook& l) {
   b.slots().ear[0] = ears[0];
   b.slots().ear[1] = ears[1];
   QuadSlots(b, f);
-  Gait& g = b.gait();
-  g.attack = AttackStyle::Headbutt;
-  g.walkSwing = 20.f;
-  g.runSwing = 32.f;
-  g.eatNeck = 30.f;
-  g.eatHead = 20.f;
   return b.Finish();
 }
 
@@ -123,22 +111,17 @@ ModelDef BuildElephant(const PachyLook& l) {
   b.slots().trunk[0] = tr0;
   b.slots().trunk[1] = tr1;
   QuadSlots(b, f);
-  Gait& g = b.gait();
-  g.attack = AttackStyle::Rear;
-  g.walkSwing = 16.f;
-  g.runSwing = 24.f;
-  g.kneeBend = 20.f;
-  g.eatNeck = 10.f;
-  g.eatHead = 10.f;
-  g.jawOpen = 10.f;
   return b.Finish();
 }
 
 }  // namespace
 
-void AddPachyderms(ModelList& out) {
-  out.push_back({"rhino", [] { return BuildRhino(kRhino); }});
-  out.push_back({"elephant", [] { return BuildElephant(kElephant); }});
+ModelMaker ReadRhino(const std::string& name, LookFields& f) {
+  return [l = ReadPachy(name, f)] { return BuildRhino(l); };
+}
+
+ModelMaker ReadElephant(const std::string& name, LookFields& f) {
+  return [l = ReadPachy(name, f)] { return BuildElephant(l); };
 }
 
 }  // namespace sv

@@ -7,9 +7,17 @@ namespace sv {
 
 namespace {
 
+struct PropLook {
+  std::string name;
+  Vec3 radii;        // rocks
+  int seed = 0;      // rocks: their lumps
+  int pieces = 1;    // rocks: the big one and smaller ones around it
+  bool cap = false;  // shells: the top half
+};
+
 // A chunk of red meat on a white bone, the one a hunter carries home.
-ModelDef Meat() {
-  ModelBuilder b("meat", Rig::Static);
+ModelDef Meat(const PropLook& l) {
+  ModelBuilder b(l.name, Rig::Static);
   Vec4 meat = Rgb(0xD32F2F), fat = Rgb(0xF8BBD0), bone = Rgb(0xF5EFE0);
   b.Ball(0, Vec3(0.f, 0.2f, 0.f), Vec3(0.26f, 0.2f, 0.22f), meat, 8, 5, Vec3(0.f),
          Belly(fat, 0.55f));
@@ -20,8 +28,8 @@ ModelDef Meat() {
   return b.Finish();
 }
 
-ModelDef Bullet() {
-  ModelBuilder b("bullet", Rig::Static);
+ModelDef Bullet(const PropLook& l) {
+  ModelBuilder b(l.name, Rig::Static);
   // Points along +z, as it flies.
   b.Tube(0, Vec3(0.f, 0.f, -0.08f), Vec3(0.f, 0.f, 0.05f), 0.03f, 0.03f, Rgb(0xD4A03C), 8);
   b.Tube(0, Vec3(0.f, 0.f, 0.05f), Vec3(0.f, 0.f, 0.12f), 0.03f, 0.f, Rgb(0xB0BEC5), 8);
@@ -29,8 +37,8 @@ ModelDef Bullet() {
 }
 
 // The power coin: a golden disc with a lightning bolt, spinning and bobbing.
-ModelDef PowerIcon() {
-  ModelBuilder b("power_icon", Rig::Static);
+ModelDef PowerIcon(const PropLook& l) {
+  ModelBuilder b(l.name, Rig::Static);
   Vec4 gold = Rgb(0xFFC107), rim = Rgb(0xFF8F00), bolt = Rgb(0xFFFDE7);
   b.Lathe(0, Vec3(0.f, 0.5f, -0.06f), Vec3(0.f, 0.5f, 0.06f),
           {{0.42f, 0.f}, {0.42f, 1.f}, {0.f, 1.f}}, rim, 14);
@@ -42,13 +50,14 @@ ModelDef PowerIcon() {
     b.Box(0, Vec3(-0.04f, 0.4f, s * 0.09f), Vec3(0.12f, 0.28f, 0.02f), bolt, Vec3(0.f, 0.f, -25.f));
     b.Box(0, Vec3(0.0f, 0.5f, s * 0.09f), Vec3(0.2f, 0.07f, 0.02f), bolt);
   });
-  b.gait().spin = 140.f;
-  b.gait().bobIdle = 0.08f;
   return b.Finish();
 }
 
-ModelDef RockModel(const char* name, const Vec3& radii, uint32_t seed, int pieces) {
-  ModelBuilder b(name, Rig::Static);
+ModelDef RockModel(const PropLook& l) {
+  ModelBuilder b(l.name, Rig::Static);
+  const Vec3 radii = l.radii;
+  const uint32_t seed = uint32_t(l.seed);
+  const int pieces = l.pieces;
   Vec4 a = Rgb(0xA89A88), c = Rgb(0x8C7F70);
   b.Rock(0, Vec3(0.f, radii.y * 0.5f, 0.f), radii, a, seed);
   for (int i = 1; i < pieces; ++i) {
@@ -61,8 +70,9 @@ ModelDef RockModel(const char* name, const Vec3& radii, uint32_t seed, int piece
 }
 
 // Half of a hatched egg's shell, open side up (`top` flips it for the cap).
-ModelDef Shell(const char* name, bool top) {
-  ModelBuilder b(name, Rig::Static);
+ModelDef Shell(const PropLook& l) {
+  ModelBuilder b(l.name, Rig::Static);
+  const bool top = l.cap;
   std::vector<Vec2> profile;
   for (int i = 0; i <= 5; ++i) {
     float t = float(i) / 5.f;
@@ -79,29 +89,27 @@ ModelDef Shell(const char* name, bool top) {
 }
 
 // The tutorial's arrow: a fat bright arrow pointing down at its target.
-ModelDef GuideArrow() {
-  ModelBuilder b("guide_arrow", Rig::Static);
+ModelDef GuideArrow(const PropLook& l) {
+  ModelBuilder b(l.name, Rig::Static);
   Vec4 c = Rgb(0xFFEB3B), edge = Rgb(0xF57F17);
   b.Tube(0, Vec3(0.f, 1.6f, 0.f), Vec3(0.f, 0.7f, 0.f), 0.16f, 0.16f, c, 8);
   b.Tube(0, Vec3(0.f, 0.75f, 0.f), Vec3(0.f, 0.f, 0.f), 0.42f, 0.f, edge, 8);
-  b.gait().bobIdle = 0.25f;
-  b.gait().spin = 90.f;
   return b.Finish();
 }
 
 }  // namespace
 
-void AddProps(ModelList& out) {
-  out.push_back({"meat", Meat});
-  out.push_back({"bullet", Bullet});
-  out.push_back({"power_icon", PowerIcon});
-  out.push_back({"rock", [] { return RockModel("rock", Vec3(0.9f, 0.7f, 0.8f), 3u, 3); }});
-  out.push_back(
-      {"rock_small", [] { return RockModel("rock_small", Vec3(0.35f, 0.25f, 0.3f), 8u, 1); }});
-  out.push_back({"boulder", [] { return RockModel("boulder", Vec3(2.0f, 1.6f, 1.8f), 13u, 4); }});
-  out.push_back({"croc_egg_top", [] { return Shell("croc_egg_top", true); }});
-  out.push_back({"croc_egg_bottom", [] { return Shell("croc_egg_bottom", false); }});
-  out.push_back({"guide_arrow", GuideArrow});
+ModelMaker ReadProp(const std::string& name, LookFields& f) {
+  using Shape = ModelDef (*)(const PropLook&);
+  static const Shape kShapes[] = {Meat, Bullet, PowerIcon, RockModel, Shell, GuideArrow};
+  int shape = f.Choice("shape", {"meat", "bullet", "power_icon", "rock", "shell", "guide_arrow"});
+  PropLook l;
+  l.name = name;
+  l.radii = f.Vector("radii", Vec3(0.5f), 0.01f, 50.f);
+  l.seed = f.Whole("seed", 1, 0, 1 << 30);
+  l.pieces = f.Whole("pieces", 1, 1, 16);
+  l.cap = f.Flag("cap", false);
+  return [l, build = kShapes[shape]] { return build(l); };
 }
 
 }  // namespace sv

@@ -133,22 +133,28 @@ void QuadSlots(ModelBuilder& b, const QuadFrame& f) {
   g.rearPivot = Vec3(0.f, 0.f, f.foot[2].z);
 }
 
-QuadDims MakeQuadDims(float front, float back, float length, float width, float depth, float leg,
-                      float neck, float neckAngle, float head, float tail, float legSpreadShare,
-                      float tailDroop) {
+QuadDims ReadQuadDims(LookFields& f) {
   QuadDims d;
-  d.frontHeight = front;
-  d.backHeight = back;
-  d.length = length;
-  d.width = width;
-  d.depth = depth;
-  d.legSpread = width * legSpreadShare;
-  d.legRadius = leg;
-  d.neckLength = neck;
-  d.neckAngle = neckAngle;
-  d.headSize = head;
-  d.tailLength = tail;
-  d.tailDroop = tailDroop;
+  d.frontHeight = f.Number("frontHeight", d.frontHeight, 0.01f, 20.f);
+  d.backHeight = f.Number("backHeight", d.backHeight, 0.01f, 20.f);
+  d.length = f.Number("length", d.length, 0.01f, 20.f);
+  d.width = f.Number("width", d.width, 0.01f, 20.f);
+  d.depth = f.Number("depth", d.depth, 0.01f, 20.f);
+  // The entry's own choice wins over the one its file's defaults make.
+  const bool ownSpread = f.Own("legSpread"), ownShare = f.Own("legSpreadShare");
+  if (ownSpread == ownShare && f.Has("legSpread") && f.Has("legSpreadShare"))
+    f.Fail("legSpreadShare", "give \"legSpread\" or \"legSpreadShare\", not both");
+  const float spread = f.Number("legSpread", d.legSpread, 0.f, 10.f);
+  const float share = f.Number("legSpreadShare", -1.f, 0.f, 1.f);
+  const bool byShare = ownShare || (!ownSpread && share >= 0.f);
+  d.legSpread = byShare ? d.width * share : spread;
+  d.legRadius = f.Number("legRadius", d.legRadius, 0.005f, 5.f);
+  d.kneeShare = f.Number("kneeShare", d.kneeShare, 0.05f, 0.95f);
+  d.neckLength = f.Number("neckLength", d.neckLength, 0.f, 20.f);
+  d.neckAngle = f.Number("neckAngle", d.neckAngle, -90.f, 90.f);
+  d.headSize = f.Number("headSize", d.headSize, 0.01f, 10.f);
+  d.tailLength = f.Number("tailLength", d.tailLength, 0.f, 20.f);
+  d.tailDroop = f.Number("tailDroop", d.tailDroop, -90.f, 90.f);
   return d;
 }
 

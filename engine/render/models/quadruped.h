@@ -1,6 +1,7 @@
 #pragma once
 // The four-legged skeleton most animals share, laid out from a few
 // proportions; each family dresses it with its own parts.
+#include "engine/render/models/look_fields.h"
 #include "engine/render/models/model_builder.h"
 
 namespace sv {
@@ -21,11 +22,9 @@ struct QuadDims {
   float tailDroop = 40.f;  // degrees below backward
 };
 
-// Dimensions from the measurements every four-legged family gives; the
-// families differ only in how far apart the legs stand and how the tail hangs.
-QuadDims MakeQuadDims(float front, float back, float length, float width, float depth, float leg,
-                      float neck, float neckAngle, float head, float tail, float legSpreadShare,
-                      float tailDroop);
+// The proportions from a look's fields, named as in QuadDims; the legs
+// stand "legSpread" apart (metres) or "legSpreadShare" of the width.
+QuadDims ReadQuadDims(LookFields& f);
 
 struct QuadFrame {
   int body, chest, neck, head, jaw, tail[3], upper[4], lower[4];

@@ -8,16 +8,16 @@ namespace sv {
 namespace {
 
 struct CrocLook {
-  const char* name;
+  std::string name;
   float scale;      // of the whole animal
   float headScale;  // hatchlings have big heads
   Vec4 back, scutes, belly, eye, mouth;
 };
 
-const CrocLook kCroc{"crocodile",   1.f,           1.f,           Rgb(0x5B7A36),
-                     Rgb(0x3E5A24), Rgb(0xE2D99A), Rgb(0xF2D335), Rgb(0xD9707A)};
-const CrocLook kHatchling{"croc_hatchling", 0.32f,         1.35f,         Rgb(0x7FA845),
-                          Rgb(0x557A2C),    Rgb(0xF0E6A8), Rgb(0xF6DC40), Rgb(0xE08088)};
+struct EggLook {
+  std::string name;
+  Vec4 shell, speckles;
+};
 
 ModelDef BuildCroc(const CrocLook& l) {
   ModelBuilder b(l.name, Rig::Reptile);
@@ -133,8 +133,8 @@ ModelDef BuildCroc(const CrocLook& l) {
   return b.Finish();
 }
 
-ModelDef BuildEgg() {
-  ModelBuilder b("croc_egg", Rig::Static);
+ModelDef BuildEgg(const EggLook& l) {
+  ModelBuilder b(l.name, Rig::Static);
   // An oval, a little fuller at the bottom, with pale speckles.
   std::vector<Vec2> profile;
   for (int i = 0; i <= 10; ++i) {
@@ -143,18 +143,32 @@ ModelDef BuildEgg() {
     profile.push_back(Vec2(std::sin(a) * 0.17f * (1.f - 0.15f * y), y));
   }
   profile.front().x = profile.back().x = 0.f;
-  b.Lathe(0, Vec3(0.f), Vec3(0.f, 0.42f, 0.f), profile, Rgb(0xF4EEDB), 10,
-          Patches(0.05f, 0.25f, Rgb(0xE2D6B8), 41u));
-  b.gait().wobble = 3.f;
+  b.Lathe(0, Vec3(0.f), Vec3(0.f, 0.42f, 0.f), profile, l.shell, 10,
+          Patches(0.05f, 0.25f, l.speckles, 41u));
   return b.Finish();
 }
 
 }  // namespace
 
-void AddReptiles(ModelList& out) {
-  out.push_back({"crocodile", [] { return BuildCroc(kCroc); }});
-  out.push_back({"croc_hatchling", [] { return BuildCroc(kHatchling); }});
-  out.push_back({"croc_egg", [] { return BuildEgg(); }});
+ModelMaker ReadCroc(const std::string& name, LookFields& f) {
+  CrocLook l;
+  l.name = name;
+  l.scale = f.Number("scale", 1.f, 0.01f, 20.f);
+  l.headScale = f.Number("headScale", 1.f, 0.1f, 5.f);
+  l.back = f.Colour("back", Rgb(0x5B7A36));
+  l.scutes = f.Colour("scutes", Rgb(0x3E5A24));
+  l.belly = f.Colour("belly", Rgb(0xE2D99A));
+  l.eye = f.Colour("eye", Rgb(0xF2D335));
+  l.mouth = f.Colour("mouth", Rgb(0xD9707A));
+  return [l] { return BuildCroc(l); };
+}
+
+ModelMaker ReadEgg(const std::string& name, LookFields& f) {
+  EggLook l;
+  l.name = name;
+  l.shell = f.Colour("shell", Rgb(0xF4EEDB));
+  l.speckles = f.Colour("speckles", Rgb(0xE2D6B8));
+  return [l] { return BuildEgg(l); };
 }
 
 }  // namespace sv

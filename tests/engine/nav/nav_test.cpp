@@ -35,7 +35,7 @@ struct World {
   NavMeshSurface* surface = nullptr;
 
   World(const fs::path& dir, float slope = 0.f, float agentRadius = 0.5f) {
-    physics = InstallPhysics(scene, PhysicsSettings::Defaults());
+    physics = InstallPhysics(scene, UseContentPhysicsSettings());
     nav = InstallNavigation(scene, dir.string());
     Object* ground = scene.CreateObject("Ground");
     ground->transform.SetPosition({-20, 0, -20});

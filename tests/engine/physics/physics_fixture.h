@@ -57,7 +57,7 @@ inline void Slide::Describe(TypeBuilder<Slide>&) {}
 class PhysicsTest : public ::testing::Test {
  protected:
   Scene scene;
-  std::unique_ptr<PhysicsWorld> physics = InstallPhysics(scene, PhysicsSettings::Defaults());
+  std::unique_ptr<PhysicsWorld> physics = InstallPhysics(scene, UseContentPhysicsSettings());
 
   void Step(int n = 1) {
     for (int i = 0; i < n; ++i) scene.Tick(0.02f, false);

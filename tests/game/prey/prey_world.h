@@ -87,7 +87,7 @@ class PreyWorld : public ::testing::Test {
     scene.Provide<sv::KeyValueStore>(&store);
     input = sv::InstallInput(scene);
     anim = sv::InstallAnim(scene, std::string(kContentDir) + "/animators");
-    physics = sv::InstallPhysics(scene);
+    physics = sv::InstallPhysics(scene, sv::UseContentPhysicsSettings(kContentDir));
     content = std::make_unique<sv::ContentLoader>(kContentDir);
     content->layerByName = [](const std::string& n) { return sv::LayerMask::NameToLayer(n); };
     build = sv::Scene::MakeTemplate();
