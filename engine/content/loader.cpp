@@ -85,6 +85,8 @@ class FileBuilder : public RefResolver {
 
   // Second pass: fields (references can point anywhere in the file).
   void ApplyFields() {
+    // Entries for a child a later entry removed have nothing left to set.
+    std::erase_if(pending_, [](const Pending& p) { return !p.component.get(); });
     for (auto& p : pending_) {
       Component* c = p.component.get();
       for (auto it = p.fields.begin(); it != p.fields.end(); ++it) {
@@ -333,9 +335,13 @@ class FileBuilder : public RefResolver {
     return o;
   }
 
-  void NoteFromBase(Object& o) {
-    fromBase_.insert(&o);
-    for (Transform* ch : o.transform.children()) NoteFromBase(ch->gameObject());
+  void NoteFromBase(Object& o, bool from = true) {
+    if (from) {
+      fromBase_.insert(&o);
+    } else {
+      fromBase_.erase(&o);  // before it is freed: a later object may take its address
+    }
+    for (Transform* ch : o.transform.children()) NoteFromBase(ch->gameObject(), from);
   }
 
   // Entries over an object the base brought: the n-th entry of a type sets
@@ -385,7 +391,7 @@ class FileBuilder : public RefResolver {
       if (Json entry; TakeFlag(c, "remove", cpath, entry)) {
         if (!own) Fail(cpath, "remove", "the base has no child \"" + name + "\" to remove");
         if (entry.size() > 1) Fail(cpath, "remove", "a removed child takes nothing but its name");
-        fromBase_.erase(own);
+        NoteFromBase(*own, false);
         staging_.DestroyImmediate(own);
       } else if (bool add = TakeFlag(c, "add", cpath, entry); add || c.contains("prefab")) {
         Build(add ? entry : c, &o);

@@ -277,7 +277,7 @@ constexpr const char* kAnimalPrefab = R"({"name": "Animal", "tag": "Prey", "laye
                    {"type": "Recorder", "label": "second", "target": "/Animal/Sensor"}],
     "children": [
       {"name": "Sensor", "components": [{"type": "Recorder", "label": "s", "peer": "/Animal#Recorder"}]},
-      {"name": "Tail"}]})";
+      {"name": "Tail", "components": [{"type": "Recorder", "label": "t"}]}]})";
 
 TEST_F(LoaderTest, APrefabDerivesFromItsBaseWithOverrides) {
   Write("prefabs/animal.json", kAnimalPrefab);
@@ -287,6 +287,7 @@ TEST_F(LoaderTest, APrefabDerivesFromItsBaseWithOverrides) {
                      {"type": "EarlyRecorder", "add": true, "label": "added", "target": "/Zebra/Mane"}],
       "children": [{"name": "Sensor", "position": [0, 2, 0],
                     "components": [{"type": "Recorder", "counter": 3}]},
+                   {"name": "Tail", "components": [{"type": "Recorder", "counter": 4}]},
                    {"name": "Tail", "remove": true},
                    {"name": "Mane", "add": true, "components": [{"type": "Recorder", "label": "m"}]}]})");
   Write("prefabs/foal.json", R"({"base": "zebra", "name": "Foal", "scale": 0.5,
