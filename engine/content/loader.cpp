@@ -53,12 +53,17 @@ class FileBuilder : public RefResolver {
   FileBuilder(ContentLoader& loader, std::string file, Scene& staging, Scene* live)
       : loader_(loader), file_(std::move(file)), staging_(staging), live_(live) {}
 
+  // A prefab file's root may name a base prefab (`"base"`).
+  bool prefabFile = false;
+
   Object* Build(const Json& j, Object* parent) {
     std::string path = (parent ? PathOf(parent) : std::string()) + "/";
     if (!j.is_object()) Fail(path + "?", "", "an object must be a JSON object");
     std::string name = ReadName(j, path);
     Object* o = nullptr;
-    if (j.contains("prefab")) {
+    if (j.contains("base")) {
+      o = BuildFromBase(j, name, parent, path);
+    } else if (j.contains("prefab")) {
       if (!j["prefab"].is_string()) Fail(path + name, "prefab", "expected a prefab name");
       Object* tmpl = nullptr;
       try {
@@ -68,6 +73,7 @@ class FileBuilder : public RefResolver {
       }
       o = staging_.Instantiate(*tmpl, parent);
       if (!name.empty()) o->name = name;
+      copies_.insert(o);
       NoteBrought(*o);
     } else {
       if (name.empty()) Fail(path + "?", "name", "every object needs a name");
@@ -79,6 +85,8 @@ class FileBuilder : public RefResolver {
 
   // Second pass: fields (references can point anywhere in the file).
   void ApplyFields() {
+    // Entries for a child a later entry removed have nothing left to set.
+    std::erase_if(pending_, [](const Pending& p) { return !p.component.get(); });
     for (auto& p : pending_) {
       Component* c = p.component.get();
       for (auto it = p.fields.begin(); it != p.fields.end(); ++it) {
@@ -147,12 +155,15 @@ class FileBuilder : public RefResolver {
   // names a child a prefab copy came with edits that child instead of adding
   // another.
   void Fill(const Json& j, Object& o) {
-    static const std::set<std::string> kKeys = {"name",     "tag",      "layer",  "active",
-                                                "position", "rotation", "scale",  "components",
-                                                "children", "prefab",   "comment"};
+    static const std::set<std::string> kKeys = {"name",     "tag",      "layer",   "active",
+                                                "position", "rotation", "scale",   "components",
+                                                "children", "prefab",   "comment", "base"};
     const std::string opath = PathOf(&o);
     for (auto it = j.begin(); it != j.end(); ++it) {
       if (!kKeys.count(it.key())) Fail(opath, it.key(), "unknown key");
+    }
+    if (j.contains("base") && (!prefabFile || o.transform.parent())) {
+      Fail(opath, "base", "only the root of a prefab file may name a base");
     }
     if (j.contains("tag")) {
       if (!j["tag"].is_string()) Fail(opath, "tag", "expected a text");
@@ -167,11 +178,19 @@ class FileBuilder : public RefResolver {
     if (j.contains("components")) {
       const Json& comps = j["components"];
       if (!comps.is_array()) Fail(opath, "components", "expected a list");
-      for (const Json& c : comps) BuildComponent(c, o, opath);
+      if (fromBase_.count(&o)) {
+        OverrideComponents(comps, o, opath);
+      } else {
+        for (const Json& c : comps) BuildComponent(c, o, opath);
+      }
     }
     if (j.contains("children")) {
       const Json& ch = j["children"];
       if (!ch.is_array()) Fail(opath, "children", "expected a list");
+      if (fromBase_.count(&o)) {
+        OverrideChildren(ch, o, opath);
+        return;
+      }
       for (const Json& c : ch) {
         if (Object* own = BroughtChild(c, o)) {
           Fill(c, *own);
@@ -258,7 +277,7 @@ class FileBuilder : public RefResolver {
     }
   }
 
-  void BuildComponent(const Json& c, Object& o, const std::string& opath) {
+  const TypeInfo& ComponentType(const Json& c, const std::string& opath) {
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
       Fail(opath, "components", "each component needs a \"type\"");
     }
@@ -267,20 +286,131 @@ class FileBuilder : public RefResolver {
     std::string cpath = opath + "#" + typeName;
     if (!type) Fail(cpath, "type", "unknown component type \"" + typeName + "\"");
     if (!type->create) Fail(cpath, "type", "\"" + typeName + "\" cannot be placed on an object");
-    // A prefab instance may list a component it already has: that sets its fields.
-    Component* comp = o.GetComponent(*type);
-    if (!comp) comp = o.AddComponent(*type);
+    return *type;
+  }
+
+  void BuildComponent(const Json& c, Object& o, const std::string& opath) {
+    const TypeInfo& type = ComponentType(c, opath);
+    // A prefab copy may list a component it already has: that sets its fields.
+    // Anywhere else each entry is a component of its own.
+    Component* comp = copies_.count(&o) || fromPrefab_.count(&o) ? o.GetComponent(type) : nullptr;
+    if (!comp) comp = o.AddComponent(type);
+    SetComponent(c, *comp, opath + "#" + type.name);
+  }
+
+  // Queues the fields of entry `c` for `comp` (set in the second pass).
+  void SetComponent(const Json& c, Component& comp, const std::string& cpath) {
     Json fields = Json::object();
     for (auto it = c.begin(); it != c.end(); ++it) {
       if (it.key() == "type" || it.key() == "comment") continue;
       if (it.key() == "enabled") {
         if (!it.value().is_boolean()) Fail(cpath, "enabled", "expected true or false");
-        comp->SetEnabled(it.value().get<bool>());
+        comp.SetEnabled(it.value().get<bool>());
         continue;
       }
       fields[it.key()] = it.value();
     }
-    pending_.push_back({Ref<Component>(comp), std::move(fields), cpath});
+    pending_.push_back({Ref<Component>(&comp), std::move(fields), cpath});
+  }
+
+  // --- prefabs derived from a base prefab ---
+
+  // The root of a prefab file that names a base: a copy of the base, then
+  // the file's entries as overrides.
+  Object* BuildFromBase(const Json& j, const std::string& name, Object* parent,
+                        const std::string& path) {
+    std::string at = path + (name.empty() ? "?" : name);
+    if (!prefabFile || parent) Fail(at, "base", "only the root of a prefab file may name a base");
+    if (j.contains("prefab")) Fail(at, "base", "an object takes a base or a prefab, not both");
+    if (!j["base"].is_string()) Fail(at, "base", "expected a prefab name");
+    Object* tmpl = nullptr;
+    try {
+      tmpl = loader_.Prefab(j["base"].get<std::string>());
+    } catch (const ContentError& e) {
+      Fail(at, "base", e.what());
+    }
+    Object* o = staging_.Instantiate(*tmpl, nullptr);
+    if (!name.empty()) o->name = name;
+    NoteFromBase(*o);
+    return o;
+  }
+
+  void NoteFromBase(Object& o, bool from = true) {
+    if (from) {
+      fromBase_.insert(&o);
+    } else {
+      fromBase_.erase(&o);  // before it is freed: a later object may take its address
+    }
+    for (Transform* ch : o.transform.children()) NoteFromBase(ch->gameObject(), from);
+  }
+
+  // Entries over an object the base brought: the n-th entry of a type sets
+  // the fields of the object's n-th component of that type; `"add": true`
+  // adds one instead.
+  void OverrideComponents(const Json& comps, Object& o, const std::string& opath) {
+    std::map<std::string, size_t> seen;
+    for (const Json& c : comps) {
+      const TypeInfo& type = ComponentType(c, opath);
+      std::string cpath = opath + "#" + type.name;
+      if (c.contains("remove")) {
+        Fail(cpath, "remove",
+             "a component cannot be removed: leave it out of the base, or set \"enabled\": false");
+      }
+      if (Json entry; TakeFlag(c, "add", cpath, entry)) {
+        SetComponent(entry, *o.AddComponent(type), cpath);
+        continue;
+      }
+      size_t want = seen[type.name]++, n = 0;
+      Component* match = nullptr;
+      for (const auto& have : o.components()) {
+        if (&have->Type() == &type && n++ == want) match = have.get();
+      }
+      if (!match) {
+        Fail(cpath, "type",
+             "the base has no " + (want ? std::to_string(want + 1) + ". " : std::string()) +
+                 type.name + " here to override (add one with \"add\": true)");
+      }
+      SetComponent(c, *match, cpath);
+    }
+  }
+
+  // Child entries over an object the base brought: one naming a child of the
+  // base edits it, `"remove": true` drops it, and `"add": true` (or a
+  // `"prefab"`) adds a new child.
+  void OverrideChildren(const Json& children, Object& o, const std::string& opath) {
+    for (const Json& c : children) {
+      if (!c.is_object()) Fail(opath + "/?", "", "an object must be a JSON object");
+      std::string name = ReadName(c, opath + "/");
+      Object* own = nullptr;
+      for (Transform* ch : o.transform.children()) {
+        if (ch->gameObject().name == name && fromBase_.count(&ch->gameObject())) {
+          own = &ch->gameObject();
+        }
+      }
+      std::string cpath = opath + "/" + (name.empty() ? "?" : name);
+      if (Json entry; TakeFlag(c, "remove", cpath, entry)) {
+        if (!own) Fail(cpath, "remove", "the base has no child \"" + name + "\" to remove");
+        if (entry.size() > 1) Fail(cpath, "remove", "a removed child takes nothing but its name");
+        NoteFromBase(*own, false);
+        staging_.DestroyImmediate(own);
+      } else if (bool add = TakeFlag(c, "add", cpath, entry); add || c.contains("prefab")) {
+        Build(add ? entry : c, &o);
+      } else if (own) {
+        Fill(c, *own);
+      } else {
+        Fail(cpath, "name",
+             "the base has no child \"" + name + "\" to edit (add one with \"add\": true)");
+      }
+    }
+  }
+
+  // True when entry `c` holds `flag: true`; `rest` is the entry without it.
+  bool TakeFlag(const Json& c, const char* flag, const std::string& path, Json& rest) {
+    if (!c.is_object() || !c.contains(flag)) return false;
+    if (c[flag] != true) Fail(path, flag, "expected true (or leave it out)");
+    rest = c;
+    rest.erase(flag);
+    return true;
   }
 
   ContentLoader& loader_;
@@ -289,6 +419,8 @@ class FileBuilder : public RefResolver {
   Scene* live_;
   std::vector<Pending> pending_;
   std::unordered_set<const Object*> fromPrefab_;
+  std::unordered_set<const Object*> copies_;    // roots of prefab copies
+  std::unordered_set<const Object*> fromBase_;  // objects a base prefab brought
 };
 
 ContentLoader::ContentLoader(std::string contentDir) : dir_(std::move(contentDir)) {
@@ -346,8 +478,11 @@ Object* ContentLoader::Prefab(const std::string& name) {
     return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-';
   });
   if (!validName) throw ContentError("\"" + name + "\" is not a prefab name");
-  if (std::find(loadingPrefabs_.begin(), loadingPrefabs_.end(), name) != loadingPrefabs_.end()) {
-    throw ContentError("prefab \"" + name + "\" contains itself");
+  if (auto at = std::find(loadingPrefabs_.begin(), loadingPrefabs_.end(), name);
+      at != loadingPrefabs_.end()) {
+    std::string chain;
+    for (; at != loadingPrefabs_.end(); ++at) chain += *at + " -> ";
+    throw ContentError("prefab \"" + name + "\" contains itself (" + chain + name + ")");
   }
   std::string path = dir_ + "/prefabs/" + name + ".json";
   Json j = ParseJsonFile(path);
@@ -355,6 +490,7 @@ Object* ContentLoader::Prefab(const std::string& name) {
   loadingPrefabs_.push_back(name);
   try {
     FileBuilder b(*this, path, *scene, nullptr);
+    b.prefabFile = true;
     b.Build(j, nullptr);
     b.ApplyFields();
   } catch (...) {

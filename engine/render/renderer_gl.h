@@ -210,8 +210,9 @@ class GlRenderer final : public Renderer {
   // instead of thousands.
   struct FoliageCache {
     uint64_t revision = 0;
-    const ModelDef* model = nullptr;
+    std::vector<const ModelDef*> models;
     std::vector<std::unique_ptr<GpuMesh>> chunks;
+    std::vector<float> sway;  // of each chunk's model
   };
   std::unordered_map<uint32_t, FoliageCache> foliage_;
   void DrawFoliage(FoliageScatter& f, TerrainRenderer* ground);

@@ -1,5 +1,7 @@
 // Reading the scene each frame and drawing its 3D passes.
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
@@ -504,23 +506,28 @@ void GlRenderer::Collect(Scene& scene) {
 }
 
 void GlRenderer::DrawFoliage(FoliageScatter& f, TerrainRenderer* ground) {
-  const ModelDef* def = FindModel(f.model);
-  if (!def) return;
+  std::vector<const ModelDef*> defs;
+  for (const std::string& name : f.ModelNames()) defs.push_back(FindModel(name));
+  if (std::find(defs.begin(), defs.end(), nullptr) != defs.end()) return;
   const std::vector<Mat4>& placements = f.Placements(ground);
+  const std::vector<int>& kinds = f.PlacementModels();
   FoliageCache& c = foliage_[f.gameObject().handleId().index];
-  if (c.revision != f.revision() || c.model != def || (c.chunks.empty() && !placements.empty())) {
+  if (c.revision != f.revision() || c.models != defs || (c.chunks.empty() && !placements.empty())) {
     for (auto& m : c.chunks) m->buffers.Destroy();
     c.chunks.clear();
+    c.sway.clear();
     c.revision = f.revision();
-    c.model = def;
-    // Bake the copies into square chunks, in world space.
+    c.models = defs;
+    // Bake the copies into square chunks, in world space, a mesh per model.
     constexpr float kChunk = 12.f;
-    std::unordered_map<int64_t, MeshData> cells;
-    for (const Mat4& m : placements) {
+    std::map<std::pair<int64_t, int>, MeshData> cells;
+    for (size_t k = 0; k < placements.size(); ++k) {
+      const Mat4& m = placements[k];
+      const ModelDef* def = defs[size_t(kinds[k])];
       Vec3 p(m[3]);
       int64_t key = (int64_t(std::floor(p.x / kChunk)) << 32) ^
                     int64_t(uint32_t(int32_t(std::floor(p.z / kChunk))));
-      MeshData& cell = cells[key];
+      MeshData& cell = cells[{key, kinds[k]}];
       size_t first = cell.vertices.size();
       cell.Append(def->mesh, m);
       for (size_t i = first; i < cell.vertices.size(); ++i) {
@@ -530,14 +537,16 @@ void GlRenderer::DrawFoliage(FoliageScatter& f, TerrainRenderer* ground) {
     }
     for (auto& [key, mesh] : cells) {
       auto g = std::make_unique<GpuMesh>(Upload(mesh));
-      g->doubleSided = def->doubleSided;
+      g->doubleSided = defs[size_t(key.second)]->doubleSided;
       c.chunks.push_back(std::move(g));
+      c.sway.push_back(defs[size_t(key.second)]->gait.sway);
     }
   }
-  for (const auto& chunk : c.chunks) {
-    Vec3 centre = chunk->bounds.center();
-    if (!view_.Visible(centre, chunk->radius)) continue;
-    AddInstance(*chunk, Mat4(1.f), -1, f.color, Vec3(0.f), 0.f, 0.05f, 1.f, def->gait.sway, false,
+  for (size_t k = 0; k < c.chunks.size(); ++k) {
+    const GpuMesh& chunk = *c.chunks[k];
+    Vec3 centre = chunk.bounds.center();
+    if (!view_.Visible(centre, chunk.radius)) continue;
+    AddInstance(chunk, Mat4(1.f), -1, f.color, Vec3(0.f), 0.f, f.shine, 1.f, c.sway[k], false,
                 f.castShadows, centre);
   }
 }

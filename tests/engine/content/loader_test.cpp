@@ -270,6 +270,143 @@ INSTANTIATE_TEST_SUITE_P(
                 "/Bad: active"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A base prefab: two components of one type, a child that points back at
+// the root, and a child an heir removes.
+constexpr const char* kAnimalPrefab = R"({"name": "Animal", "tag": "Prey", "layer": 3,
+    "components": [{"type": "Recorder", "label": "first", "counter": 1},
+                   {"type": "Recorder", "label": "second", "target": "/Animal/Sensor"}],
+    "children": [
+      {"name": "Sensor", "components": [{"type": "Recorder", "label": "s", "peer": "/Animal#Recorder"}]},
+      {"name": "Tail", "components": [{"type": "Recorder", "label": "t"}]}]})";
+
+TEST_F(LoaderTest, APrefabDerivesFromItsBaseWithOverrides) {
+  Write("prefabs/animal.json", kAnimalPrefab);
+  Write("prefabs/zebra.json", R"({"base": "animal", "name": "Zebra", "tag": "Striped",
+      "components": [{"type": "Recorder"},
+                     {"type": "Recorder", "counter": 7},
+                     {"type": "EarlyRecorder", "add": true, "label": "added", "target": "/Zebra/Mane"}],
+      "children": [{"name": "Sensor", "position": [0, 2, 0],
+                    "components": [{"type": "Recorder", "counter": 3}]},
+                   {"name": "Tail", "components": [{"type": "Recorder", "counter": 4}]},
+                   {"name": "Tail", "remove": true},
+                   {"name": "Mane", "add": true, "components": [{"type": "Recorder", "label": "m"}]}]})");
+  Write("prefabs/foal.json", R"({"base": "zebra", "name": "Foal", "scale": 0.5,
+      "children": [{"name": "Mane", "components": [{"type": "Recorder", "counter": 2}]}]})");
+  ASSERT_EQ(
+      Load(R"({"objects": [{"name": "Z", "prefab": "zebra"}, {"name": "F", "prefab": "foal"}]})"),
+      "");
+  for (const char* path : {"/Z", "/F"}) {
+    SCOPED_TRACE(path);
+    Object* z = scene.Find(path);
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(z->tag, "Striped") << "overridden";
+    EXPECT_EQ(z->layer, 3) << "kept from the base";
+    std::vector<std::string> names;
+    for (Transform* c : z->transform.children()) names.push_back(c->gameObject().name);
+    EXPECT_THAT(names, ::testing::ElementsAre("Sensor", "Mane")) << "Tail removed, Mane added";
+    // Components matched by type and index; the added one comes last.
+    ASSERT_EQ(z->components().size(), 3u);
+    auto* first = dynamic_cast<Recorder*>(z->components()[0].get());
+    auto* second = dynamic_cast<Recorder*>(z->components()[1].get());
+    auto* added = dynamic_cast<EarlyRecorder*>(z->components()[2].get());
+    ASSERT_TRUE(first && second && added);
+    EXPECT_EQ(first->label, "first");
+    EXPECT_EQ(first->counter, 1);
+    EXPECT_EQ(second->label, "second");
+    EXPECT_EQ(second->counter, 7);
+    EXPECT_EQ(added->label, "added");
+    Object* sensor = scene.Find(std::string(path) + "/Sensor");
+    EXPECT_EQ(second->target.get(), sensor) << "the base's references follow the copy";
+    EXPECT_EQ(added->target.get(), scene.Find(std::string(path) + "/Mane"));
+    auto* s = sensor->GetComponent<Recorder>();
+    EXPECT_EQ(s->counter, 3);
+    EXPECT_EQ(s->label, "s");
+    EXPECT_EQ(s->peer.get(), first);
+    EXPECT_NEAR(sensor->transform.localPosition().y, 2.f, 1e-6f);
+  }
+  EXPECT_EQ(scene.Find("/Z/Mane")->GetComponent<Recorder>()->counter, 0);
+  EXPECT_EQ(scene.Find("/F/Mane")->GetComponent<Recorder>()->counter, 2) << "an heir of an heir";
+  EXPECT_NEAR(scene.Find("/F")->transform.localScale().x, 0.5f, 1e-6f);
+  // The base itself is as its file made it.
+  Object* animal = loader->Prefab("animal");
+  EXPECT_EQ(animal->tag, "Prey");
+  EXPECT_EQ(animal->transform.children().size(), 2u);
+  EXPECT_EQ(animal->components().size(), 2u);
+}
+
+struct DeriveCase {
+  const char* name;
+  const char* derived;   // prefabs/d.json
+  const char* expected;  // parts of the one error line, split by '|'
+};
+
+class LoaderDeriveErrorTest : public LoaderTest,
+                              public ::testing::WithParamInterface<DeriveCase> {};
+
+TEST_P(LoaderDeriveErrorTest, NamesTheDerivedFileAndPathAndLoadsNothing) {
+  Write("prefabs/animal.json", kAnimalPrefab);
+  Write("prefabs/d.json", GetParam().derived);
+  Write("prefabs/e.json", R"({"base": "d", "name": "E"})");
+  std::string err = Load(R"({"objects": [{"name": "A", "prefab": "d"}]})");
+  EXPECT_THAT(err, ::testing::HasSubstr("a.scene.json: /A: prefab: "));
+  EXPECT_THAT(err, ::testing::HasSubstr("d.json: "));
+  // Pieces between '|' stand in this order.
+  std::string expected = GetParam().expected;
+  size_t at = 0;
+  for (size_t from = 0; from <= expected.size();) {
+    size_t bar = std::min(expected.find('|', from), expected.size());
+    at = err.find(expected.substr(from, bar - from), at);
+    ASSERT_NE(at, std::string::npos) << err << "\n lacks " << expected.substr(from, bar - from);
+    from = bar + 1;
+  }
+  EXPECT_TRUE(scene.roots().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Overrides, LoaderDeriveErrorTest,
+    ::testing::Values(
+        DeriveCase{"MissingBase", R"({"base": "ghost", "name": "D"})",
+                   "/D: base: |ghost.json: cannot be read"},
+        DeriveCase{"Cycle", R"({"base": "e", "name": "D"})", "contains itself (d -> e -> d)"},
+        DeriveCase{"OwnBase", R"({"base": "d", "name": "D"})", "contains itself (d -> d)"},
+        DeriveCase{"ComponentTheBaseLacks",
+                   R"({"base": "animal", "name": "D", "components": [{"type": "EarlyRecorder"}]})",
+                   "/D#EarlyRecorder: type: the base has no EarlyRecorder here to override"},
+        DeriveCase{"MoreOfATypeThanTheBaseHas",
+                   R"({"base": "animal", "name": "D", "components": [
+                       {"type": "Recorder"}, {"type": "Recorder"}, {"type": "Recorder"}]})",
+                   "/D#Recorder: type: the base has no 3. Recorder here"},
+        DeriveCase{"FieldTheTypeLacks",
+                   R"({"base": "animal", "name": "D", "children": [{"name": "Sensor",
+                       "components": [{"type": "Recorder", "speed": 1}]}]})",
+                   "/D/Sensor#Recorder: speed: unknown field"},
+        DeriveCase{"ChildTheBaseLacks",
+                   R"({"base": "animal", "name": "D", "children": [{"name": "Tial", "tag": "X"}]})",
+                   "/D/Tial: name: the base has no child \"Tial\" to edit"},
+        DeriveCase{
+            "RemovingAChildTheBaseLacks",
+            R"({"base": "animal", "name": "D", "children": [{"name": "Mane", "remove": true}]})",
+            "/D/Mane: remove: the base has no child \"Mane\" to remove"},
+        DeriveCase{"RemovingAComponent",
+                   R"({"base": "animal", "name": "D",
+                       "components": [{"type": "Recorder", "remove": true}]})",
+                   "/D#Recorder: remove: a component cannot be removed"},
+        DeriveCase{
+            "BaseBelowTheRoot",
+            R"({"base": "animal", "name": "D", "children": [{"name": "Sensor", "base": "animal"}]})",
+            "/D/Sensor: base: only the root of a prefab file may name a base"},
+        DeriveCase{"AddThatIsNotTrue",
+                   R"({"base": "animal", "name": "D",
+                       "components": [{"type": "EarlyRecorder", "add": 1}]})",
+                   "/D#EarlyRecorder: add: expected true"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LoaderTest, OnlyAPrefabFileNamesABase) {
+  Write("prefabs/animal.json", kAnimalPrefab);
+  EXPECT_THAT(Load(R"({"objects": [{"name": "A", "base": "animal"}]})"),
+              ::testing::HasSubstr("a.scene.json: /A: base: only the root of a prefab file"));
+}
+
 TEST_F(LoaderTest, MissingSceneIndexIsAClearError) {
   Write("scenes/a.scene.json", R"({"objects": []})");
   ContentLoader content(dir.string());

@@ -2,6 +2,8 @@
 // over in world space, the mesh's colours and the scattered grass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "engine/core/scene.h"
@@ -127,6 +129,116 @@ TEST(FoliageScatter, PlacesTheCountOnTheGroundOutsideKeepOuts) {
   t->MarkChanged();  // new ground heights: placed again
   f->Placements(t);
   EXPECT_GT(f->revision(), rev);
+}
+
+// Props scattered over a field with a station and a route to keep clear.
+struct ScatterWorld {
+  Scene scene;
+  TerrainRenderer* ground = nullptr;
+  Object* station = nullptr;
+  Object* route = nullptr;
+  FoliageScatter* props = nullptr;
+  ScatterWorld() {
+    Object* g = scene.CreateObject("Ground");
+    ground = g->AddComponent<TerrainRenderer>();
+    HeightGrid hills;  // a slope: height = x / 4 over 40 x 40 units
+    hills.samplesX = hills.samplesZ = 41;
+    hills.size = Vec2(40.f);
+    for (int z = 0; z <= 40; ++z) {
+      for (int x = 0; x <= 40; ++x) hills.heights.push_back(float(x - 20) / 4.f);
+    }
+    ground->SetHeights(hills);
+    ground->size = Vec2(40.f);
+    station = scene.CreateObject("Station");
+    station->transform.SetPosition(Vec3(5.f, 0.f, 5.f));
+    route = scene.CreateObject("Route");
+    for (Vec3 p : {Vec3(-15.f, 0.f, -10.f), Vec3(10.f, 0.f, -10.f), Vec3(-15.f, 0.f, 0.f)}) {
+      scene.CreateObject("Point", route)->transform.SetPosition(p);
+    }
+    Object* o = scene.CreateObject("Props");
+    o->transform.SetPosition(Vec3(1.f, 0.f, 0.f));
+    props = o->AddComponent<FoliageScatter>();
+    props->models = {"acacia", "acacia", "bush"};
+    props->count = 150;
+    props->area = Vec2(36.f);
+    props->seed = 7;
+    props->sink = 0.05f;
+    props->keepClear = {Ref<Object>(station)};
+    props->clearance = 6.f;
+    props->routes = {Ref<Object>(route)};
+    props->routeClearance = 2.f;
+  }
+};
+
+float ToSegment(Vec2 p, Vec2 a, Vec2 b) {
+  float t = std::clamp(glm::dot(p - a, b - a) / glm::dot(b - a, b - a), 0.f, 1.f);
+  return glm::length(p - (a + (b - a) * t));
+}
+
+TEST(FoliageScatter, PropsSitOnTheGroundClearOfSitesAndRoutes) {
+  ScatterWorld w;
+  const std::vector<Mat4> p = w.props->Placements(w.ground);
+  const std::vector<int> kinds = w.props->PlacementModels();
+  ASSERT_EQ(p.size(), 150u);
+  ASSERT_EQ(kinds.size(), p.size());
+  int bushes = 0;
+  const Vec2 legs[] = {{-15.f, -10.f}, {10.f, -10.f}, {-15.f, 0.f}, {-15.f, -10.f}};
+  for (size_t i = 0; i < p.size(); ++i) {
+    Vec3 pos(p[i][3]);
+    Vec2 flat(pos.x, pos.z);
+    EXPECT_LE(std::fabs(pos.x - 1.f), 18.f);
+    EXPECT_LE(std::fabs(pos.z), 18.f);
+    EXPECT_NEAR(pos.y, w.ground->HeightAt(pos) - 0.05f, 1e-4f) << "on the ground, sunk a little";
+    EXPECT_GE(glm::length(flat - Vec2(5.f, 5.f)), 6.f) << "the station's site";
+    for (int leg = 0; leg < 3; ++leg) {
+      EXPECT_GE(ToSegment(flat, legs[leg], legs[leg + 1]), 2.f) << "route leg " << leg;
+    }
+    bushes += kinds[i] == 2;
+  }
+  // A name listed once in three comes about a third of the time.
+  EXPECT_GT(bushes, 25);
+  EXPECT_LT(bushes, 75);
+
+  // The same seed places the same copies, in another scene as well.
+  ScatterWorld again;
+  EXPECT_EQ(again.props->Placements(again.ground), p);
+  EXPECT_EQ(again.props->PlacementModels(), kinds);
+  again.props->seed = 8;
+  again.props->Invalidate();
+  EXPECT_NE(again.props->Placements(again.ground), p);
+}
+
+TEST(FoliageScatter, EvenSpreadFillsALineAndRoundKeepsToTheEllipse) {
+  ScatterWorld w;
+  w.props->keepClear.clear();
+  w.props->routes.clear();
+  w.props->even = true;
+  w.props->count = 20;
+  w.props->area = Vec2(2.f, 40.f);
+  std::vector<float> zs;
+  for (const Mat4& m : w.props->Placements(w.ground)) zs.push_back(m[3].z);
+  ASSERT_EQ(zs.size(), 20u);
+  std::sort(zs.begin(), zs.end());
+  for (size_t i = 1; i < zs.size(); ++i) EXPECT_LT(zs[i] - zs[i - 1], 4.f) << "no gap in the row";
+
+  w.props->even = false;
+  w.props->round = true;
+  w.props->area = Vec2(20.f, 10.f);
+  w.props->keepOut = {Vec3(0.f, 0.f, 3.f)};  // a ring, as reeds round a lake
+  w.props->Invalidate();
+  const auto& ring = w.props->Placements(w.ground);
+  ASSERT_EQ(ring.size(), 20u);
+  for (const Mat4& m : ring) {
+    float x = m[3].x - 1.f, z = m[3].z;
+    EXPECT_LE(std::pow(x / 10.f, 2.f) + std::pow(z / 5.f, 2.f), 1.f + 1e-4f);
+    EXPECT_GE(std::hypot(x, z), 3.f);
+  }
+}
+
+TEST(FoliageScatter, AreaAllKeptClearEndsWithFewerCopies) {
+  ScatterWorld w;
+  w.props->clearance = 100.f;
+  EXPECT_TRUE(w.props->Placements(w.ground).empty());
 }
 
 TEST(WaterMesh, RunsFromTheCentreToTheRim) {
