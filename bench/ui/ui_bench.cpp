@@ -2,19 +2,22 @@
 // press (hit test over a full HUD) and the draw list the renderer asks for.
 #include <benchmark/benchmark.h>
 
-#include "engine/anim/anim_module.h"
 #include "engine/core/log.h"
-#include "engine/input/input_module.h"
-#include "engine/ui/ui_module.h"
+#include "engine/services/scene_services.h"
 
 namespace sv {
 namespace {
 
 struct Hud {
   Scene scene;
-  std::unique_ptr<InputModule> input = InstallInput(scene);
-  std::unique_ptr<AnimModule> anim = InstallAnim(scene, "content/animators");
-  std::unique_ptr<UiModule> ui = InstallUi(scene);
+  // Only what the UI runs with, so the figures stay the UI's own.
+  std::unique_ptr<SceneServices> services = InstallSceneServices(scene, {.withAudio = false,
+                                                                         .withSdk = false,
+                                                                         .withPhysics = false,
+                                                                         .withNavigation = false,
+                                                                         .withMaterials = false});
+  InputModule* input = services->input.get();
+  UiModule* ui = services->ui.get();
 
   Object* Element(Object* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
     Object* o = scene.CreateObject("Element", parent);
