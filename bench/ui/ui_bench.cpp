@@ -8,14 +8,16 @@
 namespace sv {
 namespace {
 
+// Only what the UI runs with, so the figures stay the UI's own.
+SceneServicesOptions UiOnly() {
+  SceneServicesOptions o;
+  o.withAudio = o.withSdk = o.withPhysics = o.withNavigation = o.withMaterials = false;
+  return o;
+}
+
 struct Hud {
   Scene scene;
-  // Only what the UI runs with, so the figures stay the UI's own.
-  std::unique_ptr<SceneServices> services = InstallSceneServices(scene, {.withAudio = false,
-                                                                         .withSdk = false,
-                                                                         .withPhysics = false,
-                                                                         .withNavigation = false,
-                                                                         .withMaterials = false});
+  std::unique_ptr<SceneServices> services = InstallSceneServices(scene, UiOnly());
   InputModule* input = services->input.get();
   UiModule* ui = services->ui.get();
 
