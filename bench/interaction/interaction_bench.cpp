@@ -20,7 +20,11 @@ class Bench {
  public:
   Bench() {
     sv::SetLogQuiet(true);
-    services = sv::InstallSceneServices(scene);
+    // The UI and the tweens the streams run on; the idle rest would add its
+    // own frame cost to the figure.
+    sv::SceneServicesOptions o;
+    o.withAudio = o.withSdk = o.withPhysics = o.withNavigation = o.withMaterials = false;
+    services = sv::InstallSceneServices(scene, o);
     services->store().SetInt("PowerAmount", 1000000);
     auto build = sv::Scene::MakeTemplate();
     gm = build->CreateObject("GameManager")->AddComponent<GameManager>();
