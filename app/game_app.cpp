@@ -1,26 +1,17 @@
 #include "app/game_app.h"
 
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 
 #include "app/paths.h"
 #include "app/register.h"
-#include "engine/anim/anim_module.h"
-#include "engine/audio/audio.h"
 #include "engine/core/log.h"
-#include "engine/input/input_module.h"
 #include "engine/math/random.h"
-#include "engine/nav/nav.h"
-#include "engine/nav/navigation_world.h"
-#include "engine/physics/physics.h"
-#include "engine/render/material.h"
 #include "engine/render/models/model.h"
 #include "engine/render/renderer.h"
 #include "engine/sdk/house_ad_view.h"
-#include "engine/sdk/sdk.h"
+#include "engine/services/scene_services.h"
 #include "engine/store/sqlite_store.h"
-#include "engine/ui/ui_module.h"
 
 namespace app {
 
@@ -35,43 +26,31 @@ void GameApp::TearDown() {
   if (scene_) scene_->UnloadAll(false);
   if (renderer) renderer->Uninstall();
   renderer.reset();
-  materials.reset();
-  navigation.reset();
-  physics.reset();
-  sdk.reset();
-  audio.reset();
-  anim.reset();
-  ui.reset();
-  input.reset();
+  services_.reset();
   scene_.reset();
 }
 
 void GameApp::InstallServices(const Script& script) {
-  sv::Scene& s = *scene_;
-  const std::string content = content_->contentDir();
-  input = sv::InstallInput(s);
-  ui = sv::InstallUi(s);
-  anim = sv::InstallAnim(s, content + "/animators");
-  sv::AudioOptions ao;
-  ao.muted = options_.mute || options_.headless;
-  ao.useDevice = !options_.headless;
-  ao.logCues = options_.headless;
-  audio = sv::InstallAudio(s, ao);
-  sv::SdkOptions so;
-  so.adConfig =
-      sv::LoadAdConfig(options_.config.empty() ? content + "/config/ads.json" : options_.config);
-  so.dataDir = dataDir_;
-  so.automated = options_.headless || !options_.script.empty();
-  so.useDevices = !options_.headless;
-  sdk = sv::InstallSdk(s, so);
+  sv::SceneServicesOptions o;
+  o.contentDir = content_->contentDir();
+  o.store = store_.get();
+  o.content = content_.get();
+  o.dataDir = dataDir_;
+  o.adConfigFile = options_.config.empty() ? o.contentDir + "/config/ads.json" : options_.config;
+  o.audio.muted = options_.mute || options_.headless;
+  o.audio.useDevice = !options_.headless;
+  o.audio.logCues = options_.headless;
+  o.useDevices = !options_.headless;
+  o.automated = options_.headless || !options_.script.empty();
+  try {
+    services_ = sv::InstallSceneServices(*scene_, o);
+  } catch (const sv::ContentError& e) {
+    throw RunError(e.what());
+  }
   if (!script.ads.is_null()) {
-    std::string err = sdk->ads.simulator().Configure(script.ads);
+    std::string err = services_->sdk->ads.simulator().Configure(script.ads);
     if (!err.empty()) throw RunError(options_.script + ": " + err);
   }
-  physics = sv::InstallPhysics(s);
-  navigation = sv::InstallNavigation(s, dataDir_);
-  const std::string materialFile = content + "/config/materials.json";
-  materials = sv::InstallMaterials(s, std::filesystem::exists(materialFile) ? materialFile : "");
   if (!options_.headless) OpenWindow();
 }
 
@@ -94,15 +73,6 @@ void GameApp::OpenWindow() {
     if (!focused && store_) store_->Save();
   });
   sv::BuildHouseAdView(*scene_);
-}
-
-void GameApp::LoadPhysicsLayers() {
-  sv::PhysicsSettings settings;
-  std::string error;
-  const std::string path = content_->contentDir() + "/config/physics.json";
-  if (!sv::LoadPhysicsSettings(path, settings, error)) throw RunError(path + ": " + error);
-  sv::SetCurrentPhysicsSettings(settings);
-  content_->layerByName = [](const std::string& name) { return sv::LayerMask::NameToLayer(name); };
 }
 
 void GameApp::Init() {
@@ -134,12 +104,8 @@ void GameApp::Init() {
                    std::to_string(content_->SceneCount() - 1) + ")");
   }
 
-  LoadPhysicsLayers();
   RegisterAllTypes();
   scene_ = std::make_unique<sv::Scene>();
-  scene_->Provide<sv::KeyValueStore>(store_.get());
-  scene_->Provide<sv::ContentLoader>(content_.get());
-  scene_->sceneLoader = [this](sv::Scene& s, int index) { content_->LoadScene(s, index); };
   InstallServices(script);
 
   if (hasScript) {
@@ -210,7 +176,8 @@ void GameApp::Finish() {
     }
   }
   if (!options_.dump.empty() && scene_ && store_) {
-    sv::Json events = sdk ? sdk->analytics.EventsJson() : sv::Json::array();
+    sv::Json events =
+        services_ && services_->sdk ? services_->sdk->analytics.EventsJson() : sv::Json::array();
     sv::Json dump = BuildDump(*scene_, *store_, runner_.get(), events);
     std::ofstream out(options_.dump, std::ios::binary | std::ios::trunc);
     out << dump.dump(2) << "\n";

@@ -13,15 +13,8 @@
 #include "engine/store/key_value_store.h"
 
 namespace sv {
-class InputModule;
-class UiModule;
-class AnimModule;
-class Audio;
-class SdkServices;
-class PhysicsWorld;
 class Renderer;
-class NavigationWorld;
-class MaterialLibrary;
+class SceneServices;
 }  // namespace sv
 
 namespace app {
@@ -50,7 +43,6 @@ class GameApp {
  private:
   bool Done() const;
   void InstallServices(const Script& script);
-  void LoadPhysicsLayers();
   void OpenWindow();
   void TearDown();
 
@@ -61,14 +53,7 @@ class GameApp {
   std::unique_ptr<sv::Scene> scene_;
   std::unique_ptr<sv::ContentLoader> content_;
   // Engine services, made after the scene and destroyed before it.
-  std::unique_ptr<sv::InputModule> input;
-  std::unique_ptr<sv::UiModule> ui;
-  std::unique_ptr<sv::AnimModule> anim;
-  std::unique_ptr<sv::Audio> audio;
-  std::unique_ptr<sv::SdkServices> sdk;
-  std::unique_ptr<sv::PhysicsWorld> physics;
-  std::unique_ptr<sv::NavigationWorld> navigation;
-  std::unique_ptr<sv::MaterialLibrary> materials;
+  std::unique_ptr<sv::SceneServices> services_;
   std::unique_ptr<sv::Renderer> renderer;
   std::unique_ptr<ScriptRunner> runner_;
   std::unique_ptr<ScriptInput> input_;

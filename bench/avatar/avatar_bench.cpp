@@ -9,11 +9,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/input/input_module.h"
 #include "engine/physics/physics.h"
-#include "engine/store/memory_store.h"
+#include "engine/services/scene_services.h"
 #include "engine/ui/joystick.h"
-#include "engine/ui/ui_module.h"
 #include "game/avatar/player_controller.h"
 #include "game/core/ground_fitter.h"
 #include "game/progression/game_manager.h"
@@ -39,18 +37,14 @@ class BenchWalker : public GroundFitter {
 void BenchWalker::Describe(sv::TypeBuilder<BenchWalker>& t) { t.Inherit<GroundFitter>(); }
 
 struct World {
-  sv::MemoryStore store;
   sv::Scene scene;
-  std::unique_ptr<sv::InputModule> input;
-  std::unique_ptr<sv::UiModule> ui;
-  std::unique_ptr<sv::PhysicsWorld> physics;
+  std::unique_ptr<sv::SceneServices> services;
+  sv::InputModule* input = nullptr;
 
   World() {
     sv::SetLogQuiet(true);
-    scene.Provide<sv::KeyValueStore>(&store);
-    input = sv::InstallInput(scene);
-    ui = sv::InstallUi(scene);
-    physics = sv::InstallPhysics(scene);
+    services = sv::InstallSceneServices(scene);
+    input = services->input.get();
     constexpr int kCells = 128;
     std::vector<float> h(static_cast<size_t>((kCells + 1) * (kCells + 1)));
     for (int z = 0; z <= kCells; ++z) {
@@ -68,12 +62,7 @@ struct World {
     // Padding, so scene searches have a realistic number of objects to walk.
     for (int i = 0; i < 300; ++i) scene.CreateObject("Prop");
   }
-  ~World() {
-    scene.UnloadAll(false);
-    physics.reset();
-    ui.reset();
-    input.reset();
-  }
+  ~World() { services.reset(); }
 };
 
 void BM_GroundFittedWalkersFrame(benchmark::State& state) {

@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/anim_module.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/store/memory_store.h"
-#include "engine/ui/ui_module.h"
+#include "engine/services/scene_services.h"
 #include "game/interaction/player_second_sensor.h"
 #include "game/progression/game_manager.h"
 
@@ -22,10 +20,12 @@ class Bench {
  public:
   Bench() {
     sv::SetLogQuiet(true);
-    scene.Provide<sv::KeyValueStore>(&store);
-    store.SetInt("PowerAmount", 1000000);
-    ui = sv::InstallUi(scene);
-    anim = sv::InstallAnim(scene, "");
+    // The UI and the tweens the streams run on; the idle rest would add its
+    // own frame cost to the figure.
+    sv::SceneServicesOptions o;
+    o.withAudio = o.withSdk = o.withPhysics = o.withNavigation = o.withMaterials = false;
+    services = sv::InstallSceneServices(scene, o);
+    services->store().SetInt("PowerAmount", 1000000);
     auto build = sv::Scene::MakeTemplate();
     gm = build->CreateObject("GameManager")->AddComponent<GameManager>();
     sv::Object* cam = build->CreateObject("MainCamera");
@@ -60,13 +60,11 @@ class Bench {
     scene.AdoptRoots(*build);
     scene.Tick(kFrame, false);
   }
-  ~Bench() { scene.UnloadAll(false); }
+  ~Bench() { services.reset(); }
 
   static constexpr float kFrame = 1.f / 60.f;
-  sv::MemoryStore store;
   sv::Scene scene;
-  std::unique_ptr<sv::UiModule> ui;
-  std::unique_ptr<sv::AnimModule> anim;
+  std::unique_ptr<sv::SceneServices> services;
   GameManager* gm = nullptr;
   PlayerSecondSensor* sensor = nullptr;
   sv::Object* source = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/nav/nav.h"
 #include "engine/nav/nav_build.h"
 #include "engine/physics/physics.h"
+#include "engine/services/scene_services.h"
 
 namespace sv {
 namespace {
@@ -25,13 +26,17 @@ float Hills(float x, float z) {
 
 struct Plains {
   Scene scene;
-  std::unique_ptr<PhysicsWorld> physics;
-  std::unique_ptr<NavigationWorld> nav;
+  std::unique_ptr<SceneServices> services;
+  NavigationWorld* nav = nullptr;
   TerrainCollider* terrain = nullptr;
 
   explicit Plains(const std::string& dataDir) {
-    physics = InstallPhysics(scene, UseContentPhysicsSettings());
-    nav = InstallNavigation(scene, dataDir);
+    // Only physics (the colliders the mesh is built from) and navigation.
+    SceneServicesOptions o;
+    o.dataDir = dataDir;
+    o.withUi = o.withAnim = o.withAudio = o.withSdk = o.withMaterials = false;
+    services = InstallSceneServices(scene, o);
+    nav = services->navigation.get();
     Object* g = scene.CreateObject("Terrain");
     g->transform.SetPosition({-150, 0, -150});
     terrain = g->AddComponent<TerrainCollider>();

@@ -8,15 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/anim_module.h"
-#include "engine/content/loader.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/input/input_module.h"
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
-#include "engine/store/memory_store.h"
+#include "engine/services/scene_services.h"
 #include "game/prey/prey_controller.h"
 #include "game/prey/register.h"
 
@@ -24,12 +21,9 @@ namespace game {
 namespace {
 
 struct Savanna {
-  sv::MemoryStore store;
-  sv::Scene scene;
-  std::unique_ptr<sv::InputModule> input;
-  std::unique_ptr<sv::AnimModule> anim;
-  std::unique_ptr<sv::PhysicsWorld> physics;
   std::unique_ptr<sv::ContentLoader> content;
+  sv::Scene scene;
+  std::unique_ptr<sv::SceneServices> services;
   std::vector<PreyController*> herd;
 
   explicit Savanna(int preyCount) {
@@ -39,12 +33,11 @@ struct Savanna {
     sv::RegisterAnimTypes();
     sv::RegisterRenderTypes();
     RegisterPreyTypes();
-    scene.Provide<sv::KeyValueStore>(&store);
-    input = sv::InstallInput(scene);
-    anim = sv::InstallAnim(scene, std::string(SAVANNA_CONTENT_DIR) + "/animators");
-    physics = sv::InstallPhysics(scene, sv::UseContentPhysicsSettings(SAVANNA_CONTENT_DIR));
     content = std::make_unique<sv::ContentLoader>(SAVANNA_CONTENT_DIR);
-    content->layerByName = [](const std::string& n) { return sv::LayerMask::NameToLayer(n); };
+    sv::SceneServicesOptions o;
+    o.contentDir = SAVANNA_CONTENT_DIR;
+    o.content = content.get();
+    services = sv::InstallSceneServices(scene, o);
 
     auto build = sv::Scene::MakeTemplate();
     constexpr int kCells = 96;
@@ -88,12 +81,7 @@ struct Savanna {
     for (PreyController* m : herd) m->PreysRunAway();
     for (int i = 0; i < 30; ++i) scene.Tick(1.f / 60.f, false);
   }
-  ~Savanna() {
-    scene.UnloadAll(false);
-    physics.reset();
-    anim.reset();
-    input.reset();
-  }
+  ~Savanna() { services.reset(); }
 };
 
 void BM_FleeingHerdFrame(benchmark::State& state) {
@@ -106,7 +94,7 @@ void BM_FleeingHerdFrame(benchmark::State& state) {
       break;
     }
   }
-  sv::PhysicsStats st = w.physics->stats();
+  sv::PhysicsStats st = w.services->physics->stats();
   state.counters["overlaps"] = static_cast<double>(st.overlaps);
   state.counters["colliders"] = static_cast<double>(st.colliders);
   state.counters["loose"] = static_cast<double>(st.looseTriggers);

@@ -2,19 +2,24 @@
 // press (hit test over a full HUD) and the draw list the renderer asks for.
 #include <benchmark/benchmark.h>
 
-#include "engine/anim/anim_module.h"
 #include "engine/core/log.h"
-#include "engine/input/input_module.h"
-#include "engine/ui/ui_module.h"
+#include "engine/services/scene_services.h"
 
 namespace sv {
 namespace {
 
+// Only what the UI runs with, so the figures stay the UI's own.
+SceneServicesOptions UiOnly() {
+  SceneServicesOptions o;
+  o.withAudio = o.withSdk = o.withPhysics = o.withNavigation = o.withMaterials = false;
+  return o;
+}
+
 struct Hud {
   Scene scene;
-  std::unique_ptr<InputModule> input = InstallInput(scene);
-  std::unique_ptr<AnimModule> anim = InstallAnim(scene, "content/animators");
-  std::unique_ptr<UiModule> ui = InstallUi(scene);
+  std::unique_ptr<SceneServices> services = InstallSceneServices(scene, UiOnly());
+  InputModule* input = services->input.get();
+  UiModule* ui = services->ui.get();
 
   Object* Element(Object* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
     Object* o = scene.CreateObject("Element", parent);

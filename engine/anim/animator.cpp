@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/animation_system.h"
+#include "engine/anim/op_check.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 
@@ -47,8 +48,10 @@ void Animator::OnDestroy() {
 std::string Animator::ValidateContent() const {
   if (controller.empty()) return {};
   std::string error;
-  if (!LoadAnimatorController(controller, &error)) return "controller: " + error;
-  return {};
+  auto c = LoadAnimatorController(controller, &error);
+  if (!c) return "controller: " + error;
+  std::string events = CheckAnimationEvents(*c, gameObject());
+  return events.empty() ? "" : "controller: " + events;
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {

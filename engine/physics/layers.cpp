@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/content/content_dir.h"
+#include "engine/content/loader.h"
 
 namespace sv {
 namespace {
@@ -36,7 +37,7 @@ const PhysicsSettings& UseContentPhysicsSettings(const std::string& contentDir) 
   const std::string dir = contentDir.empty() ? DefaultContentDir() : contentDir;
   PhysicsSettings s;
   std::string error;
-  if (!LoadPhysicsSettings(dir + "/config/physics.json", s, error)) throw std::runtime_error(error);
+  if (!LoadPhysicsSettings(dir + "/config/physics.json", s, error)) throw ContentError(error);
   SetCurrentPhysicsSettings(s);
   return CurrentPhysicsSettings();
 }

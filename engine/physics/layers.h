@@ -36,7 +36,8 @@ bool ParsePhysicsSettings(std::string_view text, PhysicsSettings& out, std::stri
 
 // Loads config/physics.json from `contentDir` (empty: the default content
 // folder) and makes it current, for tests and tools that run without the
-// app; a missing or bad file throws std::runtime_error saying why.
+// app, and for the scene services; a missing or bad file throws a
+// ContentError saying why.
 const PhysicsSettings& UseContentPhysicsSettings(const std::string& contentDir = {});
 
 // The table LayerMask reads names from; the app loads the file into it once.

@@ -2,30 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/op_check.h"
 #include "engine/core/object.h"
 
 namespace sv {
 namespace {
 
 std::string Describe(const Component& c, const std::string& op) { return c.Type().name + "." + op; }
-
-std::string WithArticle(ArgKind k) {
-  bool vowel = k == ArgKind::Int || k == ArgKind::Object;
-  return std::string(vowel ? "an " : "a ") + ArgKindName(k);
-}
-
-// Why `arg` cannot go to the operation, or "".
-std::string ArgProblem(const Component& c, const OpInfo& info, const OpArg& arg) {
-  std::string name = Describe(c, info.name);
-  bool none = std::holds_alternative<std::monostate>(arg);
-  if (info.arg == ArgKind::None) return none ? "" : name + " takes no argument";
-  if (none && info.arg != ArgKind::Object)
-    return name + " needs " + WithArticle(info.arg) + " argument";
-  OpArg converted;
-  if (!ConvertArg(arg, info.arg, converted))
-    return name + " takes " + WithArticle(info.arg) + " argument";
-  return {};
-}
 
 std::string JsonText(const Json& j) {
   std::string s = j.dump();
@@ -45,7 +28,7 @@ std::string OpBinding::Check() const {
   if (!c) return "target: missing";
   const OpInfo* info = c->Type().Op(op);
   if (!info) return "op: " + c->Type().name + " has no operation \"" + op + "\"";
-  std::string p = ArgProblem(*c, *info, arg);
+  std::string p = OpArgProblem(*c, *info, arg);
   return p.empty() ? "" : "arg: " + p;
 }
 
@@ -129,11 +112,11 @@ void FieldTraits<OpBinding>::Read(const Json& j, RefResolver& r, OpBinding& v) {
       ok = ArgFromJson(a, info.arg, arg);
     }
     if (!ok) {
-      throw FieldError("arg: " + name + " takes " + WithArticle(info.arg) + " argument, not " +
-                       JsonText(a));
+      throw FieldError("arg: " + name + " takes " + ArgKindWithArticle(info.arg) +
+                       " argument, not " + JsonText(a));
     }
   } else if (info.arg != ArgKind::None && info.arg != ArgKind::Object) {
-    throw FieldError("arg: " + name + " needs " + WithArticle(info.arg) + " argument");
+    throw FieldError("arg: " + name + " needs " + ArgKindWithArticle(info.arg) + " argument");
   }
   v.target = target;
   v.op = std::move(op);

@@ -1,17 +1,14 @@
 #include "game/core/store_access.h"
 
-#include <memory>
-
-#include "engine/store/memory_store.h"
+#include <stdexcept>
 
 namespace game {
 
 sv::KeyValueStore& Store(const sv::Component& c) {
-  sv::Scene& scene = c.scene();
-  if (auto* s = scene.Get<sv::KeyValueStore>()) return *s;
-  static auto fallback = std::make_unique<sv::MemoryStore>();
-  scene.Provide<sv::KeyValueStore>(fallback.get());
-  return *fallback;
+  if (auto* s = c.scene().Get<sv::KeyValueStore>()) return *s;
+  // A store shared by every storeless scene would carry progress from one
+  // test into the next; the app and InstallSceneServices always provide one.
+  throw std::logic_error("the scene has no store: install its services first");
 }
 
 }  // namespace game

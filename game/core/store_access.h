@@ -6,8 +6,8 @@
 
 namespace game {
 
-// The run's store. The app always provides one; a bare test scene gets a
-// fresh in-memory one so components never meet a missing store.
+// The run's store. The app provides it; InstallSceneServices gives a test or
+// benchmark scene a fresh in-memory one. Throws std::logic_error without one.
 sv::KeyValueStore& Store(const sv::Component& c);
 
 }  // namespace game

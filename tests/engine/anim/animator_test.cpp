@@ -251,6 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AnimScene, AControllerFileIsFoundByTheAnimatorsFieldWithCommentsAllowed) {
   dir.Write("lion.json", kLion);
   Object* o = scene.CreateObject("Lion");
+  o->AddComponent<EventReceiver>();  // the bite's event needs its receiver
   auto* a = o->AddComponent<Animator>();
   a->controller = "lion";
   EXPECT_EQ(a->ValidateContent(), "");

@@ -13,20 +13,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/anim_module.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/spine_animator.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/input/input_module.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/trail_renderer.h"
+#include "engine/services/scene_services.h"
 #include "engine/store/key_value_store.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_module.h"
 #include "game/avatar/player_controller.h"
 #include "game/camera/cam_cam.h"
 #include "game/progression/game_manager.h"
@@ -120,22 +118,18 @@ class LionWorld : public ::testing::Test {
  protected:
   static constexpr float kStep = 0.02f;  // one frame = one physics step
 
+  // A derived world may change serviceOptions before calling this.
   void SetUp() override {
     sv::SetLogQuiet(true);
-    scene.Provide<sv::KeyValueStore>(&store);
-    input = sv::InstallInput(scene);
-    ui = sv::InstallUi(scene);
-    anim = sv::InstallAnim(scene, "");
-    physics = sv::InstallPhysics(scene);
+    if (!serviceOptions.store) serviceOptions.store = &store;
+    services = sv::InstallSceneServices(scene, serviceOptions);
+    input = services->input.get();
+    ui = services->ui.get();
+    anim = services->anim.get();
+    physics = services->physics.get();
     build = sv::Scene::MakeTemplate();
   }
-  void TearDown() override {
-    scene.UnloadAll(false);
-    physics.reset();
-    anim.reset();
-    ui.reset();
-    input.reset();
-  }
+  void TearDown() override { services.reset(); }
 
   // --- ground (layer 0) ---
   sv::Object* Box(const sv::Vec3& center, const sv::Vec3& size, int layer = 0) {
@@ -259,10 +253,12 @@ class LionWorld : public ::testing::Test {
 
   CountingStore store;
   sv::Scene scene;
-  std::unique_ptr<sv::InputModule> input;
-  std::unique_ptr<sv::UiModule> ui;
-  std::unique_ptr<sv::AnimModule> anim;
-  std::unique_ptr<sv::PhysicsWorld> physics;
+  sv::SceneServicesOptions serviceOptions;
+  std::unique_ptr<sv::SceneServices> services;
+  sv::InputModule* input = nullptr;
+  sv::UiModule* ui = nullptr;
+  sv::AnimModule* anim = nullptr;
+  sv::PhysicsWorld* physics = nullptr;
   std::unique_ptr<sv::Scene> build;
 
   GameManager* gm = nullptr;

@@ -47,14 +47,7 @@ class PlayerCombat : public LionWorld {
   void SetUp() override {
     LionWorld::SetUp();
     scene.Provide<sv::Haptics>(&haptics);
-    sv::AudioOptions ao;
-    ao.muted = true;
-    ao.useDevice = false;
-    audio = sv::InstallAudio(scene, ao);
-  }
-  void TearDown() override {
-    LionWorld::TearDown();
-    audio.reset();
+    audio = services->audio.get();
   }
 
   void MakeCombatWorld() {
@@ -127,7 +120,7 @@ class PlayerCombat : public LionWorld {
   }
 
   sv::Haptics haptics{sv::HapticsOptions{false, false}, &scene.time};
-  std::unique_ptr<sv::Audio> audio;
+  sv::Audio* audio = nullptr;
   PlayerFirstSensor* firstSensor = nullptr;
   sv::ParticleSystem* spark = nullptr;
   sv::Object* enemy = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
+#include "engine/services/scene_services.h"
 #include "game/core/named_calls.h"
 #include "game/core/world.h"
 #include "game/prey/herd_manager.h"
@@ -149,6 +150,7 @@ TEST(SharedClassNames, EachRegisteredNameCarriesItsWorld) {
                                                  {"ZebrasManager", World::Lion},
                                                  {"DeersManager", World::Croc}};
   sv::Scene scene;
+  auto services = sv::InstallSceneServices(scene, {});
   for (const auto& [name, world] : twins) {
     const sv::TypeInfo* type = sv::FindType(name);
     ASSERT_NE(type, nullptr) << name;

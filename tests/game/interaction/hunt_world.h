@@ -122,17 +122,10 @@ class HuntWorld : public LionWorld {
   static constexpr float kTemplateScale = 0.5f;
 
   void SetUp() override {
+    serviceOptions.store = &flushing;
     LionWorld::SetUp();
-    scene.Provide<sv::KeyValueStore>(&flushing);
     scene.Provide<sv::Haptics>(&haptics);
-    sv::AudioOptions ao;
-    ao.muted = true;
-    ao.useDevice = false;
-    audio = sv::InstallAudio(scene, ao);
-  }
-  void TearDown() override {
-    LionWorld::TearDown();
-    audio.reset();
+    audio = services->audio.get();
   }
 
   // The lion at the origin facing +z, the haven's hole 20 units behind it.
@@ -330,7 +323,7 @@ class HuntWorld : public LionWorld {
   FlushingStore flushing;
   std::string sensorType;  // a registered name of the sensor's class; empty: its own
   sv::Haptics haptics{sv::HapticsOptions{false, false}, &scene.time};
-  std::unique_ptr<sv::Audio> audio;
+  sv::Audio* audio = nullptr;
 
   sv::Object* range = nullptr;
   sv::Object* sensorObject = nullptr;

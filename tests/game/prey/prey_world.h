@@ -11,16 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/anim_module.h"
 #include "engine/anim/animator.h"
 #include "engine/content/loader.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
-#include "engine/input/input_module.h"
 #include "engine/math/random.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_types.h"
-#include "engine/store/memory_store.h"
+#include "engine/services/scene_services.h"
 #include "game/prey/prey_controller.h"
 #include "game/prey/prey_sensor.h"
 #include "game/prey/ragdoll_maker.h"
@@ -84,23 +82,20 @@ class PreyWorld : public ::testing::Test {
     sv::RegisterAnimTypes();
     sv::RegisterRenderTypes();
     RegisterPreyTypes();
-    scene.Provide<sv::KeyValueStore>(&store);
-    input = sv::InstallInput(scene);
-    anim = sv::InstallAnim(scene, std::string(kContentDir) + "/animators");
-    physics = sv::InstallPhysics(scene, sv::UseContentPhysicsSettings(kContentDir));
     content = std::make_unique<sv::ContentLoader>(kContentDir);
-    content->layerByName = [](const std::string& n) { return sv::LayerMask::NameToLayer(n); };
+    sv::SceneServicesOptions o;
+    o.contentDir = kContentDir;
+    o.content = content.get();
+    services = sv::InstallSceneServices(scene, o);
+    input = services->input.get();
+    anim = services->anim.get();
+    physics = services->physics.get();
     build = sv::Scene::MakeTemplate();
     camera = build->CreateObject("MainCamera");
     camera->tag = "MainCamera";
     camera->transform.SetPosition(sv::Vec3(0.f, 15.f, -20.f));
   }
-  void TearDown() override {
-    scene.UnloadAll(false);
-    physics.reset();
-    anim.reset();
-    input.reset();
-  }
+  void TearDown() override { services.reset(); }
 
   // --- ground (layer 0) ---
   sv::Object* Box(const sv::Vec3& center, const sv::Vec3& size) {
@@ -176,12 +171,12 @@ class PreyWorld : public ::testing::Test {
   }
   void HoldKey(const char* name, bool down) { input->input().scripted().SetKey(name, down); }
 
-  sv::MemoryStore store;
-  sv::Scene scene;
-  std::unique_ptr<sv::InputModule> input;
-  std::unique_ptr<sv::AnimModule> anim;
-  std::unique_ptr<sv::PhysicsWorld> physics;
   std::unique_ptr<sv::ContentLoader> content;
+  sv::Scene scene;
+  std::unique_ptr<sv::SceneServices> services;  // with a fresh store of the scene's own
+  sv::InputModule* input = nullptr;
+  sv::AnimModule* anim = nullptr;
+  sv::PhysicsWorld* physics = nullptr;
   std::unique_ptr<sv::Scene> build;
   sv::Object* camera = nullptr;
 };

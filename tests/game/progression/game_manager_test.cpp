@@ -5,10 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/anim/anim_module.h"
-#include "engine/audio/audio.h"
 #include "engine/core/scene.h"
-#include "engine/sdk/sdk.h"
+#include "engine/services/scene_services.h"
 #include "engine/store/memory_store.h"
 #include "engine/ui/text.h"
 #include "game/core/keys.h"
@@ -20,23 +18,13 @@ namespace {
 class GameManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scene.Provide<sv::KeyValueStore>(&store);
-    sv::AudioOptions ao;
-    ao.muted = true;
-    ao.useDevice = false;
-    audio = sv::InstallAudio(scene, ao);
-    sv::SdkOptions so;
-    so.automated = true;
-    so.useDevices = false;
-    sdk = sv::InstallSdk(scene, so);
-    anim = sv::InstallAnim(scene, "");
+    sv::SceneServicesOptions o;
+    o.store = &store;
+    services = sv::InstallSceneServices(scene, o);
+    audio = services->audio.get();
+    sdk = services->sdk.get();
   }
-  void TearDown() override {
-    scene.UnloadAll(false);
-    anim.reset();
-    sdk.reset();
-    audio.reset();
-  }
+  void TearDown() override { services.reset(); }
   sv::Text* Label(const char* name) {
     return scene.CreateObject(name, canvas)->AddComponent<sv::Text>();
   }
@@ -81,9 +69,9 @@ class GameManagerTest : public ::testing::Test {
 
   sv::MemoryStore store;
   sv::Scene scene;
-  std::unique_ptr<sv::Audio> audio;
-  std::unique_ptr<sv::SdkServices> sdk;
-  std::unique_ptr<sv::AnimModule> anim;
+  std::unique_ptr<sv::SceneServices> services;
+  sv::Audio* audio = nullptr;
+  sv::SdkServices* sdk = nullptr;
   sv::Object* canvas = nullptr;
   sv::Object* noPower = nullptr;
   GameManager* gm = nullptr;

@@ -2,6 +2,7 @@
 // Runs build/savanna as a child process and reads what it left behind.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -22,9 +23,20 @@ struct RunResult {
   nlohmann::json dump;
 };
 
+// This program's folder for the runs' data: its own, so two builds running
+// the same scenarios at once never share a store. Removed when it exits.
+struct ScenarioRoot {
+  fs::path path = fs::temp_directory_path() / ("savanna-scenario-" + std::to_string(::getpid()));
+  ~ScenarioRoot() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+inline ScenarioRoot scenarioRoot;
+
 // A fresh folder for one test's data, dumps and scripts.
 inline fs::path FreshDir(const std::string& name) {
-  fs::path d = fs::temp_directory_path() / ("savanna-scenario-" + name);
+  fs::path d = scenarioRoot.path / name;
   fs::remove_all(d);
   fs::create_directories(d);
   return d;
