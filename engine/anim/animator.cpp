@@ -23,8 +23,7 @@ struct PendingEvent {
 }  // namespace
 
 void Animator::Describe(TypeBuilder<Animator>& t) {
-  t.Field("controller", &Animator::controller);
-  t.Field("speed", &Animator::speed);
+  SV_FIELDS(t, controller, speed);
   t.Op("Rebind", &Animator::Rebind);
 }
 

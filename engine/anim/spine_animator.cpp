@@ -7,13 +7,7 @@
 namespace sv {
 
 void SpineAnimator::Describe(TypeBuilder<SpineAnimator>& t) {
-  t.Field("bones", &SpineAnimator::bones);
-  t.Field("body", &SpineAnimator::body);
-  t.Field("returnToRestWeight", &SpineAnimator::returnToRestWeight);
-  t.Field("swayWeight", &SpineAnimator::swayWeight);
-  t.Field("bendPerTurnSpeed", &SpineAnimator::bendPerTurnSpeed);
-  t.Field("maxBend", &SpineAnimator::maxBend);
-  t.Field("smoothing", &SpineAnimator::smoothing);
+  SV_FIELDS(t, bones, body, returnToRestWeight, swayWeight, bendPerTurnSpeed, maxBend, smoothing);
 }
 
 float SpineAnimator::Yaw() const {

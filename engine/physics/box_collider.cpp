@@ -6,7 +6,7 @@ namespace sv {
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
   t.Inherit<Collider>();
-  t.Field("size", &BoxCollider::size);
+  SV_FIELDS(t, size);
 }
 
 Vec3 BoxCollider::WorldHalfExtents() const { return glm::abs(size) * 0.5f * WorldScale(); }

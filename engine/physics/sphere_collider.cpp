@@ -6,7 +6,7 @@ namespace sv {
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
   t.Inherit<Collider>();
-  t.Field("radius", &SphereCollider::radius);
+  SV_FIELDS(t, radius);
 }
 
 float SphereCollider::WorldRadius() const {

@@ -8,25 +8,9 @@
 namespace sv {
 
 void FoliageScatter::Describe(TypeBuilder<FoliageScatter>& t) {
-  t.Field("model", &FoliageScatter::model)
-      .Field("models", &FoliageScatter::models)
-      .Field("count", &FoliageScatter::count)
-      .Field("area", &FoliageScatter::area)
-      .Field("round", &FoliageScatter::round)
-      .Field("seed", &FoliageScatter::seed)
-      .Field("minScale", &FoliageScatter::minScale)
-      .Field("maxScale", &FoliageScatter::maxScale)
-      .Field("even", &FoliageScatter::even)
-      .Field("keepOut", &FoliageScatter::keepOut)
-      .Field("keepClear", &FoliageScatter::keepClear)
-      .Field("clearance", &FoliageScatter::clearance)
-      .Field("routes", &FoliageScatter::routes)
-      .Field("routeClearance", &FoliageScatter::routeClearance)
-      .Field("sink", &FoliageScatter::sink)
-      .Field("color", &FoliageScatter::color)
-      .Field("shine", &FoliageScatter::shine)
-      .Field("castShadows", &FoliageScatter::castShadows)
-      .Op("Invalidate", &FoliageScatter::Invalidate);
+  SV_FIELDS(t, model, models, count, area, round, seed, minScale, maxScale, even, keepOut,
+            keepClear, clearance, routes, routeClearance, sink, color, shine, castShadows);
+  SV_OPS(t, Invalidate);
 }
 
 std::vector<std::string> FoliageScatter::ModelNames() const {

@@ -3,14 +3,9 @@
 namespace sv {
 
 void ModelRenderer::Describe(TypeBuilder<ModelRenderer>& t) {
-  t.Inherit<Renderable>()
-      .Field("model", &ModelRenderer::model)
-      .Field("scale", &ModelRenderer::scale)
-      .Field("clip", &ModelRenderer::clip)
-      .Field("clipSpeed", &ModelRenderer::clipSpeed)
-      .Field("phase", &ModelRenderer::phase)
-      .Op("SetModel", &ModelRenderer::SetModel)
-      .Op("SetClip", &ModelRenderer::SetClip);
+  t.Inherit<Renderable>();
+  SV_FIELDS(t, model, scale, clip, clipSpeed, phase);
+  SV_OPS(t, SetModel, SetClip);
 }
 
 }  // namespace sv

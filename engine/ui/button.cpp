@@ -3,11 +3,7 @@
 namespace sv {
 
 void Button::Describe(TypeBuilder<Button>& t) {
-  t.Field("interactable", &Button::interactable);
-  t.Field("onClick", &Button::onClick);
-  t.Field("normalColor", &Button::normalColor);
-  t.Field("pressedColor", &Button::pressedColor);
-  t.Field("disabledColor", &Button::disabledColor);
+  SV_FIELDS(t, interactable, onClick, normalColor, pressedColor, disabledColor);
   t.Op("Click", &Button::Click);
 }
 

@@ -8,11 +8,7 @@
 namespace sv {
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
-  t.Field("fieldOfView", &Camera::fieldOfView);
-  t.Field("nearClipPlane", &Camera::nearClipPlane);
-  t.Field("farClipPlane", &Camera::farClipPlane);
-  t.Field("isMain", &Camera::isMain);
-  t.Field("backgroundColor", &Camera::backgroundColor);
+  SV_FIELDS(t, fieldOfView, nearClipPlane, farClipPlane, isMain, backgroundColor);
 }
 
 Camera* Camera::main(const Scene& scene) {

@@ -6,10 +6,7 @@
 namespace sv {
 
 void Canvas::Describe(TypeBuilder<Canvas>& t) {
-  t.Field("renderMode", &Canvas::renderMode);
-  t.Field("referenceResolution", &Canvas::referenceResolution);
-  t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
-  t.Field("sortingOrder", &Canvas::sortingOrder);
+  SV_FIELDS(t, renderMode, referenceResolution, matchWidthOrHeight, sortingOrder);
 }
 
 void Canvas::Awake() {

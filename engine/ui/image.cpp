@@ -3,13 +3,9 @@
 namespace sv {
 
 void Image::Describe(TypeBuilder<Image>& t) {
-  t.Field("sprite", &Image::sprite);
-  t.Field("color", &Image::color);
-  t.Field("fillMethod", &Image::fillMethod);
-  t.Field("fillOrigin", &Image::fillOrigin);
-  t.Field("fillClockwise", &Image::fillClockwise);
+  SV_FIELDS(t, sprite, color, fillMethod, fillOrigin, fillClockwise);
   t.Field("fillAmount", &Image::fillAmount_);
-  t.Field("raycastTarget", &Image::raycastTarget);
+  SV_FIELDS(t, raycastTarget);
 }
 
 }  // namespace sv

@@ -11,13 +11,7 @@
 namespace sv {
 
 void Joystick::Describe(TypeBuilder<Joystick>& t) {
-  t.Field("background", &Joystick::background);
-  t.Field("handle", &Joystick::handle);
-  t.Field("handleRange", &Joystick::handleRange);
-  t.Field("deadZone", &Joystick::deadZone);
-  t.Field("axisOptions", &Joystick::axisOptions);
-  t.Field("floating", &Joystick::floating);
-  t.Field("radius", &Joystick::radius);
+  SV_FIELDS(t, background, handle, handleRange, deadZone, axisOptions, floating, radius);
 }
 
 void Joystick::Awake() {

@@ -3,12 +3,7 @@
 namespace sv {
 
 void Text::Describe(TypeBuilder<Text>& t) {
-  t.Field("text", &Text::text);
-  t.Field("fontSize", &Text::fontSize);
-  t.Field("color", &Text::color);
-  t.Field("alignment", &Text::alignment);
-  t.Field("bold", &Text::bold);
-  t.Field("raycastTarget", &Text::raycastTarget);
+  SV_FIELDS(t, text, fontSize, color, alignment, bold, raycastTarget);
 }
 
 }  // namespace sv

@@ -16,9 +16,9 @@ void HerdManager::Describe(sv::TypeBuilder<HerdManager>& t, const HerdKind& k) {
   SV_FIELDS(t, maxNumberOfPreys, minNumberOfPreys, numberWeNeed, playerT);
   t.Field(k.templateField, &HerdManager::animal)
       .Field(k.copyField, &HerdManager::animalIns)
-      .Field("forceWalk", &HerdManager::forceWalk)
       .Op(k.removerOp, &HerdManager::AnimalRemover)
       .Op(k.checkOp, &HerdManager::CheckNumberOfAnimals);
+  SV_FIELDS(t, forceWalk);
   SV_OPS(t, MakeThemWalk);
 }
 

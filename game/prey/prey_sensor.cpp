@@ -13,26 +13,12 @@ namespace game {
 using sv::Vec3;
 
 void PreySensor::Describe(sv::TypeBuilder<PreySensor>& t) {
-  t.Field("preyController", &PreySensor::preyController)
-      .Field("ragdollMaker", &PreySensor::ragdollMaker)
-      .Field("hunterman", &PreySensor::hunterman)
-      .Field("huntermanScript", &PreySensor::huntermanScript)
-      .Field("huntermanScriptCroc", &PreySensor::huntermanScriptCroc)
-      .Field("huntermanRagdoll", &PreySensor::huntermanRagdoll)
-      .Field("corpseTag", &PreySensor::corpseTag)
-      .Field("numberOfRemainMeat", &PreySensor::numberOfRemainMeat)
-      .Field("meatPower", &PreySensor::meatPower)
-      .Field("forceAmount", &PreySensor::forceAmount)
-      .Field("spine", &PreySensor::spine)
-      .Field("modelRederer", &PreySensor::modelRederer)
-      .Field("shineMaterial", &PreySensor::shineMaterial)
-      .Field("normalMaterial", &PreySensor::normalMaterial)
-      .Field("LionLevel", &PreySensor::LionLevel)
-      .Field("crocLevel", &PreySensor::crocLevel)
-      .Field("gameManager", &PreySensor::gameManager)
-      .Field("gameManagerCroc", &PreySensor::gameManagerCroc)
-      .Op("MakePreyDeadd",
-          static_cast<void (PreySensor::*)(sv::Ref<sv::Object>)>(&PreySensor::MakePreyDeadd))
+  SV_FIELDS(t, preyController, ragdollMaker, hunterman, huntermanScript, huntermanScriptCroc,
+            huntermanRagdoll, corpseTag, numberOfRemainMeat, meatPower, forceAmount, spine,
+            modelRederer, shineMaterial, normalMaterial, LionLevel, crocLevel, gameManager,
+            gameManagerCroc);
+  t.Op("MakePreyDeadd",
+       static_cast<void (PreySensor::*)(sv::Ref<sv::Object>)>(&PreySensor::MakePreyDeadd))
       .Op("ShineEffect", &PreySensor::StartShineEffect);
 }
 
