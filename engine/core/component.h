@@ -173,6 +173,8 @@ void RegisterType() {
 namespace detail {
 // The table of `name` when it is registered already, else null.
 const TypeInfo* RegisteredAs(std::string_view name, const std::type_info& cls);
+// Keeps a table made for another name for the rest of the run.
+TypeInfo& KeepTypeInfo(std::unique_ptr<TypeInfo> info);
 }  // namespace detail
 
 // Makes class T known under another name, with that name's settings: one
@@ -182,7 +184,7 @@ const TypeInfo* RegisteredAs(std::string_view name, const std::type_info& cls);
 template <class T>
 const TypeInfo& RegisterTypeAs(const char* name, const typename T::Variant& variant) {
   if (const TypeInfo* known = detail::RegisteredAs(name, typeid(T))) return *known;
-  auto* info = new TypeInfo();
+  TypeInfo* info = &detail::KeepTypeInfo(std::make_unique<TypeInfo>());
   const TypeInfo& own = TypeOf<T>();
   info->name = name;
   info->order = own.order;

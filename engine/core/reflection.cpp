@@ -18,6 +18,12 @@ std::map<std::string, const TypeInfo*, std::less<>>& Types() {
 namespace detail {
 void RegisterTypeName(const TypeInfo& info) { Types()[info.name] = &info; }
 
+TypeInfo& KeepTypeInfo(std::unique_ptr<TypeInfo> info) {
+  static std::vector<std::unique_ptr<TypeInfo>> kept;
+  kept.push_back(std::move(info));
+  return *kept.back();
+}
+
 const TypeInfo* RegisteredAs(std::string_view name, const std::type_info& cls) {
   const TypeInfo* known = FindType(name);
   if (!known) return nullptr;
