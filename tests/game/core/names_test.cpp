@@ -26,7 +26,6 @@ const std::set<Name> kStillToBuild = {
     {"PlayerSecondSensor", "SetPayButtonForSpeed"},
     {"PlayerSecondSensor", "SetPayButtonForCapacity"},
     {"PlayerSecondSensor", "SetPayButtonForStrength"},
-    {"PlayerController", "DrinkWater"},
     {"ArrowController", "TargetIsHaven"},
     {"ArrowController", "TargetIsPrey"},
     {"ArrowController", "TargetIsLake"},

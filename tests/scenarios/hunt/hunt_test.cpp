@@ -36,12 +36,14 @@ class HuntScenario : public ::testing::Test {
 };
 
 TEST_F(HuntScenario, AZebraBittenFilledAndCarriedHomeIsCountedInAndSaved) {
-  // A fresh store: the first launch, with 50 power.
+  // A fresh store: the first launch, with 50 power. After the kill the lion
+  // is taken away: left standing by the herd it would bite again.
   RunResult hunt = Run(std::string(R"({
     "steps": [
       {"at": 0.5, "teleport": {"path": "/Player", "near": "tag:PreySensor", "distance": 4}},
       {"at": 0.6, "seek": "tag:PreySensor", "stop": 0.5},
       {"at": 2.5, "joystick": null},
+      {"at": 2.6, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
       {"at": 5.5, "teleport": {"path": "/Player", "near": "tag:ZebraCorpse", "distance": 1.2}},
       {"at": 7.5, "seek": "tag:Hole", "stop": 0.3},
       {"at": 30.0, "quit": true}
