@@ -97,6 +97,31 @@ TEST_F(HuntScenario, AZebraBittenFilledAndCarriedHomeIsCountedInAndSaved) {
   EXPECT_EQ(Count(again.dump, "PreySensor"), Count(dump, "PreySensor") + 1);
 }
 
+TEST_F(HuntScenario, ALionAtOrAfterAZebraKillsItWithinSeconds) {
+  // Put down touching a zebra, the lion bites what it already touches; set
+  // a few body lengths off, it runs after the fleeing herd, pushing against
+  // the zebra rather than passing through it, and bites it.
+  struct Case {
+    const char* name;
+    const char* steps;
+  };
+  const Case cases[] = {
+      {"touching", R"({"at": 0.5, "teleport": {"path": "/Player", "near": "tag:PreySensor",
+                       "distance": 0.4}})"},
+      {"chasing", R"({"at": 0.5, "teleport": {"path": "/Player", "near": "tag:PreySensor",
+                      "distance": 8}},
+                     {"at": 0.6, "seek": "tag:PreySensor", "stop": 0.1})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = Run(std::string(R"({"steps": [)") + c.steps + R"(, {"at": 4.0, "quit": true}],
+      "watch": ["/Player#PlayerController.energyAmount"]})");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_GE(Count(r.dump, "ZebraCorpse"), 1);
+    EXPECT_GT(r.dump["watch"]["/Player#PlayerController.energyAmount"].get<float>(), 0.05f);
+  }
+}
+
 TEST_F(HuntScenario, StandingAtAStationSiteHandsThePowerOver) {
   RunResult r = Run(std::string(R"({
     "store": {"PowerAmount": 30},
