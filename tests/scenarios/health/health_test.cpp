@@ -15,19 +15,9 @@ namespace {
 constexpr const char* kLion = "/Player#PlayerController";
 constexpr const char* kManager = "/GameManager#GameManager";
 
-class HealthScenario : public ::testing::Test {
+class HealthScenario : public ScriptedRuns {
  protected:
-  void SetUp() override {
-    dir = FreshDir(std::string("health-") +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  RunResult Run(const std::string& script) {
-    WriteFile(dir / "script.json", script);
-    return RunGame("--headless --data-dir " + Quote((dir / "data").string()) + " --script " +
-                       Quote((dir / "script.json").string()) + " --dump " +
-                       Quote((dir / "dump.json").string()),
-                   dir / "dump.json");
-  }
+  HealthScenario() : ScriptedRuns("health-") {}
   // Eleven hits of 10 points from 3 s on: the eleventh kills.
   static std::string Hits() {
     std::string steps;
@@ -47,7 +37,6 @@ class HealthScenario : public ::testing::Test {
     }
     return (*best)["values"];
   }
-  fs::path dir;
 };
 
 TEST_F(HealthScenario, DeathRingAndRestartPutTheLionBackAtTheStartForAHundredPower) {

@@ -13,26 +13,15 @@ namespace {
 
 constexpr const char* kSensor = "/Player/PlayerSecondSensor#PlayerSecondSensor";
 
-class HuntScenario : public ::testing::Test {
+class HuntScenario : public ScriptedRuns {
  protected:
-  void SetUp() override {
-    dir = FreshDir(std::string("hunt-") +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  RunResult Run(const std::string& script) {
-    WriteFile(dir / "script.json", script);
-    return RunGame("--headless --data-dir " + Quote((dir / "data").string()) + " --script " +
-                       Quote((dir / "script.json").string()) + " --dump " +
-                       Quote((dir / "dump.json").string()),
-                   dir / "dump.json");
-  }
+  HuntScenario() : ScriptedRuns("hunt-") {}
   static int Count(const nlohmann::json& dump, const char* tag) {
     return dump["objects"].value(tag, 0);
   }
   static int Stored(const nlohmann::json& dump, const char* key) {
     return dump["store"][key]["value"].get<int>();
   }
-  fs::path dir;
 };
 
 TEST_F(HuntScenario, AZebraBittenFilledAndCarriedHomeIsCountedInAndSaved) {
