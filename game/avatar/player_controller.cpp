@@ -117,9 +117,12 @@ void PlayerController::Start() {
 
 void PlayerController::FixedUpdate() {
   GameManager* gm = gameManager.get();
-  if (!gm || !gm->gameIsRunning || stopMoving) return;
-  if (fittingEnabled) FitToGround();
-  UpdateMovement();
+  if (!gm || !gm->gameIsRunning) return;
+  if (!stopMoving) {
+    if (fittingEnabled) FitToGround();
+    UpdateMovement();
+  }
+  // A lion held still (eating) is still a body prey cannot walk through.
   PushApartFromPrey();
 }
 
