@@ -1,7 +1,8 @@
 // Death and the restart, played through the automation interface: the lion
 // walks off, is hurt until it dies, the revive ring runs out, and the restart
 // button puts it back at the start with full health, less power and all of it
-// stored; a game closed while dead opens with the lion alive.
+// stored; a game closed while dead opens with the lion alive; a tired lion
+// standing in the lake drinks itself fresh.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -95,6 +96,31 @@ TEST_F(HealthScenario, DeathRingAndRestartPutTheLionBackAtTheStartForAHundredPow
   EXPECT_TRUE(w["/Canvas/JoystickCanvas"]["active"].get<bool>());
   EXPECT_FLOAT_EQ(Stored(d, "Health"), 1.f);
   EXPECT_EQ(Stored(d, "PowerAmount"), 20.f);
+}
+
+TEST_F(HealthScenario, ATiredLionThatStopsInTheLakeDrinksItselfFresh) {
+  RunResult r = Run(std::string(R"({
+    "steps": [
+      {"at": 0.3, "set": {"path": ")") +
+                    kLion +
+                    R"(.energyAmount", "value": 0.03}},
+      {"at": 0.4, "teleport": {"path": "/Player", "position": [-8, 4, 4]}},
+      {"at": 0.5, "seek": "tag:Water", "stop": 7},
+      {"at": 11.0, "quit": true}
+    ],
+    "watch": [")" + kLion +
+                    R"(.energyAmount", ")" + kLion + R"(.HeCanRun", ")" + kLion + R"(.maxSpeed"],
+    "sample": 0.5
+  })");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::string energy = std::string(kLion) + ".energyAmount";
+  const std::string canRun = std::string(kLion) + ".HeCanRun";
+  // Tired on the way, at half speed; fresh again once it has drunk.
+  EXPECT_FALSE(At(r.dump, 2.0)[canRun].get<bool>());
+  EXPECT_FLOAT_EQ(At(r.dump, 2.0)[std::string(kLion) + ".maxSpeed"].get<float>(), 3.f);
+  EXPECT_FLOAT_EQ(r.dump["watch"][energy].get<float>(), 1.f);
+  EXPECT_TRUE(r.dump["watch"][canRun].get<bool>());
+  EXPECT_FLOAT_EQ(r.dump["watch"][std::string(kLion) + ".maxSpeed"].get<float>(), 6.f);
 }
 
 TEST_F(HealthScenario, AGameClosedWhileDeadOpensWithTheLionAliveAndTheNextHitKills) {
