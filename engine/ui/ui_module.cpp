@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
+#include "engine/ui/ui_clip.h"
 
 namespace sv {
 
@@ -12,6 +13,7 @@ void RegisterUiTypes() {
   RegisterType<Text>();
   RegisterType<Button>();
   RegisterType<Joystick>();
+  RegisterType<UiClip>();
   RegisterType<Camera>();
 }
 

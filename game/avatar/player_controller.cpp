@@ -1,5 +1,6 @@
 #include "game/avatar/player_controller.h"
 
+#include <cmath>
 #include <string>
 
 #include "engine/anim/animator.h"
@@ -34,10 +35,14 @@ void PlayerController::Describe(sv::TypeBuilder<PlayerController>& t) {
             energyRingImage, energyCanvas, lowEnergyParticle, energyBarAnimator, speedLevelText,
             speedPayButtons, joystickCanvas, arrowController, playerSecondSensor, cameraFirstPos,
             hitAnimationType, dangerTarget, tribeTarget, damageParticles, hitParticle, hitPlaceT,
-            audioClips);
+            audioClips, reviveRingAmount, heartAnimator, revivePanel, reviveRing, resetPanel,
+            reviveParticle, gettingEnergySpeed, pondFactor, bodyRadius, bodyPushLayerMask,
+            interstitialManager);
   SV_OPS(t, UpdateMovement, HandleInput, StopMovement, StartMovement, StartMovementWithTutorial,
          StartMovementAfterBirth, HitDangerTarget, HitTribeTarget, MakeAttack1Sound,
-         MakeAttack2Sound, UpgradeStrength, UpgradeSpeed, GrabMeat, MeatIsGrabbed);
+         MakeAttack2Sound, UpgradeStrength, UpgradeSpeed, GrabMeat, MeatIsGrabbed, PlayerLoseHealth,
+         IncreaseHealth, ShowRevivePanelWithDelay, ReviveButtonIsClicked, Revive,
+         ResetPlayerController);
   t.Op("Attack", &PlayerController::StartAttack)
       .Op("HitTheEnemy", &PlayerController::StartHitTheEnemy)
       .Op("HitTheTribe", &PlayerController::StartHitTheTribe);
@@ -60,9 +65,13 @@ void PlayerController::Awake() {
 void PlayerController::LoadOrCreateSavedValues() {
   sv::KeyValueStore& store = Store(*this);
   if (store.HasKey(Key(*this, keys::Health))) {
-    healthAmount = store.GetFloat(Key(*this, keys::Health));
+    // A stored fraction outside 0..1, or a maximum that is no number of
+    // points, cannot come from play: such a value counts as the nearest sound one.
+    healthAmount = sv::Clamp01(store.GetFloat(Key(*this, keys::Health)));
+    if (!std::isfinite(healthAmount)) healthAmount = 1.f;
     maxHealth = store.GetFloat(Key(*this, keys::MaxHealth));
-    if (sv::Image* bar = healthLineImage.get()) bar->SetFillAmount(healthAmount);
+    if (!std::isfinite(maxHealth) || maxHealth < 1.f) maxHealth = 120.f;
+    ShowHealth();
     speedLevel = store.GetInt(Key(*this, keys::SpeedLevel));
     if (sv::Text* label = speedLevelText.get()) label->text = "Lvl. " + std::to_string(speedLevel);
     maxSpeed += upgradeSpeedAmount * static_cast<float>(speedLevel - 1);
@@ -99,6 +108,7 @@ void PlayerController::LoadOrCreateSavedValues() {
 
 void PlayerController::Start() {
   if (CamCam* cam = camCam.get()) cameraFirstPos = cam->transform().position();
+  startPosition_ = transform().localPosition();
   StartFitting();
   CallNamed(playerSecondSensor.get(), calls::SetPayButtonForSpeed, speedLevel);
 }
@@ -107,9 +117,13 @@ void PlayerController::Start() {
 
 void PlayerController::FixedUpdate() {
   GameManager* gm = gameManager.get();
-  if (!gm || !gm->gameIsRunning || stopMoving) return;
-  if (fittingEnabled) FitToGround();
-  UpdateMovement();
+  if (!gm || !gm->gameIsRunning) return;
+  if (!stopMoving) {
+    if (fittingEnabled) FitToGround();
+    UpdateMovement();
+  }
+  // A lion held still (eating) is still a body prey cannot walk through.
+  PushApartFromPrey();
 }
 
 void PlayerController::UpdateMovement() {
@@ -186,6 +200,15 @@ void PlayerController::Run(float dt) {
     if (sv::Animator* bar = energyBarAnimator.get()) bar->SetBool("LowEnergy", true);
   }
   SetCameraRunning(true);
+}
+
+void PlayerController::LeaveLowEnergy() {
+  if (HeCanRun) return;
+  HeCanRun = true;
+  slowFactor = 1.f;
+  maxSpeed *= 2.f;
+  if (sv::Object* fx = lowEnergyParticle.get()) fx->SetActive(false);
+  if (sv::Animator* bar = energyBarAnimator.get()) bar->SetBool("LowEnergy", false);
 }
 
 void PlayerController::UpdateSpineAnimtor(float restWeight, float swayWeight) {

@@ -4,7 +4,9 @@
 // from the camera's yaw, stays on the ground (GroundFitter) and drives the
 // "Magnitude" blend. A stick pushed far runs: running effects on, energy
 // draining, and a low-energy state when it is nearly gone. It also bites
-// prey, strikes predators and tribesmen, and grows with strength upgrades.
+// prey, strikes predators and tribesmen, and grows with strength upgrades;
+// it loses health to threats, dies, is revived or reset, drinks, and picks
+// up loose meat it bumps into.
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 namespace sv {
 class Animator;
 class AudioSource;
+class Collider;
+struct Collision;
 class Image;
 class Joystick;
 class ParticleSystem;
@@ -60,6 +64,22 @@ class PlayerController : public Avatar {
   int damageParticleMinIdex = 0;
   int damageParticleMaxIndex = 3;
 
+  // Health, death and revival.
+  float reviveRingAmount = 0.f;
+  sv::Ref<sv::Animator> heartAnimator;
+  sv::Ref<sv::Object> revivePanel;
+  sv::Ref<sv::Image> reviveRing;
+  sv::Ref<sv::Object> resetPanel;
+  sv::Ref<sv::Object> reviveParticle;
+
+  // Drinking.
+  float gettingEnergySpeed = 0.1f;
+  float pondFactor = 1.f;
+
+  // Living prey the lion's body shoves aside and is shoved by, on these layers.
+  float bodyRadius = 0.55f;
+  int bodyPushLayerMask = 0;
+
   // Flags written by combat and by the tutorial arrow.
   bool isAttacking = false;
   bool canHit = false;
@@ -102,11 +122,14 @@ class PlayerController : public Avatar {
   // The tutorial arrow and the interaction sensor, reached by operation name.
   sv::Ref<sv::Component> arrowController;
   sv::Ref<InteractionHub> playerSecondSensor;
+  sv::Ref<sv::Component> interstitialManager;  // found when first needed
   sv::Vec3 cameraFirstPos{0.f};
 
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
+  void OnCollisionEnter(sv::Collision& collision) override;
+  void OnCollisionExit(sv::Collision& collision) override;
 
   void UpdateMovement();
   void HandleInput();
@@ -134,6 +157,22 @@ class PlayerController : public Avatar {
   void UpgradeSpeed();
   void UpdateNewDamage();
 
+  // Health: every threat hurts the lion through PlayerLoseHealth, in health
+  // points; a kill heals once.
+  void PlayerLoseHealth(float amount);
+  void IncreaseHealth();
+  void ShowRevivePanelWithDelay();
+  void ReviveButtonIsClicked();
+  // The reward of the revive video: alive again where it lies.
+  void Revive();
+  void ResetPlayerController() override;
+  bool isDead() const { return dead_; }
+
+  // Started by the interaction sensor on its own component, which has
+  // switched the water's collider off; this switches it back on.
+  sv::Sequence DrinkWater(sv::Ref<sv::Collider> waterCollider);
+  sv::Sequence TurnOnSpineAnimator();
+
   // Held still with the eating animation while meat fills from a corpse.
   void GrabMeat();
   void MeatIsGrabbed();
@@ -147,6 +186,27 @@ class PlayerController : public Avatar {
   void SetRunningEffects(bool on);
   void SetCameraRunning(bool running);
   void Run(float dt);
+  void LeaveLowEnergy();
+
+  // Health.
+  void PlayerDied();
+  void ShowHealth();
+  void SaveHealth();
+  void RefillHealthAndEnergy();
+  static sv::Sequence ReviveRingIE(sv::Ref<PlayerController> self);
+  bool dead_ = false;
+  sv::SequenceId ring_;
+  sv::Vec3 startPosition_{0.f};  // where a reset puts the lion
+
+  // Drinking.
+  static sv::Sequence DrinkIE(sv::Ref<PlayerController> self, sv::Ref<sv::Collider> water);
+  void EndDrinking();
+  bool drinking_ = false;
+  sv::Ref<sv::Collider> drinkingFrom_;  // the water switched off while a drink runs
+
+  // Contacts.
+  void PushApartFromPrey();
+  void StraightenSpine();
 
   // Sequences hold the lion weakly: one destroyed meanwhile ends them.
   static sv::Sequence AttackIE(sv::Ref<PlayerController> self);

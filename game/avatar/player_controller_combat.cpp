@@ -192,10 +192,7 @@ void PlayerController::UpgradeSpeed() {
 
 void PlayerController::GrabMeat() {
   noSpine = true;
-  if (sv::SpineAnimator* spine = spineAnimator.get()) {
-    spine->returnToRestWeight = 1.f;
-    spine->swayWeight = 0.f;
-  }
+  StraightenSpine();
   if (sv::Animator* a = animator.get()) a->SetBool("IsEating", true);
   StopMovement();
 }

@@ -17,9 +17,11 @@ void PlayerFirstSensor::Awake() {
 
 void PlayerFirstSensor::OnTriggerEnter(sv::Collider& other) {
   PlayerController* lion = attackerController.get();
-  if (!lion || lion->isAttacking) return;
+  if (!lion || lion->isAttacking || lion->isDead()) return;
   if (other.CompareTag("PreySensor") || other.CompareTag("Vulture")) StartSequence(lion->Attack());
 }
+
+void PlayerFirstSensor::OnTriggerStay(sv::Collider& other) { OnTriggerEnter(other); }
 
 void PlayerFirstSensor::EnableFirstCollider() {
   if (sv::Collider* c = _collider.get()) c->SetEnabled(true);

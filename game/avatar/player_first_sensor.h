@@ -1,6 +1,7 @@
 #pragma once
-// The attack-range trigger in front of the lion: prey or a vulture coming
-// into reach starts a bite, unless one is already under way.
+// The attack-range trigger in front of the lion: prey or a vulture in reach
+// starts a bite, unless one is already under way. One that stays in reach
+// after a missed bite starts the next.
 #include "engine/core/component.h"
 
 namespace sv {
@@ -19,6 +20,7 @@ class PlayerFirstSensor : public sv::Component {
 
   void Awake() override;
   void OnTriggerEnter(sv::Collider& other) override;
+  void OnTriggerStay(sv::Collider& other) override;
 
   // Nothing in the game switches the trigger off; this is for scene bindings.
   void EnableFirstCollider();

@@ -1,7 +1,8 @@
 #pragma once
 // What other parts ask of the player's avatar (the camera director restarts
-// it after a scripted moment). The avatar's library links theirs, so they
-// reach it through this base it derives from.
+// it after a scripted moment, the progression manager puts it back at the
+// start after a death). The avatar's library links theirs, so they reach it
+// through this base it derives from.
 #include "game/core/ground_fitter.h"
 
 namespace game {
@@ -11,6 +12,8 @@ class Avatar : public GroundFitter {
 
   // Lets the player steer again.
   virtual void StartMovement() = 0;
+  // Full health and energy, back at the start, camera at its first place.
+  virtual void ResetPlayerController() = 0;
 };
 
 }  // namespace game

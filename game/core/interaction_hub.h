@@ -3,6 +3,7 @@
 // interaction sensor. The sensor's library links theirs, so they reach it
 // through this small base it derives from.
 #include "engine/core/component.h"
+#include "engine/core/handle.h"
 
 namespace game {
 
@@ -13,6 +14,13 @@ class InteractionHub : public sv::Component {
   virtual void StopGivingPower() = 0;
   virtual void EnableSecondCollider() = 0;
   virtual void DisableSecondCollider() = 0;
+  // Meat in the mouth. A stand-in sensor that carries nothing may leave
+  // these as they are.
+  virtual bool CarriesMeat() const { return false; }
+  // Takes a loose piece into the mouth.
+  virtual void PickUpTheMeat(sv::Ref<sv::Object>) {}
+  // Drops (destroys) a carried piece.
+  virtual void CheckHasMeat() {}
 };
 
 }  // namespace game

@@ -26,7 +26,6 @@ struct NamedCall {
   X(SetPayButtonForSpeed, "PlayerSecondSensor", "SetPayButtonForSpeed")            \
   X(SetPayButtonForCapacity, "PlayerSecondSensor", "SetPayButtonForCapacity")      \
   X(SetPayButtonForStrength, "PlayerSecondSensor", "SetPayButtonForStrength")      \
-  X(DrinkWater, "PlayerController", "DrinkWater")                                  \
   X(TargetIsHaven, "ArrowController", "TargetIsHaven")                             \
   X(TargetIsPrey, "ArrowController", "TargetIsPrey")                               \
   X(TargetIsLake, "ArrowController", "TargetIsLake")                               \

@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/avatar/player_controller.h"
+#include "game/core/ad_requests.h"
 #include "game/core/damage_receiver.h"
 #include "game/core/keys.h"
 #include "game/core/named_calls.h"
@@ -205,6 +206,17 @@ void PlayerSecondSensor::OnTriggerEnter(sv::Collider& other) {
   if (tag == "Hole" && hasMeat) DeliverMeat();
 }
 
+void PlayerSecondSensor::OnTriggerStay(sv::Collider& other) {
+  // A bite lands on prey or a vulture already touching when the bite window
+  // opens, not only on one that comes into touch during it.
+  const std::string& tag = other.gameObject().tag;
+  if (tag == "PreySensor") {
+    LandBite(other);
+  } else if (tag == "Vulture") {
+    BiteVulture(other);
+  }
+}
+
 void PlayerSecondSensor::OnTriggerExit(sv::Collider& other) {
   if (!IsCorpse(other.gameObject().tag)) return;
   // A fill under way is not stopped; it starts again from empty.
@@ -252,9 +264,9 @@ void PlayerSecondSensor::PlayHitEffect() {
 void PlayerSecondSensor::DrinkAt(sv::Collider& water) {
   PlayerController* lion = playerController.get();
   // The water stays on unless someone is there to drink and switch it back.
-  if (!HasNamed(lion, calls::DrinkWater)) return;
+  if (!lion) return;
   water.SetEnabled(false);
-  CallNamed(lion, calls::DrinkWater, sv::Ref<sv::Object>(&water.gameObject()));
+  StartSequence(lion->DrinkWater(sv::Ref<sv::Collider>(&water)));
 }
 
 // --- the tutorial arrow and the interstitial placement --------------------------
@@ -264,17 +276,7 @@ void PlayerSecondSensor::ArrowStep(const NamedCall& op) {
 }
 
 void PlayerSecondSensor::AskForInterstitial(float seconds) {
-  // The placement outlives scene changes, so the scene file cannot name it.
-  if (!interstitialManager) {
-    sv::Component* found = nullptr;
-    scene().ForEachObject([&found](sv::Object& o) {
-      if (!found) found = o.GetComponent("InterstitialManager");
-    });
-    interstitialManager = found;
-  }
-  if (sv::Component* ads = interstitialManager.get()) {
-    CallNamed(ads, calls::ShowInterstitialWithDelay, seconds);
-  }
+  game::AskForInterstitial(*this, interstitialManager, seconds);
 }
 
 // --- filling and carrying -----------------------------------------------------------

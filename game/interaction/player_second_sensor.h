@@ -102,16 +102,18 @@ class PlayerSecondSensor : public InteractionHub {
   void OnEnable() override;
   void OnDisable() override;
   void OnTriggerEnter(sv::Collider& other) override;
+  void OnTriggerStay(sv::Collider& other) override;
   void OnTriggerExit(sv::Collider& other) override;
 
   // Meat.
-  void PickUpTheMeat(sv::Ref<sv::Object> meat);
+  void PickUpTheMeat(sv::Ref<sv::Object> meat) override;
+  bool CarriesMeat() const override { return hasMeat; }
   void PlayerLoseMeat();
   void PlayerReciveMeatAndPowerFromZebra();
   void PlayerReciveMeatAndPowerFromOstrich();
   void PlayerReciveMeatAndPowerFromBuffalo();
   void SetMeatAndPowerForArrow(int meatAmount, int powerAmount);
-  void CheckHasMeat();
+  void CheckHasMeat() override;
   void DisableSecondCollider() override;
   void EnableSecondCollider() override;
   sv::Sequence CheckFightToShowInterstitial();

@@ -19,27 +19,28 @@ namespace game {
 
 void GameManager::Describe(sv::TypeBuilder<GameManager>& t) {
   t.Order(-100);  // the saved progress exists before anyone else reads it
-  SV_FIELDS(
-      t, powerAmount, extendShrineLevel, upgradeStoneAmount, upgradeStoneCost, breedAmount,
-      breedCost, pondAmount, pondCost, shrineAmount, shrineCost, dangerFighterAmount,
-      dangerFighterCost, level1ExtensionCost, level2ExtensionCost, level3ExtensionCost,
-      childLevelCost, childCost, deathCost, crocLevelCost, childIndex, childCount, grownChildCount,
-      firstChildEatenCount, currentScene, currentLevel, nextSceneToLoad, soundDelta, testingTime,
-      growingTreeValue, _timeTicksStartLevel, gameIsRunning, tutorial, childTutIsDone,
-      GrowMeatManagerManagerIsOn, notPowerIsShowing, powerAmountText, upgradeStoneAmountText,
-      breedAmountText, pondAmountText, shrineAmountText, dangerFighterAmountText, childCostText,
-      powerConAnimator, joystickCanvas, noPowerPanel, comingSoonPanel, extensionPanel, breedPanel,
-      panelForLevels, crocPayButtons, crocPlayButton, extendShrineArc, hugePreysT, ostriches,
-      ostrichMeatUI, pond, huntermans, preyDangers, vultures, shrineWithOldMat, shrineWithNewMat,
-      buffalos, buffaloMeatUI, dangerFighter, animalChooser, tribes, shrineZone, shrineT,
-      treeOnShrineMat, extendShrineMatNoEmission, extendShrineMatWithEmission,
-      camPosBeforeExtension, lockedAreas, cameraT, audioSource, audioClips, playerSecondSensor,
-      upgradeStoneManager, breedManager, pondManager, extendShrineManager, dangerFighterUnlocker);
+  SV_FIELDS(t, powerAmount, extendShrineLevel, upgradeStoneAmount, upgradeStoneCost, breedAmount,
+            breedCost, pondAmount, pondCost, shrineAmount, shrineCost, dangerFighterAmount,
+            dangerFighterCost, level1ExtensionCost, level2ExtensionCost, level3ExtensionCost,
+            childLevelCost, childCost, deathCost, crocLevelCost, childIndex, childCount,
+            grownChildCount, firstChildEatenCount, currentScene, currentLevel, nextSceneToLoad,
+            soundDelta, testingTime, growingTreeValue, _timeTicksStartLevel, gameIsRunning,
+            tutorial, childTutIsDone, GrowMeatManagerManagerIsOn, notPowerIsShowing,
+            powerAmountText, upgradeStoneAmountText, breedAmountText, pondAmountText,
+            shrineAmountText, dangerFighterAmountText, childCostText, powerConAnimator,
+            joystickCanvas, noPowerPanel, comingSoonPanel, extensionPanel, breedPanel,
+            panelForLevels, crocPayButtons, crocPlayButton, extendShrineArc, hugePreysT, ostriches,
+            ostrichMeatUI, pond, huntermans, preyDangers, vultures, shrineWithOldMat,
+            shrineWithNewMat, buffalos, buffaloMeatUI, dangerFighter, animalChooser, tribes,
+            shrineZone, shrineT, treeOnShrineMat, extendShrineMatNoEmission,
+            extendShrineMatWithEmission, camPosBeforeExtension, lockedAreas, cameraT, audioSource,
+            audioClips, playerSecondSensor, playerController, upgradeStoneManager, breedManager,
+            pondManager, extendShrineManager, dangerFighterUnlocker);
   SV_OPS(t, PlayerRecivePower, UpdatePowerAmount, SetPowerForArrow, UpdatePowerLossForStone,
          UpdatePowerLossForBreed, UpdatePowerLossForPond, UpdatePowerLossForShrine,
          UpdatePowerLossForDangerFighter, SaveStoneAmount, SaveBreedAmount, SavePondAmount,
          SaveShrineAmount, SaveDangerFighterAmount, SavePower, MakePowerSound, MakeAppearSound,
-         MakeMovingSound, GameIsStarted, ReducePowerForDeath, ShowBannerWithDelay);
+         MakeMovingSound, GameIsStarted, ReducePowerForDeath, ShowBannerWithDelay, ResetTheGame);
   t.Op("NoPowerPanelAppear", &GameManager::StartNoPowerPanel);
 }
 
@@ -48,6 +49,7 @@ void GameManager::Describe(sv::TypeBuilder<GameManager>& t) {
 void GameManager::Awake() {
   if (sv::Object* cam = scene().FindWithTag("MainCamera")) cameraT = cam;
   gameIsRunning = true;
+  if (!playerController) playerController = scene().FindObjectOfType<Avatar>();
   if (Store(*this).HasKey(Key(*this, keys::PowerAmount))) {
     LoadEverything();
   } else {
@@ -309,6 +311,13 @@ void GameManager::StartNoPowerPanel() { StartSequence(NoPowerPanelAppear()); }
 void GameManager::GameIsStarted() {
   gameIsRunning = true;
   Show(joystickCanvas, true);
+}
+
+void GameManager::ResetTheGame() {
+  gameIsRunning = true;
+  Show(joystickCanvas, true);
+  if (Avatar* lion = playerController.get()) lion->ResetPlayerController();
+  ReducePowerForDeath();
 }
 
 void GameManager::ReducePowerForDeath() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
+#include "game/core/avatar.h"
 #include "game/core/interaction_hub.h"
 #include "game/core/named_calls.h"
 
@@ -73,6 +74,7 @@ class GameManager : public sv::Component {
   sv::Ref<sv::Object> cameraT;
   sv::Ref<sv::AudioSource> audioSource;
   sv::Ref<InteractionHub> playerSecondSensor;
+  sv::Ref<Avatar> playerController;  // found by type when the scene leaves it unset
   // The stations, reached by operation name until they are built; a world
   // without them still runs.
   sv::Ref<sv::Component> upgradeStoneManager, breedManager, pondManager, extendShrineManager,
@@ -110,6 +112,8 @@ class GameManager : public sv::Component {
   void MakeMovingSound(float theTime);
   void GameIsStarted();
   void ReducePowerForDeath();
+  // The restart after death: play on from the start of the world.
+  void ResetTheGame();
   void ShowBannerWithDelay();
 
   // Applies the world state of an extension level, as at load.

@@ -27,7 +27,6 @@ const std::set<Name> kStillToBuild = {
     {"PlayerSecondSensor", "SetPayButtonForSpeed"},
     {"PlayerSecondSensor", "SetPayButtonForCapacity"},
     {"PlayerSecondSensor", "SetPayButtonForStrength"},
-    {"PlayerController", "DrinkWater"},
     {"ArrowController", "TargetIsHaven"},
     {"ArrowController", "TargetIsPrey"},
     {"ArrowController", "TargetIsLake"},

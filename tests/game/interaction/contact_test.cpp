@@ -67,6 +67,47 @@ INSTANTIATE_TEST_SUITE_P(
                       ContactCase{"AHoleWithoutMeatDoesNothing", "Hole", true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A bite window opened while the prey already touches the sensor, or one the
+// prey walks into: the bite lands either way, in the window's first step.
+struct BiteWindowCase {
+  const char* name;
+  bool touchingFirst;
+};
+void PrintTo(const BiteWindowCase& c, std::ostream* os) { *os << c.name; }
+
+class BiteWindow : public HuntWorld, public ::testing::WithParamInterface<BiteWindowCase> {};
+
+TEST_P(BiteWindow, LandsOnPreyTouchingBeforeOrDuringTheWindow) {
+  MakeHuntWorld();
+  // Behind the mouth, where the attack range does not reach: only the
+  // window opened here can let the bite land.
+  const Vec3 behind(0.f, 0.8f, -0.4f);
+  sv::Object* other = nullptr;
+  if (GetParam().touchingFirst) {
+    other = Thing("PreySensor", behind);
+    PreyHit(*other);
+    Steps(10);
+    ASSERT_EQ(other->tag, "PreySensor");
+  }
+  range->SetActive(false);  // no second bite starts from the attack range
+  lion->StartSequence(lion->Attack());
+  ASSERT_TRUE(lion->canHit);
+  if (!GetParam().touchingFirst) {
+    Steps(10);
+    other = Thing("PreySensor", behind);
+    PreyHit(*other);
+  }
+  Steps(2);
+  EXPECT_EQ(other->tag, "ZebraCorpse");
+  EXPECT_FALSE(lion->canHit);
+  EXPECT_FALSE(ColliderOf(other)->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bites, BiteWindow,
+                         ::testing::Values(BiteWindowCase{"ContactBeganBeforeTheWindow", true},
+                                           BiteWindowCase{"ContactBeganInTheWindow", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 using Contacts = HuntWorld;
 
 TEST_F(Contacts, WalkingAtAZebraBitesItAndItsCorpseFillsTheMouth) {
@@ -164,7 +205,7 @@ TEST_F(Contacts, ASecondContactRestartsTheFightTimer) {
   EXPECT_NEAR(ads->asks[0].time - second, 4.f, 0.1f);
 }
 
-TEST_F(Contacts, WaterStaysOnWithoutADrinkerAndWarnsOfDangerOnceInTheTutorial) {
+TEST_F(Contacts, WaterAtFullEnergyStaysOnAndWarnsOfDangerOnceInTheTutorial) {
   MakeHuntWorld();
   sv::Object* lake = Thing("Water", Vec3(0.f, 0.8f, -0.4f));
   Steps(2);
@@ -176,6 +217,24 @@ TEST_F(Contacts, WaterStaysOnWithoutADrinkerAndWarnsOfDangerOnceInTheTutorial) {
   player->transform.SetPosition(Vec3(0.f));
   Steps(2);
   EXPECT_THAT(arrowStub->steps, ElementsAre("TargetIsHaven"));
+}
+
+TEST_F(Contacts, ALionThatStopsInTheWaterDrinksOnceTheWaterComesBackOn) {
+  MakeHuntWorld();
+  lion->energyAmount = 0.5f;
+  lion->gettingEnergySpeed = 0.2f;
+  Stick(sv::Vec2(0.f, 0.5f));
+  Steps(5);
+  ASSERT_TRUE(lion->moving);
+  sv::Object* lake = Thing("Water", player->transform.position(), 6.f);
+  Steps(2);
+  EXPECT_FALSE(ColliderOf(lake)->enabled()) << "the contact switched it off";
+  Stick(std::nullopt);
+  Steps(static_cast<int>(0.6f / kStep));
+  // Back on with the lion still inside: a new contact, and the lion stands.
+  Steps(static_cast<int>(1.5f / kStep));
+  EXPECT_GT(lion->energyAmount, 0.55f);
+  EXPECT_FALSE(ColliderOf(lake)->enabled()) << "off again while it drinks";
 }
 
 TEST_F(Contacts, TheNotEnoughMeatPanelShowsTwoSecondsAndIsNotExtended) {

@@ -86,4 +86,25 @@ inline RunResult RunGame(const std::string& args, const fs::path& dumpPath = {})
 
 inline void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
 
+// A test whose headless runs keep their data, script and dump in a folder of
+// their own, named `prefix` and the test's name.
+class ScriptedRuns : public ::testing::Test {
+ protected:
+  explicit ScriptedRuns(const char* prefix) : prefix_(prefix) {}
+  void SetUp() override {
+    dir = FreshDir(prefix_ + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+  RunResult Run(const std::string& script) {
+    WriteFile(dir / "script.json", script);
+    return RunGame("--headless --data-dir " + Quote((dir / "data").string()) + " --script " +
+                       Quote((dir / "script.json").string()) + " --dump " +
+                       Quote((dir / "dump.json").string()),
+                   dir / "dump.json");
+  }
+  fs::path dir;
+
+ private:
+  std::string prefix_;
+};
+
 }  // namespace scenario

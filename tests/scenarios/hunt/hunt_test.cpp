@@ -13,35 +13,26 @@ namespace {
 
 constexpr const char* kSensor = "/Player/PlayerSecondSensor#PlayerSecondSensor";
 
-class HuntScenario : public ::testing::Test {
+class HuntScenario : public ScriptedRuns {
  protected:
-  void SetUp() override {
-    dir = FreshDir(std::string("hunt-") +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  RunResult Run(const std::string& script) {
-    WriteFile(dir / "script.json", script);
-    return RunGame("--headless --data-dir " + Quote((dir / "data").string()) + " --script " +
-                       Quote((dir / "script.json").string()) + " --dump " +
-                       Quote((dir / "dump.json").string()),
-                   dir / "dump.json");
-  }
+  HuntScenario() : ScriptedRuns("hunt-") {}
   static int Count(const nlohmann::json& dump, const char* tag) {
     return dump["objects"].value(tag, 0);
   }
   static int Stored(const nlohmann::json& dump, const char* key) {
     return dump["store"][key]["value"].get<int>();
   }
-  fs::path dir;
 };
 
 TEST_F(HuntScenario, AZebraBittenFilledAndCarriedHomeIsCountedInAndSaved) {
-  // A fresh store: the first launch, with 50 power.
+  // A fresh store: the first launch, with 50 power. After the kill the lion
+  // is taken away: left standing by the herd it would bite again.
   RunResult hunt = Run(std::string(R"({
     "steps": [
       {"at": 0.5, "teleport": {"path": "/Player", "near": "tag:PreySensor", "distance": 4}},
       {"at": 0.6, "seek": "tag:PreySensor", "stop": 0.5},
       {"at": 2.5, "joystick": null},
+      {"at": 2.6, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
       {"at": 5.5, "teleport": {"path": "/Player", "near": "tag:ZebraCorpse", "distance": 1.2}},
       {"at": 7.5, "seek": "tag:Hole", "stop": 0.3},
       {"at": 30.0, "quit": true}
@@ -93,6 +84,31 @@ TEST_F(HuntScenario, AZebraBittenFilledAndCarriedHomeIsCountedInAndSaved) {
   EXPECT_EQ(again.dump["watch"]["/GameManager#GameManager.powerAmount"], 75);
   EXPECT_EQ(Count(again.dump, "ZebraCorpse"), 0);
   EXPECT_EQ(Count(again.dump, "PreySensor"), Count(dump, "PreySensor") + 1);
+}
+
+TEST_F(HuntScenario, ALionAtOrAfterAZebraKillsItWithinSeconds) {
+  // Put down touching a zebra, the lion bites what it already touches; set
+  // a few body lengths off, it runs after the fleeing herd, pushing against
+  // the zebra rather than passing through it, and bites it.
+  struct Case {
+    const char* name;
+    const char* steps;
+  };
+  const Case cases[] = {
+      {"touching", R"({"at": 0.5, "teleport": {"path": "/Player", "near": "tag:PreySensor",
+                       "distance": 0.4}})"},
+      {"chasing", R"({"at": 0.5, "teleport": {"path": "/Player", "near": "tag:PreySensor",
+                      "distance": 8}},
+                     {"at": 0.6, "seek": "tag:PreySensor", "stop": 0.1})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RunResult r = Run(std::string(R"({"steps": [)") + c.steps + R"(, {"at": 4.0, "quit": true}],
+      "watch": ["/Player#PlayerController.energyAmount"]})");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_GE(Count(r.dump, "ZebraCorpse"), 1);
+    EXPECT_GT(r.dump["watch"]["/Player#PlayerController.energyAmount"].get<float>(), 0.05f);
+  }
 }
 
 TEST_F(HuntScenario, StandingAtAStationSiteHandsThePowerOver) {

@@ -9,21 +9,10 @@
 namespace scenario {
 namespace {
 
-class LionWorldScenario : public ::testing::Test {
+class LionWorldScenario : public ScriptedRuns {
  protected:
-  void SetUp() override {
-    dir = FreshDir(std::string("lion-") +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-  RunResult Run(const std::string& script) {
-    WriteFile(dir / "script.json", script);
-    return RunGame("--headless --data-dir " + Quote((dir / "data").string()) + " --script " +
-                       Quote((dir / "script.json").string()) + " --dump " +
-                       Quote((dir / "dump.json").string()),
-                   dir / "dump.json");
-  }
+  LionWorldScenario() : ScriptedRuns("lion-") {}
   static double At(const nlohmann::json& v, int i) { return v["position"][i].get<double>(); }
-  fs::path dir;
 };
 
 struct PushCase {

@@ -1,0 +1,25 @@
+#include "game/progression/reset_panel_manager.h"
+
+#include "engine/core/scene.h"
+#include "game/core/ad_requests.h"
+#include "game/progression/game_manager.h"
+
+namespace game {
+
+void ResetPanelManager::Describe(sv::TypeBuilder<ResetPanelManager>& t) {
+  SV_FIELDS(t, gameManager, interstitialManager);
+  SV_OPS(t, ResetTheGameInPanel, DisablePanel);
+}
+
+void ResetPanelManager::Awake() {
+  if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>();
+}
+
+void ResetPanelManager::ResetTheGameInPanel() {
+  if (GameManager* gm = gameManager.get()) gm->ResetTheGame();
+  AskForInterstitial(*this, interstitialManager, 0.f);
+}
+
+void ResetPanelManager::DisablePanel() { gameObject().SetActive(false); }
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+// The restart panel shown once the revive offer has run out: its button
+// starts the world again from the start and asks for an interstitial; a
+// close button hides the panel.
+#include "engine/core/component.h"
+
+namespace game {
+
+class GameManager;
+
+class ResetPanelManager : public sv::Component {
+  SV_COMPONENT(ResetPanelManager)
+
+  sv::Ref<GameManager> gameManager;
+  sv::Ref<sv::Component> interstitialManager;  // found when first needed
+
+  void Awake() override;
+
+  void ResetTheGameInPanel();
+  void DisablePanel();
+};
+
+}  // namespace game
