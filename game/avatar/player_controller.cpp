@@ -100,7 +100,7 @@ void PlayerController::LoadOrCreateSavedValues() {
 void PlayerController::Start() {
   if (CamCam* cam = camCam.get()) cameraFirstPos = cam->transform().position();
   StartFitting();
-  CallNamed(playerSecondSensor.get(), calls::SetPayButtonForSpeed, speedLevel);
+  if (InteractionHub* sensor = playerSecondSensor.get()) sensor->SetPayButtonForSpeed(speedLevel);
 }
 
 // --- each physics step ----------------------------------------------------------

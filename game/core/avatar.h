@@ -1,7 +1,8 @@
 #pragma once
 // What other parts ask of the player's avatar (the camera director restarts
-// it after a scripted moment). The avatar's library links theirs, so they
-// reach it through this base it derives from.
+// it after a scripted moment, the upgrade panel when the lion walks off).
+// The avatar's library links theirs, so they reach it through this base it
+// derives from.
 #include "game/core/ground_fitter.h"
 
 namespace game {
@@ -11,6 +12,8 @@ class Avatar : public GroundFitter {
 
   // Lets the player steer again.
   virtual void StartMovement() = 0;
+  // The same, and the guidance arrow points at the mate while that lesson is open.
+  virtual void StartMovementWithTutorial() = 0;
 };
 
 }  // namespace game

@@ -13,6 +13,8 @@ class InteractionHub : public sv::Component {
   virtual void StopGivingPower() = 0;
   virtual void EnableSecondCollider() = 0;
   virtual void DisableSecondCollider() = 0;
+  // Shows the speed pay button of the avatar's loaded level.
+  virtual void SetPayButtonForSpeed(int speedLvl) = 0;
 };
 
 }  // namespace game

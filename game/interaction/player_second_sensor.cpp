@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/avatar/player_controller.h"
+#include "game/core/ad_requests.h"
 #include "game/core/damage_receiver.h"
 #include "game/core/keys.h"
 #include "game/core/named_calls.h"
@@ -46,7 +47,9 @@ void PlayerSecondSensor::Describe(sv::TypeBuilder<PlayerSecondSensor>& t, const 
             strengthButtons, hitParticle, playerController, playerArrowController,
             interstitialManager, _collider, gameManager, powerIcons, powerIcons3D, meatForGrowMeat,
             powerIconUI, powerCollectingIndex, meatCollectingIndex, currentCollected,
-            collectingPower, givingPower, givingMeat);
+            collectingPower, givingPower, givingMeat, speedPayButtons, capacityPayButtons,
+            strengthPayButtons, speedPayButtonIndex, capacityPayButtonIndex,
+            strengthPayButtonIndex);
   SV_OPS(t, PickUpTheMeat, PlayerLoseMeat, PlayerReciveMeatAndPowerFromZebra,
          PlayerReciveMeatAndPowerFromOstrich, PlayerReciveMeatAndPowerFromBuffalo, CheckHasMeat,
          DisableSecondCollider, EnableSecondCollider, GivePowerForStone, GivePowerForBreed,
@@ -54,6 +57,7 @@ void PlayerSecondSensor::Describe(sv::TypeBuilder<PlayerSecondSensor>& t, const 
          GiveMeatForGrowMeat, StopGivingMeat);
   t.Op("CheckFightToShowInterstitial", &PlayerSecondSensor::StartFightTimer)
       .Op("NoMeatPanelAppear", &PlayerSecondSensor::StartNoMeatPanel);
+  RegisterUpgradeOps(t);
 }
 
 // --- creation -------------------------------------------------------------------
@@ -92,9 +96,8 @@ void PlayerSecondSensor::LoadOrCreateMeat() {
     SetLabel(capacityLevelText, "Lvl. 1");
     SetLabel(strengthLevelText, "Lvl. 1");
   }
-  // The upgrade buttons come with their own operations; until then these end.
-  CallNamed(this, calls::SetPayButtonForCapacity, capacityLevel);
-  CallNamed(this, calls::SetPayButtonForStrength, strengthLevel);
+  SetPayButtonForCapacity(capacityLevel);
+  SetPayButtonForStrength(strengthLevel);
 }
 
 void PlayerSecondSensor::ShowLevel(const sv::Ref<sv::Text>& label,
@@ -264,17 +267,7 @@ void PlayerSecondSensor::ArrowStep(const NamedCall& op) {
 }
 
 void PlayerSecondSensor::AskForInterstitial(float seconds) {
-  // The placement outlives scene changes, so the scene file cannot name it.
-  if (!interstitialManager) {
-    sv::Component* found = nullptr;
-    scene().ForEachObject([&found](sv::Object& o) {
-      if (!found) found = o.GetComponent("InterstitialManager");
-    });
-    interstitialManager = found;
-  }
-  if (sv::Component* ads = interstitialManager.get()) {
-    CallNamed(ads, calls::ShowInterstitialWithDelay, seconds);
-  }
+  game::AskForInterstitial(*this, interstitialManager, seconds);
 }
 
 // --- filling and carrying -----------------------------------------------------------

@@ -2,12 +2,14 @@
 
 #include "game/progression/first_scene_manager.h"
 #include "game/progression/game_manager.h"
+#include "game/progression/panel_manager.h"
 
 namespace game {
 
 void RegisterProgressionTypes() {
   sv::RegisterType<FirstSceneManager>();
   sv::RegisterType<GameManager>();
+  sv::RegisterType<PanelManager>();
 }
 
 }  // namespace game

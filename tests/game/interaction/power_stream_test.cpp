@@ -166,11 +166,11 @@ TEST_P(StationTransfer, HandsPowerOverUnitByUnitUntilPaidOrEmpty) {
   EXPECT_NEAR(static_cast<float>(frames) * kStep, static_cast<float>(c.moved) * c.perUnit,
               static_cast<float>(c.moved) * kStep * 0.5f + 0.1f);
   if (c.unlocked[0]) {
-    EXPECT_THAT(unlocks->calls, ElementsAre(c.unlocked));
+    EXPECT_THAT(unlockCalls, ElementsAre(c.unlocked));
     EXPECT_EQ(ActiveWorldIcons(), 0) << "buying the station hides the icons";
     EXPECT_EQ(flushing.flushedInts["PowerAmount"], c.power - c.moved);
   } else {
-    EXPECT_TRUE(unlocks->calls.empty());
+    EXPECT_TRUE(unlockCalls.empty());
     EXPECT_GT(ActiveWorldIcons(), 0) << "flown icons stay until the lion leaves";
     EXPECT_EQ(flushing.flushedInts["PowerAmount"], c.power) << "written when it leaves";
     hub->StopGivingPower();
