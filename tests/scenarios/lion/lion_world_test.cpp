@@ -90,13 +90,14 @@ TEST_F(LionWorldScenario, PowerAndStationAmountsSurviveARestart) {
   RunResult second = Run(R"({"steps": [{"at": 0.2, "quit": true}],
       "watch": ["/GameManager#GameManager.powerAmount", "/GameManager#GameManager.upgradeStoneAmount",
                 "/Canvas/PowerPanel/PowerAmountText#Text.text",
-                "/UpgradeStone/UpgradeStoneAmountTextCanvas/UpgradeStoneAmountText#Text.text"]})");
+                "/UpgradeStone/UpgradeStoneZone/UpgradeStoneAmountTextCanvas/UpgradeStoneAmountText#Text.text"]})");
   ASSERT_EQ(second.exitCode, 0) << second.output;
   const auto& w = second.dump["watch"];
   EXPECT_EQ(w["/GameManager#GameManager.powerAmount"], 87);
   EXPECT_EQ(w["/GameManager#GameManager.upgradeStoneAmount"], 3);
   EXPECT_EQ(w["/Canvas/PowerPanel/PowerAmountText#Text.text"], "87");
-  EXPECT_EQ(w["/UpgradeStone/UpgradeStoneAmountTextCanvas/UpgradeStoneAmountText#Text.text"],
+  EXPECT_EQ(w["/UpgradeStone/UpgradeStoneZone/UpgradeStoneAmountTextCanvas/"
+              "UpgradeStoneAmountText#Text.text"],
             "3/50");
   // A later launch is not a first launch: no tutorial, and level_start reports level 0.
   bool started = false;
