@@ -83,6 +83,8 @@ TEST_F(GrowMeat, StandingInItFeedsZebraMeatThatTheCatcherCountsShowsAndSaves) {
   EXPECT_EQ(label->text, "3");
   EXPECT_EQ(Shown(), 3);
   EXPECT_EQ(flushing.flushedInts["GrowMeatAmount"], 3);
+  EXPECT_EQ(flushing.flushedInts["MeatCountZebra"], 0)
+      << "each piece leaves the stock in the flush that stores it at the place";
   GoAway();
   Steps(3);
   EXPECT_EQ(flushing.flushedInts["MeatCountZebra"], 0) << "the stock is written on leaving";

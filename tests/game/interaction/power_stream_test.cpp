@@ -247,7 +247,9 @@ TEST_F(PowerStreams, ZebraMeatFlowsToTheGrowMeatPlaceAndIsWrittenWhenTheLionLeav
   EXPECT_TRUE(growPieces[1]->activeSelf());
   // Three pieces: the first at once, then one each 0.1 s.
   StepsUntil([&] { return hub->meatCountZebra == 2; }, 100);
-  EXPECT_EQ(flushing.GetInt("MeatCountZebra"), 0) << "not written during the flow";
+  // Written with each piece but not flushed by the flow: the catcher's flush
+  // of a piece at the place carries the stock it left.
+  EXPECT_EQ(flushing.GetInt("MeatCountZebra"), 2);
   hub->StopGivingMeat();
   EXPECT_FALSE(hub->givingMeat);
   EXPECT_EQ(flushing.flushedInts["MeatCountZebra"], 2);
