@@ -257,6 +257,22 @@ std::vector<IconDef> MakeIcons() {
                                     SdSegment(p, Vec2(0.75f, 0.5f), Vec2(0.5f, 0.75f), 0.07f));
                  return std::min(a, b);
                }});
+  v.push_back({"drop", [](Vec2 p) {  // a water drop, point up
+                 float ball = SdCircle(p, Vec2(0.5f, 0.62f), 0.27f);
+                 float tip = SdPolygon(p, {{0.5f, 0.08f}, {0.76f, 0.56f}, {0.24f, 0.56f}});
+                 return std::min(ball, tip);
+               }});
+  v.push_back({"tree", [](Vec2 p) {  // a round crown on a trunk
+                 float crown = std::min({SdCircle(p, Vec2(0.5f, 0.36f), 0.26f),
+                                         SdCircle(p, Vec2(0.3f, 0.48f), 0.17f),
+                                         SdCircle(p, Vec2(0.7f, 0.48f), 0.17f)});
+                 float trunk = SdBox(p, Vec2(0.5f, 0.76f), Vec2(0.07f, 0.18f), 0.02f);
+                 return std::min(crown, trunk);
+               }});
+  v.push_back({"shield", [](Vec2 p) {
+                 return SdPolygon(
+                     p, {{0.18f, 0.14f}, {0.82f, 0.14f}, {0.8f, 0.5f}, {0.5f, 0.9f}, {0.2f, 0.5f}});
+               }});
   v.push_back({"plus", [](Vec2 p) {
                  return std::min(SdSegment(p, Vec2(0.5f, 0.18f), Vec2(0.5f, 0.82f), 0.09f),
                                  SdSegment(p, Vec2(0.18f, 0.5f), Vec2(0.82f, 0.5f), 0.09f));

@@ -101,10 +101,11 @@ void DrawImage(UiPainter& p, const PaintRect& r, const Image& img, const Vec4& c
   }
 }
 
-void DrawText(UiPainter& p, const PaintRect& r, const Text& t, float scale) {
+void DrawText(UiPainter& p, const PaintRect& r, const Text& t, float scale, float alpha) {
   UiTextStyle st;
   st.size = t.fontSize * scale;
   st.color = t.color;
+  st.color.a *= alpha;
   int a = static_cast<int>(t.alignment);
   st.align = a % 3 == 0 ? UiAlign::Start : (a % 3 == 1 ? UiAlign::Center : UiAlign::End);
   st.valign = a / 3 == 0 ? UiAlign::Start : (a / 3 == 1 ? UiAlign::Center : UiAlign::End);
@@ -113,23 +114,60 @@ void DrawText(UiPainter& p, const PaintRect& r, const Text& t, float scale) {
   float luma = glm::dot(Vec3(t.color), Vec3(0.3f, 0.59f, 0.11f));
   if (luma > 0.7f && st.size >= 14.f) {
     st.outline = std::max(1.5f, st.size * 0.07f);
-    st.outlineColor = Vec4(0.1f, 0.08f, 0.12f, 0.85f * t.color.a);
+    st.outlineColor = Vec4(0.1f, 0.08f, 0.12f, 0.85f * st.color.a);
   }
   st.shadow = st.size >= 18.f;
   p.Text(r, t.text, st);
+}
+
+// How much of a world-space counter shows where it would cover the HUD.
+constexpr float kCoveredCounterAlpha = 0.18f;
+
+bool Overlap(const PaintRect& a, const PaintRect& b) {
+  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 struct UiWalker {
   UiPainter& p;
   Mapper map;
   Vec2 screen;
+  float alpha = 1.f;  // over every colour of the tree
+  // Set: the walk only notes where the tree's pictures and texts are.
+  std::vector<PaintRect>* noted = nullptr;
+  // A world-space canvas whose parts would cover a part of this HUD fades.
+  const std::vector<PaintRect>* hud = nullptr;
+
+  // Whether a world-space tree, walked from `o`, would cover the HUD.
+  bool CoversHud(const Object& o, const sv::UiLayout& l) {
+    if (!hud || hud->empty()) return false;
+    std::vector<PaintRect> parts;
+    UiWalker probe{p, map, screen, 1.f, &parts, nullptr};
+    probe.Element(o, l);
+    for (const PaintRect& a : parts) {
+      for (const PaintRect& b : *hud) {
+        if (Overlap(a, b)) return true;
+      }
+    }
+    return false;
+  }
 
   void Element(const Object& o, const sv::UiLayout& l) {
     PaintRect r = map.Map(l);
     const Image* img = o.GetComponent<Image>();
     const Button* btn = o.GetComponent<Button>();
+    const Text* text = o.GetComponent<Text>();
+    const bool hasText = text && text->enabled() && !text->text.empty();
+    if (noted) {
+      if ((img && img->enabled() && img->color.a > 0.f) || hasText) noted->push_back(r);
+      for (const Transform* c : o.transform.children()) {
+        const Object& child = c->gameObject();
+        if (child.activeSelf()) Element(child, ChildLayout(l, child));
+      }
+      return;
+    }
     if (img && img->enabled()) {
       Vec4 color = img->color;
+      color.a *= alpha;
       PaintRect rr = r;
       if (btn && btn->enabled()) {
         color *= btn->tint();
@@ -142,9 +180,7 @@ struct UiWalker {
       }
       DrawImage(p, rr, *img, color);
     }
-    if (const Text* t = o.GetComponent<Text>(); t && t->enabled() && !t->text.empty()) {
-      DrawText(p, r, *t, map.Scale(l));
-    }
+    if (hasText) DrawText(p, r, *text, map.Scale(l), alpha);
     if (const Joystick* j = o.GetComponent<Joystick>(); j && j->enabled()) DrawJoystick(*j, l);
     for (const Transform* c : o.transform.children()) {
       const Object& child = c->gameObject();
@@ -200,11 +236,29 @@ void GlRenderer::DrawUi(Scene& scene) {
     if (a->worldSpace() != b->worldSpace()) return a->worldSpace();
     return a->sortingOrder < b->sortingOrder;
   });
+  // Where the HUD's pictures and texts are: world-space canvases (counters
+  // over stations) are drawn below it and fade where they would cover it.
+  std::vector<PaintRect> hud;
+  const float fullScreen = 0.5f * float(drawW_) * float(drawH_);
+  auto mapper = [&] {
+    Mapper m;
+    m.sx = float(drawW_) / std::max(screen.x, 1.f);
+    m.sy = float(drawH_) / std::max(screen.y, 1.f);
+    m.winH = screen.y;
+    return m;
+  };
   for (Canvas* c : canvases) {
-    UiWalker w{painter_, {}, screen};
-    w.map.sx = float(drawW_) / std::max(screen.x, 1.f);
-    w.map.sy = float(drawH_) / std::max(screen.y, 1.f);
-    w.map.winH = screen.y;
+    if (c->worldSpace()) continue;
+    std::vector<PaintRect> parts;
+    UiWalker probe{painter_, mapper(), screen, 1.f, &parts, nullptr};
+    probe.Element(c->gameObject(), CanvasLayout(*c, screen));
+    // Backdrops that span the screen are not HUD pieces.
+    for (const PaintRect& r : parts) {
+      if (r.w * r.h < fullScreen) hud.push_back(r);
+    }
+  }
+  for (Canvas* c : canvases) {
+    UiWalker w{painter_, mapper(), screen};
     if (c->worldSpace()) {
       // Billboard: the canvas faces the camera at its object's place.
       Vec3 pos = c->transform().position();
@@ -218,6 +272,11 @@ void GlRenderer::DrawUi(Scene& scene) {
       w.map.ppu = unitPx * c->transform().lossyScale().y;
       w.map.anchor =
           Vec2((ndc.x * 0.5f + 0.5f) * float(drawW_), (0.5f - ndc.y * 0.5f) * float(drawH_));
+      w.hud = &hud;
+      const sv::UiLayout root = CanvasLayout(*c, screen);
+      if (w.CoversHud(c->gameObject(), root)) w.alpha = kCoveredCounterAlpha;
+      w.Element(c->gameObject(), root);
+      continue;
     }
     w.Element(c->gameObject(), CanvasLayout(*c, screen));
   }

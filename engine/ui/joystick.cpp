@@ -80,6 +80,14 @@ void Joystick::PointerDown(int id, Vec2 screen) {
       backgroundRest_ = bg->anchoredPosition;
       restKnown_ = true;
     }
+    // The ring and a knob pushed to its edge stay inside the stick's area,
+    // so a press near the window's edge never puts them off screen.
+    const UiRect area = ScreenRectOf(gameObject());
+    float reach = ScreenRectOf(bg->gameObject()).size().x * 0.5f;
+    if (RectTransform* h = handle.get()) reach += ScreenRectOf(h->gameObject()).size().x * 0.5f;
+    if (area.size().x > 2.f * reach && area.size().y > 2.f * reach) {
+      screen = glm::clamp(screen, area.min + Vec2(reach), area.max - Vec2(reach));
+    }
     bg->SetScreenPosition(screen);
     origin_ = screen;
   } else if (bg) {

@@ -110,7 +110,7 @@ void PlayerController::Start() {
   if (CamCam* cam = camCam.get()) cameraFirstPos = cam->transform().position();
   startPosition_ = transform().localPosition();
   StartFitting();
-  CallNamed(playerSecondSensor.get(), calls::SetPayButtonForSpeed, speedLevel);
+  if (InteractionHub* sensor = playerSecondSensor.get()) sensor->SetPayButtonForSpeed(speedLevel);
 }
 
 // --- each physics step ----------------------------------------------------------

@@ -137,7 +137,7 @@ class PlayerController : public Avatar {
 
   void StopMovement();
   void StartMovement() override;
-  void StartMovementWithTutorial();
+  void StartMovementWithTutorial() override;
   void StartMovementAfterBirth();
 
   // Bite and strikes. The caller runs the sequence on its own component: the

@@ -81,10 +81,8 @@ sv::Sequence PlayerController::ReviveRingIE(sv::Ref<PlayerController> self) {
 
 void PlayerController::ReviveButtonIsClicked() {
   // No placement, or no video ready: nothing happens and the ring fills on.
-  RewardedPlacement* ads = FindRewardedPlacement(scene());
-  if (!ads) return;
   sv::Ref<PlayerController> self(this);
-  ads->ShowRewardAd([self] {
+  AskForRewardedVideo(*this, [self] {
     if (PlayerController* lion = self.get()) lion->Revive();
   });
 }

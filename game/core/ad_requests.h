@@ -1,31 +1,26 @@
 #pragma once
-// How game code asks for ads. The placements outlive scene changes, so no
-// scene file can name them: they are found in the scene when first needed.
-// While a placement is missing, a request just ends.
+// What game code asks of the ad placements. The rewarded placement runs the
+// action only when the reward is earned; callers find it by type, and while
+// none is in the scene a request just ends. The interstitial placement
+// outlives scene changes, so it is found in the scene and reached by name.
 #include <functional>
 
-#include "engine/core/handle.h"
-
-namespace sv {
-class Component;
-class Scene;
-}  // namespace sv
+#include "engine/core/component.h"
 
 namespace game {
 
-// What the rewarded placement offers: show a video and run `onReward` once
-// the reward is earned (never when no video was shown).
-class RewardedPlacement {
- public:
-  virtual ~RewardedPlacement() = default;
+class RewardedPlacement : public sv::Component {
+  SV_COMPONENT(RewardedPlacement)
+
   virtual void ShowRewardAd(std::function<void()> onReward) = 0;
 };
 
-// The rewarded placement of the scene, or null.
-RewardedPlacement* FindRewardedPlacement(const sv::Scene& scene);
+// Asks the scene's rewarded placement for a video; false when there is none.
+bool AskForRewardedVideo(const sv::Component& caller, std::function<void()> onReward);
 
-// Asks the interstitial placement for an ad after `seconds`; `cache` keeps
-// the placement once found.
-void AskForInterstitial(const sv::Component& asker, sv::Ref<sv::Component>& cache, float seconds);
+// Asks the interstitial placement for an ad after `seconds`; `placement`
+// caches the one found.
+void AskForInterstitial(const sv::Component& caller, sv::Ref<sv::Component>& placement,
+                        float seconds);
 
 }  // namespace game

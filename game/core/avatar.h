@@ -1,8 +1,9 @@
 #pragma once
 // What other parts ask of the player's avatar (the camera director restarts
 // it after a scripted moment, the progression manager puts it back at the
-// start after a death). The avatar's library links theirs, so they reach it
-// through this base it derives from.
+// start after a death, the upgrade panel when the lion walks off). The
+// avatar's library links theirs, so they reach it through this base it
+// derives from.
 #include "game/core/ground_fitter.h"
 
 namespace game {
@@ -14,6 +15,8 @@ class Avatar : public GroundFitter {
   virtual void StartMovement() = 0;
   // Full health and energy, back at the start, camera at its first place.
   virtual void ResetPlayerController() = 0;
+  // The same, and the guidance arrow points at the mate while that lesson is open.
+  virtual void StartMovementWithTutorial() = 0;
 };
 
 }  // namespace game

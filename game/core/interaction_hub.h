@@ -21,6 +21,8 @@ class InteractionHub : public sv::Component {
   virtual void PickUpTheMeat(sv::Ref<sv::Object>) {}
   // Drops (destroys) a carried piece.
   virtual void CheckHasMeat() {}
+  // Shows the speed pay button of the avatar's loaded level.
+  virtual void SetPayButtonForSpeed(int speedLvl) = 0;
 };
 
 }  // namespace game

@@ -1,9 +1,11 @@
 #include "game/core/avatar.h"
 #include "game/core/interaction_hub.h"
+#include "game/core/unlockable.h"
 
 namespace game {
 
 void InteractionHub::Describe(sv::TypeBuilder<InteractionHub>&) {}
+void Unlockable::Describe(sv::TypeBuilder<Unlockable>&) {}
 void Avatar::Describe(sv::TypeBuilder<Avatar>& t) { t.Inherit<GroundFitter>(); }
 
 }  // namespace game

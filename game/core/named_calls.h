@@ -23,9 +23,6 @@ struct NamedCall {
 
 // X(constant, type, name)
 #define SAVANNA_NAMED_OPS(X)                                                       \
-  X(SetPayButtonForSpeed, "PlayerSecondSensor", "SetPayButtonForSpeed")            \
-  X(SetPayButtonForCapacity, "PlayerSecondSensor", "SetPayButtonForCapacity")      \
-  X(SetPayButtonForStrength, "PlayerSecondSensor", "SetPayButtonForStrength")      \
   X(TargetIsHaven, "ArrowController", "TargetIsHaven")                             \
   X(TargetIsPrey, "ArrowController", "TargetIsPrey")                               \
   X(TargetIsLake, "ArrowController", "TargetIsLake")                               \
@@ -38,17 +35,14 @@ struct NamedCall {
   X(ShowInterstitialWithDelay, "InterstitialManager", "ShowInterstitialWithDelay") \
   X(MakeHuntermanDead, "Hunterman", "MakeHuntermanDead")                           \
   X(MakeHuntermanDeadCroc, "HuntermanCroc", "MakeHuntermanDead")                   \
-  X(StoneGetsUnlocked, "UpgradeStoneManager", "StoneGetsUnlocked")                 \
-  X(BreedGetsUnlocked, "BreedManager", "BreedGetsUnlocked")                        \
-  X(PondIsUnlocked, "PondManager", "PondIsUnlocked")                               \
-  X(ShrineGetsUnlocked, "ExtendShrineManager", "ShrineGetsUnlocked")               \
-  X(DangerFighterGetsUnlocked, "DangerFighterUnlocker", "DangerFighterGetsUnlocked")
+  X(DangerFighterBackAlive, "DangerFighterController", "DangerFighterBackAlive")
 
 // X(constant, type, name)
 #define SAVANNA_NAMED_FIELDS(X)                              \
   X(childTutIsDone, "ArrowController", "childTutIsDone")     \
   X(zebrasTutsIsDone, "ArrowController", "zebrasTutsIsDone") \
-  X(lastMeatTut, "ArrowController", "lastMeatTut")
+  X(lastMeatTut, "ArrowController", "lastMeatTut")           \
+  X(isDead, "DangerFighterController", "isDead")
 
 namespace calls {
 #define SAVANNA_OP_CONSTANT(c, type, name) inline constexpr NamedCall c{type, name};

@@ -47,7 +47,9 @@ void PlayerSecondSensor::Describe(sv::TypeBuilder<PlayerSecondSensor>& t, const 
             strengthButtons, hitParticle, playerController, playerArrowController,
             interstitialManager, _collider, gameManager, powerIcons, powerIcons3D, meatForGrowMeat,
             powerIconUI, powerCollectingIndex, meatCollectingIndex, currentCollected,
-            collectingPower, givingPower, givingMeat);
+            collectingPower, givingPower, givingMeat, speedPayButtons, capacityPayButtons,
+            strengthPayButtons, speedPayButtonIndex, capacityPayButtonIndex,
+            strengthPayButtonIndex);
   SV_OPS(t, PickUpTheMeat, PlayerLoseMeat, PlayerReciveMeatAndPowerFromZebra,
          PlayerReciveMeatAndPowerFromOstrich, PlayerReciveMeatAndPowerFromBuffalo, CheckHasMeat,
          DisableSecondCollider, EnableSecondCollider, GivePowerForStone, GivePowerForBreed,
@@ -55,6 +57,7 @@ void PlayerSecondSensor::Describe(sv::TypeBuilder<PlayerSecondSensor>& t, const 
          GiveMeatForGrowMeat, StopGivingMeat);
   t.Op("CheckFightToShowInterstitial", &PlayerSecondSensor::StartFightTimer)
       .Op("NoMeatPanelAppear", &PlayerSecondSensor::StartNoMeatPanel);
+  RegisterUpgradeOps(t);
 }
 
 // --- creation -------------------------------------------------------------------
@@ -93,9 +96,8 @@ void PlayerSecondSensor::LoadOrCreateMeat() {
     SetLabel(capacityLevelText, "Lvl. 1");
     SetLabel(strengthLevelText, "Lvl. 1");
   }
-  // The upgrade buttons come with their own operations; until then these end.
-  CallNamed(this, calls::SetPayButtonForCapacity, capacityLevel);
-  CallNamed(this, calls::SetPayButtonForStrength, strengthLevel);
+  SetPayButtonForCapacity(capacityLevel);
+  SetPayButtonForStrength(strengthLevel);
 }
 
 void PlayerSecondSensor::ShowLevel(const sv::Ref<sv::Text>& label,

@@ -70,6 +70,9 @@ class PlayerSecondSensor : public InteractionHub {
   sv::Ref<sv::Text> meatCountTextZebra, meatCountTextOstrich, meatCountTextBufallo;
   sv::Ref<sv::Text> capacityLevelText, strengthLevelText;
   sv::Ref<sv::Object> capacityButtons, strengthButtons;
+  // One pay button per step of each track: entry i buys level i + 1 to i + 2.
+  std::vector<sv::Ref<sv::Object>> speedPayButtons, capacityPayButtons, strengthPayButtons;
+  int speedPayButtonIndex = 0, capacityPayButtonIndex = 0, strengthPayButtonIndex = 0;
   sv::Ref<sv::ParticleSystem> hitParticle;
 
   // Collaborators. The tutorial arrow and the interstitial placement are
@@ -130,11 +133,47 @@ class PlayerSecondSensor : public InteractionHub {
   void GiveMeatForGrowMeat(sv::Ref<sv::Object> _target);
   void StopGivingMeat();
 
+  // Upgrades. The meat handlers of the price ladder are registered as
+  // CheckMeatForUpgradeInSpeedLvl1..4 and CheckMeatForUpgradeInCapacityLvl1..4.
+  template <int Step>
+  void CheckMeatForUpgradeInSpeed() {
+    BuySpeedWithMeat(Step);
+  }
+  template <int Step>
+  void CheckMeatForUpgradeInCapacity() {
+    BuyCapacityWithMeat(Step);
+  }
+  void CheckPowerForUpgradeInStrength(int powerCost);
+  void UpgradeSpeedWithRewardIsClicked();
+  void UpgradeCapacityWithRewardIsClicked();
+  void UpgradeStrengthWithRewardIsClicked();
+  void UpgradeSpeedWithReward();
+  void UpgradeCapacityWithReward();
+  void UpgradeStrengthWithReward();
+  void SetPayButtonForSpeed(int speedLvl) override;
+  void SetPayButtonForCapacity(int capacityLvl);
+  void SetPayButtonForStrength(int strengthLvl);
+
  private:
   enum class MeatKind { Zebra, Ostrich, Buffalo };
   enum class Station { Stone, Breed, Pond, Shrine, DangerFighter };
 
   void LoadOrCreateMeat();
+  // Upgrades.
+  void BuySpeedWithMeat(int step);
+  void BuyCapacityWithMeat(int step);
+  // Takes the price of ladder step 1..4 from the stock; false (and the
+  // not-enough-meat panel) when it is short.
+  bool PayMeatForStep(int step);
+  void RaiseCapacity();
+  void RaiseStrength();
+  // Hides the shown button, advances the index and shows the next one while
+  // the new index is at most `lastShown` (the shown one goes anyway with `hideAlways`).
+  static void NextPayButton(std::vector<sv::Ref<sv::Object>>& buttons, int& index, int lastShown,
+                            bool hideAlways = false);
+  static void PlacePayButton(const std::vector<sv::Ref<sv::Object>>& buttons, int& index,
+                             int level);
+  static void RegisterUpgradeOps(sv::TypeBuilder<PlayerSecondSensor>& t);
   void ShowLevel(const sv::Ref<sv::Text>& label, const sv::Ref<sv::Object>& buttons, int level,
                  int maxLevel);
   void ShowCounts();

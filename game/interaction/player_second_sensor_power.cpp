@@ -9,6 +9,8 @@
 #include "engine/ui/camera.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_tween.h"
+#include "game/core/keys.h"
+#include "game/core/store_access.h"
 #include "game/interaction/player_second_sensor.h"
 #include "game/progression/game_manager.h"
 
@@ -171,8 +173,10 @@ sv::Sequence PlayerSecondSensor::DecreaseMeatAmountForGrowMeat(sv::Ref<sv::Objec
       givingMeat = false;
       co_return;
     }
-    // The stock is written when the flow stops.
+    // The stock is flushed when the flow stops; written now, it goes with the
+    // catcher's flush of the piece, so a crash never keeps a piece twice.
     meatCountZebra -= 1;
+    Store(*this).SetInt(Key(*this, keys::MeatCountZebra), meatCountZebra);
     ShowCounts();
     const int i = NextIndex(meatCollectingIndex, meatForGrowMeat.size());
     sv::Object* piece = i < 0 ? nullptr : meatForGrowMeat[static_cast<size_t>(i)].get();

@@ -243,43 +243,54 @@ void GameManager::SetPowerForArrow(int amount) {
   SavePower();
 }
 
-bool GameManager::MoveUnitInto(int& amount, int cost, const sv::Ref<sv::Text>& label,
-                               const char* priceText) {
+bool GameManager::MoveUnitInto(int& amount, int cost, WorldKey amountKey,
+                               const sv::Ref<sv::Text>& label, const char* priceText) {
   if (powerAmount <= 0 || amount >= cost) return false;
   powerAmount -= 1;
   RefreshPowerLabel();
   amount += 1;
   SetLabel(label, std::to_string(amount) + priceText);
+  // The unit leaves the wallet and enters the station in one write: whichever
+  // flush comes next (the lion leaving, the purchase, anyone else's) stores
+  // both or neither, so a unit is never lost between them.
+  sv::KeyValueStore& store = Store(*this);
+  store.SetInt(Key(*this, keys::PowerAmount), powerAmount);
+  store.SetInt(Key(*this, amountKey), amount);
   return amount >= cost;
 }
 
-void GameManager::StationBought(const sv::Ref<sv::Component>& station, const NamedCall& unlock) {
+void GameManager::StationBought(const sv::Ref<Unlockable>& station) {
+  // The station stores its purchase first, so that its flush carries the
+  // last unit with it; a purchase is never saved without its payment.
+  if (Unlockable* s = station.get()) s->Unlock();
   if (InteractionHub* sensor = playerSecondSensor.get()) sensor->StopGivingPower();
-  CallNamed(station.get(), unlock);
 }
 
 void GameManager::UpdatePowerLossForStone() {
-  if (MoveUnitInto(upgradeStoneAmount, upgradeStoneCost, upgradeStoneAmountText, "/50")) {
-    StationBought(upgradeStoneManager, calls::StoneGetsUnlocked);
+  if (MoveUnitInto(upgradeStoneAmount, upgradeStoneCost, keys::StoneAmount, upgradeStoneAmountText,
+                   "/50")) {
+    StationBought(upgradeStoneManager);
   }
 }
 void GameManager::UpdatePowerLossForBreed() {
-  if (MoveUnitInto(breedAmount, breedCost, breedAmountText, "/50")) {
-    StationBought(breedManager, calls::BreedGetsUnlocked);
+  if (MoveUnitInto(breedAmount, breedCost, keys::BreedAmount, breedAmountText, "/50")) {
+    StationBought(breedManager);
   }
 }
 void GameManager::UpdatePowerLossForPond() {
-  if (MoveUnitInto(pondAmount, pondCost, pondAmountText, "/100"))
-    StationBought(pondManager, calls::PondIsUnlocked);
+  if (MoveUnitInto(pondAmount, pondCost, keys::PondAmount, pondAmountText, "/100")) {
+    StationBought(pondManager);
+  }
 }
 void GameManager::UpdatePowerLossForShrine() {
-  if (MoveUnitInto(shrineAmount, shrineCost, shrineAmountText, "/50")) {
-    StationBought(extendShrineManager, calls::ShrineGetsUnlocked);
+  if (MoveUnitInto(shrineAmount, shrineCost, keys::ShrineAmount, shrineAmountText, "/50")) {
+    StationBought(extendShrineManager);
   }
 }
 void GameManager::UpdatePowerLossForDangerFighter() {
-  if (MoveUnitInto(dangerFighterAmount, dangerFighterCost, dangerFighterAmountText, "/150")) {
-    StationBought(dangerFighterUnlocker, calls::DangerFighterGetsUnlocked);
+  if (MoveUnitInto(dangerFighterAmount, dangerFighterCost, keys::DangerFighterAmount,
+                   dangerFighterAmountText, "/150")) {
+    StationBought(dangerFighterUnlocker);
   }
 }
 

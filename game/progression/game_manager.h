@@ -9,7 +9,8 @@
 #include "engine/time/sequence.h"
 #include "game/core/avatar.h"
 #include "game/core/interaction_hub.h"
-#include "game/core/named_calls.h"
+#include "game/core/unlockable.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Text;
@@ -75,9 +76,8 @@ class GameManager : public sv::Component {
   sv::Ref<sv::AudioSource> audioSource;
   sv::Ref<InteractionHub> playerSecondSensor;
   sv::Ref<Avatar> playerController;  // found by type when the scene leaves it unset
-  // The stations, reached by operation name until they are built; a world
-  // without them still runs.
-  sv::Ref<sv::Component> upgradeStoneManager, breedManager, pondManager, extendShrineManager,
+  // The stations bought with power; a world without one still runs.
+  sv::Ref<Unlockable> upgradeStoneManager, breedManager, pondManager, extendShrineManager,
       dangerFighterUnlocker;
   // 0 power, 1 appear, 2 moving.
   std::vector<std::string> audioClips = {"Power", "Appear", "Moving"};
@@ -129,8 +129,9 @@ class GameManager : public sv::Component {
   void RefreshStationLabels();
   void PlayClip(size_t index);
   // Moves one unit into a station; true when it has just been bought.
-  bool MoveUnitInto(int& amount, int cost, const sv::Ref<sv::Text>& label, const char* priceText);
-  void StationBought(const sv::Ref<sv::Component>& station, const NamedCall& unlock);
+  bool MoveUnitInto(int& amount, int cost, WorldKey amountKey, const sv::Ref<sv::Text>& label,
+                    const char* priceText);
+  void StationBought(const sv::Ref<Unlockable>& station);
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "game/progression/first_scene_manager.h"
 #include "game/progression/game_manager.h"
+#include "game/progression/panel_manager.h"
 #include "game/progression/reset_panel_manager.h"
 
 namespace game {
@@ -10,6 +11,7 @@ void RegisterProgressionTypes() {
   sv::RegisterType<FirstSceneManager>();
   sv::RegisterType<GameManager>();
   sv::RegisterType<ResetPanelManager>();
+  sv::RegisterType<PanelManager>();
 }
 
 }  // namespace game

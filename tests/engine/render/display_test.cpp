@@ -209,6 +209,36 @@ INSTANTIATE_TEST_SUITE_P(
                     {0.4f, 0.55f, kBlue, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Station counters sit below the HUD: a world-space canvas that would cover a
+// HUD picture fades as a whole, one clear of the HUD shows in full.
+TEST_F(Display, AWorldCounterOverTheHudFadesAndOneClearOfItDoesNot) {
+  scene_.CreateObject("Settings")->AddComponent<RenderSettings>()->fog = false;
+  render_test::AddCamera(scene_, Vec3(0.f, 0.f, -6.f), Vec3(0.f), 60.f);
+  // A HUD square in the top left corner: 133 pixels about (100, 100).
+  Object* hud = UiElement("Hud", Vec2(200.f));
+  RectTransform* hr = hud->GetComponent<RectTransform>();
+  hr->anchorMin = hr->anchorMax = Vec2(0.f, 1.f);
+  hr->anchoredPosition = Vec2(150.f, -150.f);
+  hud->AddComponent<Image>()->color = Vec4(1.f, 0.f, 0.f, 1.f);
+  // Two counters of about 370 pixels: one about (200, 200), one about (360, 900).
+  auto counter = [&](const char* name, Vec3 at) {
+    Object* c = scene_.CreateObject(name);
+    c->transform.SetPosition(at);
+    c->transform.SetLocalScale(Vec3(0.01f));
+    c->AddComponent<Canvas>()->renderMode = CanvasRenderMode::WorldSpace;
+    Object* back = scene_.CreateObject("Back", c);
+    back->AddComponent<RectTransform>()->sizeDelta = Vec2(200.f);
+    back->AddComponent<Image>()->color = Vec4(0.f, 0.f, 1.f, 1.f);
+  };
+  counter("Covering", Vec3(-0.866f, 2.38f, 0.f));
+  counter("Clear", Vec3(0.f, -1.407f, 0.f));
+  Frame f = Draw();
+  EXPECT_TRUE(Near(f.At(100.f / kW, 100.f / kH), kRed)) << "the HUD stays on top";
+  const Vec3 faded = f.At(330.f / kW, 330.f / kH);
+  EXPECT_FALSE(Near(faded, kBlue, 60.f)) << faded.r << "," << faded.g << "," << faded.b;
+  EXPECT_TRUE(Near(f.At(360.f / kW, 900.f / kH), kBlue));
+}
+
 TEST_F(Display, SwappingOneRenderersMaterialChangesItsColour) {
   MeshRenderer* box = BoxInFront("TestRed");
   EXPECT_TRUE(Near(Draw().At(0.5f, 0.5f), kRed));

@@ -137,6 +137,26 @@ TEST_F(UiInputTest, AScriptedClickIsRefusedWhenTheButtonCannotBePressed) {
   EXPECT_THAT(wallet->calls, ElementsAre("Close"));
 }
 
+TEST_F(UiInputTest, APressAtTheWindowsEdgeKeepsTheRingAndItsPushedKnobOnScreen) {
+  for (Vec2 press : {Vec2(10, 5), Vec2(715, 630)}) {
+    Touch(press);
+    ASSERT_TRUE(joystick->IsHeld());
+    Touch(press + Vec2(0, -300));  // pushed hard down: the knob goes to the ring's edge
+    const UiRect area = ScreenRectOf(*this->area);
+    const UiRect ringAt = ScreenRectOf(*ring);
+    const UiRect knobAt = ScreenRectOf(*knob);
+    for (const UiRect& r : {ringAt, knobAt}) {
+      EXPECT_GE(r.min.x, area.min.x - 1e-3f);
+      EXPECT_GE(r.min.y, area.min.y - 1e-3f);
+      EXPECT_LE(r.max.x, area.max.x + 1e-3f);
+      EXPECT_LE(r.max.y, area.max.y + 1e-3f);
+    }
+    EXPECT_NEAR(glm::length(joystick->Direction()), 1.f, 1e-4f);
+    EXPECT_LT(joystick->Vertical(), -0.7f) << "it still points to the finger";
+    Touch(std::nullopt);
+  }
+}
+
 struct DragCase {
   const char* name;
   Vec2 offset;  // screen pixels from the press; the ring's radius is 100

@@ -13,7 +13,7 @@
 namespace game::test {
 
 // The rewarded placement: grants the reward at once, or never.
-class RewardStub : public sv::Component, public RewardedPlacement {
+class RewardStub : public RewardedPlacement {
   SV_COMPONENT(RewardStub)
 
  public:

@@ -97,7 +97,7 @@ class HubRecorder : public InteractionHub {
   void StopGivingPower() override { Note(calls, "StopGivingPower"); }
   void EnableSecondCollider() override { Note(calls, "EnableSecondCollider"); }
   void DisableSecondCollider() override { Note(calls, "DisableSecondCollider"); }
-  void SetPayButtonForSpeed(int level) {
+  void SetPayButtonForSpeed(int level) override {
     Note(calls, "SetPayButtonForSpeed");
     speedLevels.push_back(level);
   }

@@ -24,6 +24,7 @@ class MouthHub : public InteractionHub {
   void StopGivingPower() override {}
   void EnableSecondCollider() override {}
   void DisableSecondCollider() override {}
+  void SetPayButtonForSpeed(int) override {}
   bool CarriesMeat() const override { return carrying; }
   void PickUpTheMeat(sv::Ref<sv::Object> meat) override {
     taken.push_back(meat.get());

@@ -24,9 +24,6 @@ using Name = std::pair<std::string, std::string>;  // type, operation or field
 // Calls whose target is not built yet. Remove an entry when its target lands:
 // the test then holds the code's spelling against the real type.
 const std::set<Name> kStillToBuild = {
-    {"PlayerSecondSensor", "SetPayButtonForSpeed"},
-    {"PlayerSecondSensor", "SetPayButtonForCapacity"},
-    {"PlayerSecondSensor", "SetPayButtonForStrength"},
     {"ArrowController", "TargetIsHaven"},
     {"ArrowController", "TargetIsPrey"},
     {"ArrowController", "TargetIsLake"},
@@ -42,11 +39,8 @@ const std::set<Name> kStillToBuild = {
     {"InterstitialManager", "ShowInterstitialWithDelay"},
     {"Hunterman", "MakeHuntermanDead"},
     {"HuntermanCroc", "MakeHuntermanDead"},
-    {"UpgradeStoneManager", "StoneGetsUnlocked"},
-    {"BreedManager", "BreedGetsUnlocked"},
-    {"PondManager", "PondIsUnlocked"},
-    {"ExtendShrineManager", "ShrineGetsUnlocked"},
-    {"DangerFighterUnlocker", "DangerFighterGetsUnlocked"},
+    {"DangerFighterController", "DangerFighterBackAlive"},
+    {"DangerFighterController", "isDead"},
 };
 
 bool Has(const sv::TypeInfo& type, const NamedCall& call) {

@@ -17,6 +17,7 @@
 #include "game/avatar/player_first_sensor.h"
 #include "game/core/damage_receiver.h"
 #include "game/core/keys.h"
+#include "game/core/unlockable.h"
 #include "game/interaction/player_second_sensor.h"
 #include "game/prey/prey_sensor.h"
 #include "tests/game/avatar/lion_world.h"
@@ -84,21 +85,18 @@ inline void Arrow::Describe(sv::TypeBuilder<Arrow>& t) {
       .Op("TargetIsMeat", &Arrow::TargetIsMeat);
 }
 
-// The stations' unlock operations the game manager calls.
-class Unlocks : public sv::Component {
+// A station the game manager unlocks: notes the call as the station names it.
+class Unlocks : public Unlockable {
   SV_COMPONENT(Unlocks)
 
  public:
-  std::vector<std::string> calls;
-  void StoneGetsUnlocked() { Note(calls, "StoneGetsUnlocked"); }
-  void PondIsUnlocked() { Note(calls, "PondIsUnlocked"); }
-  void DangerFighterGetsUnlocked() { Note(calls, "DangerFighterGetsUnlocked"); }
+  std::string op;
+  std::vector<std::string>* calls = nullptr;
+  void Unlock() override {
+    if (calls) Note(*calls, op.c_str());
+  }
 };
-inline void Unlocks::Describe(sv::TypeBuilder<Unlocks>& t) {
-  t.Op("StoneGetsUnlocked", &Unlocks::StoneGetsUnlocked)
-      .Op("PondIsUnlocked", &Unlocks::PondIsUnlocked)
-      .Op("DangerFighterGetsUnlocked", &Unlocks::DangerFighterGetsUnlocked);
-}
+inline void Unlocks::Describe(sv::TypeBuilder<Unlocks>&) {}
 
 // Remembers every save with what the store held then.
 class FlushingStore final : public sv::KeyValueStore {
@@ -273,8 +271,17 @@ class HuntWorld : public LionWorld {
     arrowStub = build->CreateObject("ArrowStub")->AddComponent<Arrow>();
     hub->playerArrowController = arrowStub;
     ads = build->CreateObject("Ads")->AddComponent<InterstitialManager>();
-    unlocks = build->CreateObject("Stations")->AddComponent<Unlocks>();
-    if (gm) gm->upgradeStoneManager = gm->pondManager = gm->dangerFighterUnlocker = unlocks;
+    auto station = [&](const char* op) {
+      auto* u = build->CreateObject(op)->AddComponent<Unlocks>();
+      u->op = op;
+      u->calls = &unlockCalls;
+      return u;
+    };
+    if (gm) {
+      gm->upgradeStoneManager = station("StoneGetsUnlocked");
+      gm->pondManager = station("PondIsUnlocked");
+      gm->dangerFighterUnlocker = station("DangerFighterGetsUnlocked");
+    }
   }
 
   // Something tagged `tag` with a trigger ball, placed now in the live scene.
@@ -349,7 +356,7 @@ class HuntWorld : public LionWorld {
   std::vector<sv::Object*> growPieces;
   Arrow* arrowStub = nullptr;
   InterstitialManager* ads = nullptr;
-  Unlocks* unlocks = nullptr;
+  std::vector<std::string> unlockCalls;
 };
 
 }  // namespace game::test

@@ -166,11 +166,11 @@ TEST_P(StationTransfer, HandsPowerOverUnitByUnitUntilPaidOrEmpty) {
   EXPECT_NEAR(static_cast<float>(frames) * kStep, static_cast<float>(c.moved) * c.perUnit,
               static_cast<float>(c.moved) * kStep * 0.5f + 0.1f);
   if (c.unlocked[0]) {
-    EXPECT_THAT(unlocks->calls, ElementsAre(c.unlocked));
+    EXPECT_THAT(unlockCalls, ElementsAre(c.unlocked));
     EXPECT_EQ(ActiveWorldIcons(), 0) << "buying the station hides the icons";
     EXPECT_EQ(flushing.flushedInts["PowerAmount"], c.power - c.moved);
   } else {
-    EXPECT_TRUE(unlocks->calls.empty());
+    EXPECT_TRUE(unlockCalls.empty());
     EXPECT_GT(ActiveWorldIcons(), 0) << "flown icons stay until the lion leaves";
     EXPECT_EQ(flushing.flushedInts["PowerAmount"], c.power) << "written when it leaves";
     hub->StopGivingPower();
@@ -247,7 +247,9 @@ TEST_F(PowerStreams, ZebraMeatFlowsToTheGrowMeatPlaceAndIsWrittenWhenTheLionLeav
   EXPECT_TRUE(growPieces[1]->activeSelf());
   // Three pieces: the first at once, then one each 0.1 s.
   StepsUntil([&] { return hub->meatCountZebra == 2; }, 100);
-  EXPECT_EQ(flushing.GetInt("MeatCountZebra"), 0) << "not written during the flow";
+  // Written with each piece but not flushed by the flow: the catcher's flush
+  // of a piece at the place carries the stock it left.
+  EXPECT_EQ(flushing.GetInt("MeatCountZebra"), 2);
   hub->StopGivingMeat();
   EXPECT_FALSE(hub->givingMeat);
   EXPECT_EQ(flushing.flushedInts["MeatCountZebra"], 2);

@@ -204,9 +204,10 @@ TEST_F(GameManagerTest, StationTransferStopsAtThePriceAndAtAnEmptyWallet) {
   g.powerAmount = 0;
   g.UpdatePowerLossForPond();
   EXPECT_EQ(g.pondAmount, 0);
-  EXPECT_EQ(store.GetInt("StoneAmount"), 49);  // saved only when the player walks out
-  g.SaveStoneAmount();
+  // The unit left the wallet and entered the stone in one write, ready for
+  // the next flush: a payment is never stored half made.
   EXPECT_EQ(store.GetInt("StoneAmount"), 50);
+  EXPECT_EQ(store.GetInt("PowerAmount"), 5);
 }
 
 TEST_F(GameManagerTest, DeathPenaltyTakesAHundredOnlyFromAHundredUp) {

@@ -123,7 +123,7 @@ TEST_F(HuntScenario, StandingAtAStationSiteHandsThePowerOver) {
       {"at": 1.5, "call": "/GameManager#GameManager.SaveStoneAmount"},
       {"at": 2.0, "quit": true}
     ],
-    "watch": ["/UpgradeStone/UpgradeStoneAmountTextCanvas/UpgradeStoneAmountText#Text.text"]
+    "watch": ["/UpgradeStone/UpgradeStoneZone/UpgradeStoneAmountTextCanvas/UpgradeStoneAmountText#Text.text"]
   })");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const int paid = Stored(r.dump, "StoneAmount");
@@ -131,8 +131,8 @@ TEST_F(HuntScenario, StandingAtAStationSiteHandsThePowerOver) {
   EXPECT_GE(paid, 12);
   EXPECT_LE(paid, 17);
   EXPECT_EQ(Stored(r.dump, "PowerAmount"), 30 - paid);
-  EXPECT_EQ(r.dump["watch"]
-                  ["/UpgradeStone/UpgradeStoneAmountTextCanvas/UpgradeStoneAmountText#Text.text"],
+  EXPECT_EQ(r.dump["watch"]["/UpgradeStone/UpgradeStoneZone/UpgradeStoneAmountTextCanvas/"
+                            "UpgradeStoneAmountText#Text.text"],
             std::to_string(paid) + "/50");
 }
 

@@ -79,13 +79,14 @@ TEST_F(LionWorldScenario, PowerAndStationAmountsSurviveARestart) {
   RunResult second = Run(R"({"steps": [{"at": 0.2, "quit": true}],
       "watch": ["/GameManager#GameManager.powerAmount", "/GameManager#GameManager.upgradeStoneAmount",
                 "/Canvas/PowerPanel/PowerAmountText#Text.text",
-                "/UpgradeStone/UpgradeStoneAmountTextCanvas/UpgradeStoneAmountText#Text.text"]})");
+                "/UpgradeStone/UpgradeStoneZone/UpgradeStoneAmountTextCanvas/UpgradeStoneAmountText#Text.text"]})");
   ASSERT_EQ(second.exitCode, 0) << second.output;
   const auto& w = second.dump["watch"];
   EXPECT_EQ(w["/GameManager#GameManager.powerAmount"], 87);
   EXPECT_EQ(w["/GameManager#GameManager.upgradeStoneAmount"], 3);
   EXPECT_EQ(w["/Canvas/PowerPanel/PowerAmountText#Text.text"], "87");
-  EXPECT_EQ(w["/UpgradeStone/UpgradeStoneAmountTextCanvas/UpgradeStoneAmountText#Text.text"],
+  EXPECT_EQ(w["/UpgradeStone/UpgradeStoneZone/UpgradeStoneAmountTextCanvas/"
+              "UpgradeStoneAmountText#Text.text"],
             "3/50");
   // A later launch is not a first launch: no tutorial, and level_start reports level 0.
   bool started = false;
@@ -96,6 +97,39 @@ TEST_F(LionWorldScenario, PowerAndStationAmountsSurviveARestart) {
     }
   }
   EXPECT_TRUE(started);
+}
+
+TEST_F(LionWorldScenario, StandingOnTheUpgradeStoneBuysItAndARestartKeepsItBought) {
+  RunResult first = Run(R"({"store": {"PowerAmount": 75},
+      "steps": [{"at": 0.5, "seek": "name:UpgradeStoneZone", "stop": 0.5},
+                {"at": 7.0, "joystick": null}, {"at": 7.5, "quit": true}],
+      "watch": ["/UpgradeStone/UpgradePanelZone", "/Canvas/UpgradePanel"]})");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  const auto& st = first.dump["store"];
+  EXPECT_EQ(st["StoneUnlocked"]["value"], 1);
+  EXPECT_EQ(st["StoneAmount"]["value"], 50);
+  EXPECT_EQ(st["PowerAmount"]["value"], 25);
+  EXPECT_EQ(first.dump["watch"]["/UpgradeStone/UpgradePanelZone"]["active"], true);
+  EXPECT_EQ(first.dump["watch"]["/Canvas/UpgradePanel"]["active"], true)
+      << "the lion stands in the upgrade panel's zone";
+  int appears = 0;
+  for (const auto& line : first.dump["log"])
+    appears += line.get<std::string>() == "cue Appear 1.00";
+  EXPECT_EQ(appears, 1);
+
+  // Relaunched, the stone is bought at once, without its sound, and takes no power.
+  RunResult second = Run(R"({"steps": [{"at": 0.5, "seek": "name:UpgradeStone", "stop": 0.5},
+                {"at": 5.0, "quit": true}],
+      "watch": ["/UpgradeStone/UpgradeStoneZone", "/UpgradeStone/UpgradePanelZone",
+                "/UpgradeStone#ModelRenderer.material", "/GameManager#GameManager.powerAmount"]})");
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  const auto& w = second.dump["watch"];
+  EXPECT_EQ(w["/UpgradeStone/UpgradeStoneZone"]["active"], false);
+  EXPECT_EQ(w["/UpgradeStone/UpgradePanelZone"]["active"], true);
+  EXPECT_EQ(w["/UpgradeStone#ModelRenderer.material"], "ShrineGlow");
+  EXPECT_EQ(w["/GameManager#GameManager.powerAmount"], 25);
+  EXPECT_EQ(second.dump["store"]["StoneUnlocked"]["value"], 1);
+  for (const auto& line : second.dump["log"]) EXPECT_NE(line.get<std::string>(), "cue Appear 1.00");
 }
 
 TEST_F(LionWorldScenario, SavedExtensionLevelOpensTheWorldAtLoad) {

@@ -1,0 +1,65 @@
+#include "game/interaction/danger_fighter_revive_manager.h"
+
+#include "engine/core/scene.h"
+#include "engine/physics/collider.h"
+#include "game/core/ad_requests.h"
+#include "game/core/named_calls.h"
+#include "game/core/ui_helpers.h"
+#include "game/interaction/player_second_sensor.h"
+#include "game/progression/game_manager.h"
+
+namespace game {
+
+void DangerFighterReviveManager::Describe(sv::TypeBuilder<DangerFighterReviveManager>& t) {
+  SV_FIELDS(t, dfRevivePanel, dangerFighterController, dfReviveCost, unlockParticle, gameManager,
+            playerSecondSensor, powerPlace);
+  SV_OPS(t, DangerFighterRevived, DFreviveWithRewardIsClicked);
+}
+
+void DangerFighterReviveManager::Awake() {
+  if (!gameManager) gameManager = scene().FindObjectOfType<GameManager>();
+}
+
+bool DangerFighterReviveManager::DefenderIsDead() const {
+  return NamedFlag(dangerFighterController.get(), calls::isDead);
+}
+
+void DangerFighterReviveManager::OnTriggerEnter(sv::Collider& other) {
+  if (other.CompareTag("PlayerAttacker") && DefenderIsDead()) Show(dfRevivePanel, true);
+}
+
+void DangerFighterReviveManager::OnTriggerExit(sv::Collider& other) {
+  if (other.CompareTag("PlayerAttacker") && DefenderIsDead()) Show(dfRevivePanel, false);
+}
+
+void DangerFighterReviveManager::BringBack() {
+  Show(unlockParticle, true);
+  Show(dfRevivePanel, false);
+  CallNamed(dangerFighterController.get(), calls::DangerFighterBackAlive);
+  gameObject().SetActive(false);
+}
+
+void DangerFighterReviveManager::DangerFighterRevived() {
+  GameManager* gm = gameManager.get();
+  if (!gm) return;
+  if (gm->powerAmount < dfReviveCost) {
+    gm->StartNoPowerPanel();
+    return;
+  }
+  BringBack();
+  gm->PlayerGivesPower(dfReviveCost, false);
+}
+
+void DangerFighterReviveManager::DFreviveWithRewardIsClicked() {
+  sv::Ref<DangerFighterReviveManager> self(this);
+  AskForRewardedVideo(*this, [self] {
+    DangerFighterReviveManager* station = self.get();
+    if (!station) return;
+    station->BringBack();
+    // Takes nothing from a wallet below the price (the wallet refuses it).
+    if (GameManager* gm = station->gameManager.get())
+      gm->PlayerGivesPower(kRewardedReviveCost, false);
+  });
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+// The station beside the defenders' post that brings a fallen defender back,
+// for power or for a rewarded video. The defender switches it on when it dies.
+#include "engine/core/component.h"
+
+namespace sv {
+class Collider;
+}
+
+namespace game {
+
+class GameManager;
+class PlayerSecondSensor;
+
+class DangerFighterReviveManager : public sv::Component {
+  SV_COMPONENT(DangerFighterReviveManager)
+
+  sv::Ref<sv::Object> dfRevivePanel;
+  // The defender, reached by name until it is built.
+  sv::Ref<sv::Component> dangerFighterController;
+  int dfReviveCost = 200;
+  sv::Ref<sv::Object> unlockParticle;
+  sv::Ref<GameManager> gameManager;
+  sv::Ref<PlayerSecondSensor> playerSecondSensor;
+  sv::Ref<sv::Object> powerPlace;
+
+  void Awake() override;
+  void OnTriggerEnter(sv::Collider& other) override;
+  void OnTriggerExit(sv::Collider& other) override;
+  void DangerFighterRevived();
+  void DFreviveWithRewardIsClicked();
+
+  // What a rewarded revival takes from a wallet that holds at least as much.
+  static constexpr int kRewardedReviveCost = 100;
+
+ private:
+  bool DefenderIsDead() const;
+  void BringBack();
+};
+
+}  // namespace game

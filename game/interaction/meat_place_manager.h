@@ -1,0 +1,16 @@
+#pragma once
+// The grow-meat place before it is built: a preview that the progression
+// manager turns into the real place when the first cub is there.
+#include "engine/core/component.h"
+
+namespace game {
+
+class MeatPlaceManager : public sv::Component {
+  SV_COMPONENT(MeatPlaceManager)
+
+  sv::Ref<sv::Object> unlockParticle, realModel, transModel, growMeatManager;
+
+  void MeetPlaceGetsUnlocked();
+};
+
+}  // namespace game
