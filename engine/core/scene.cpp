@@ -94,6 +94,7 @@ std::vector<Object*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
 
 void Scene::ComponentAttached(Component& c) {
   c.seq_ = ++g_seq;
+  ++componentRevision_;
   if (!live_) return;
   const TypeInfo& t = c.Type();
   if (t.hasUpdate || t.hasFixedUpdate || t.hasLateUpdate) added_.push_back(&c);
@@ -295,6 +296,7 @@ void Scene::DestroyComponentNow(Component& c, bool callbacks) {
   c.dead_ = true;
   c.delivered_ = false;
   listsDirty_ = true;
+  ++componentRevision_;
 }
 
 void Scene::DestroyNow(Object& o, bool callbacks) {

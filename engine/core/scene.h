@@ -116,6 +116,8 @@ class Scene {
   void CancelInvoke(const Component& c, std::string_view op);
 
   size_t objectCount() const { return pool_.size(); }
+  // Bumped whenever a component is added or removed anywhere in the scene.
+  uint64_t componentRevision() const { return componentRevision_; }
 
  private:
   friend class Object;
@@ -171,6 +173,7 @@ class Scene {
   int pendingLoad_ = -1;
   int sceneIndex_ = -1;
   bool listsDirty_ = false;
+  uint64_t componentRevision_ = 0;
 };
 
 template <class T>

@@ -96,6 +96,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::PhysicsStep(Scene& scene) {
   PhysicsWorldImpl& w = *impl_;
   float dt = scene.time.fixedDeltaTime;
+  w.CheckListeners();
   w.FlushStructure();
   w.CheckColliders();
   w.CheckBodies(dt);

@@ -24,6 +24,7 @@ void PhysicsWorldImpl::DestroyOwnObject(ColEntry& e) {
   btVector3 lo, hi;
   e.obj->getCollisionShape()->getAabb(e.obj->getWorldTransform(), lo, hi);
   WorldOf(e).removeCollisionObject(e.obj.get());
+  RemoveGroundLeaf(e);
   if (e.loose) --looseCount;
   e.obj.reset();
   // Whatever rested on a static shape must notice it is gone.
@@ -44,6 +45,7 @@ void PhysicsWorldImpl::BuildOwnObject(ColEntry& e) {
   e.rec.rb = e.role == Role::Trigger ? e.attached : -1;
   e.rec.layerBits = e.layer >= 0 && e.layer < kLayerCount ? 1u << e.layer : 0u;
   e.rec.collideMask = CollideMaskOf(e.layer);
+  e.rec.listens = e.calls != 0;
   obj->setUserPointer(&e.rec);
   if (e.role == Role::Trigger) {
     obj->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
@@ -60,6 +62,7 @@ void PhysicsWorldImpl::BuildOwnObject(ColEntry& e) {
   if (e.loose) ++looseCount;
   WorldOf(e).addCollisionObject(obj.get(), 1, -1);
   e.obj = std::move(obj);
+  AddGroundLeaf(e);
   if (e.role == Role::Static) {
     btVector3 lo, hi;
     e.obj->getCollisionShape()->getAabb(e.obj->getWorldTransform(), lo, hi);
@@ -134,6 +137,7 @@ void PhysicsWorldImpl::RebuildBody(uint32_t slot) {
   };
   std::vector<Part> parts;
   uint32_t layerBits = 0, mask = 0;
+  bool listens = false;
   for (uint32_t cs : b.children) {
     ColEntry& e = *cols[cs];
     e.shape = MakeShape(*e.c);
@@ -152,6 +156,7 @@ void PhysicsWorldImpl::RebuildBody(uint32_t slot) {
     b.childShapes.push_back(e.shape);
     layerBits |= e.layer >= 0 && e.layer < kLayerCount ? 1u << e.layer : 0u;
     mask |= CollideMaskOf(e.layer);
+    listens |= e.calls != 0;
   }
   // Drop children that produced no shape, keeping indices aligned.
   {
@@ -222,6 +227,7 @@ void PhysicsWorldImpl::RebuildBody(uint32_t slot) {
   }
   b.rec.layerBits = layerBits;
   b.rec.collideMask = mask;
+  b.rec.listens = listens;
   b.body->setUserPointer(&b.rec);
   ApplyBodyProps(b);
   btTransform t = Pose(objPos, objRot) * b.com;
@@ -286,6 +292,7 @@ void PhysicsWorldImpl::FlushStructure() {
       e.role = Role::Static;
       e.body = -1;
     }
+    e.calls = CallsOf(e);
     if (e.role != Role::Child) BuildOwnObject(e);
     e.dirty = false;
   }
@@ -303,6 +310,44 @@ void PhysicsWorldImpl::FlushStructure() {
     }
   }
   structureDirty = false;
+  RefreshGroundLists();
+}
+
+void PhysicsWorldImpl::AddGroundLeaf(ColEntry& e) {
+  if (e.role != Role::Static || !e.obj || e.loose || e.layer < 0 || e.layer >= kLayerCount ||
+      e.c->shapeKind() == ColliderShape::Terrain) {
+    return;
+  }
+  btVector3 lo, hi;
+  e.obj->getCollisionShape()->getAabb(e.obj->getWorldTransform(), lo, hi);
+  e.groundLeaf = groundTrees[static_cast<size_t>(e.layer)].insert(btDbvtVolume::FromMM(lo, hi), &e);
+}
+
+void PhysicsWorldImpl::MoveGroundLeaf(ColEntry& e) {
+  if (!e.groundLeaf) return;
+  btVector3 lo, hi;
+  e.obj->getCollisionShape()->getAabb(e.obj->getWorldTransform(), lo, hi);
+  btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
+  groundTrees[static_cast<size_t>(e.layer)].update(e.groundLeaf, v);
+}
+
+void PhysicsWorldImpl::RemoveGroundLeaf(ColEntry& e) {
+  if (!e.groundLeaf) return;
+  groundTrees[static_cast<size_t>(e.layer)].remove(e.groundLeaf);
+  e.groundLeaf = nullptr;
+}
+
+void PhysicsWorldImpl::RefreshGroundLists() {
+  fieldSlots.clear();
+  for (size_t s = 0; s < cols.size(); ++s) {
+    const ColEntry& e = *cols[s];
+    if (e.c && e.obj && e.role == Role::Static && e.c->shapeKind() == ColliderShape::Terrain)
+      fieldSlots.push_back(static_cast<uint32_t>(s));
+  }
+  bodyLayers = 0;
+  for (const auto& b : bodies) {
+    if (b->rb && b->body && b->inWorld) bodyLayers |= b->rec.layerBits;
+  }
 }
 
 }  // namespace sv
