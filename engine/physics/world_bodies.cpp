@@ -9,14 +9,22 @@
 namespace sv {
 
 void PhysicsWorldImpl::WakeInAabb(const btVector3& lo, const btVector3& hi) {
-  struct Cb : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* p) override {
-      auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
-      if (auto* b = btRigidBody::upcast(o); b && !b->isStaticOrKinematicObject()) b->activate(true);
-      return true;
-    }
-  } cb;
-  broadphase.aabbTest(lo, hi, cb);
+  // Only simulated bodies can wake: test their bounds in the tree rather than
+  // walk the tree through every animal around the moved shape.
+  btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+  auto wake = [&box](btRigidBody* b) {
+    auto* proxy = static_cast<btDbvtProxy*>(b->getBroadphaseHandle());
+    if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, box)) b->activate(true);
+  };
+  if (!structureDirty) {
+    for (uint32_t s : simulated) wake(bodies[s]->body.get());
+    return;
+  }
+  // Bodies are being rebuilt: the list may be stale.
+  for (auto& b : bodies) {
+    if (b->rb && b->body && b->inWorld && !b->body->isStaticOrKinematicObject())
+      wake(b->body.get());
+  }
 }
 
 void PhysicsWorldImpl::DestroyOwnObject(ColEntry& e) {
@@ -345,8 +353,12 @@ void PhysicsWorldImpl::RefreshGroundLists() {
       fieldSlots.push_back(static_cast<uint32_t>(s));
   }
   bodyLayers = 0;
-  for (const auto& b : bodies) {
-    if (b->rb && b->body && b->inWorld) bodyLayers |= b->rec.layerBits;
+  simulated.clear();
+  for (size_t s = 0; s < bodies.size(); ++s) {
+    const BodyEntry& b = *bodies[s];
+    if (!b.rb || !b.body || !b.inWorld) continue;
+    bodyLayers |= b.rec.layerBits;
+    if (!b.body->isStaticOrKinematicObject()) simulated.push_back(static_cast<uint32_t>(s));
   }
 }
 

@@ -5,6 +5,7 @@
 // world_joints, world_contacts (pairs found in a step), world_reports (the
 // reports they make), loose_triggers (triggers without a body) and
 // world_queries. Only those files include it.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -288,6 +289,7 @@ struct PhysicsWorldImpl {
   std::array<btDbvt, kLayerCount> groundTrees;
   std::vector<uint32_t> fieldSlots;
   uint32_t bodyLayers = 0;
+  std::vector<uint32_t> simulated;  // bodies in the world that are not kinematic
   void AddGroundLeaf(ColEntry& e);
   void MoveGroundLeaf(ColEntry& e);
   void RemoveGroundLeaf(ColEntry& e);
