@@ -38,6 +38,7 @@ Object* Scene::CreateObject(std::string name, Object* parent) {
   raw->seq_ = ++g_seq;
   raw->poolIndex_ = pool_.size();
   pool_.push_back(std::move(o));
+  byTag_[raw->tag.str()].insert(raw);
   if (parent) {
     raw->transform.parent_ = &parent->transform;
     parent->transform.children_.push_back(&raw->transform);
@@ -75,19 +76,101 @@ void Scene::ForEachObject(const std::function<void(Object&)>& fn) const {
 }
 
 Object* Scene::FindWithTag(std::string_view tag) const {
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return nullptr;
   Object* found = nullptr;
-  ForEachObject([&](Object& o) {
-    if (!found && o.activeInHierarchy_ && o.tag == tag) found = &o;
-  });
+  for (Object* o : it->second) {
+    if (o->activeInHierarchy_ && (!found || ComesBefore(*o, *found))) found = o;
+  }
   return found;
 }
 
 std::vector<Object*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  ForEachObject([&](Object& o) {
-    if (o.activeInHierarchy_ && o.tag == tag) out.push_back(&o);
-  });
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return out;
+  for (Object* o : it->second) {
+    if (o->activeInHierarchy_) out.push_back(o);
+  }
+  std::sort(out.begin(), out.end(),
+            [this](const Object* a, const Object* b) { return ComesBefore(*a, *b); });
   return out;
+}
+
+// --- the index --------------------------------------------------------------
+
+void Scene::Retagged(Object& o, const std::string& from, const std::string& to) {
+  auto it = byTag_.find(from);
+  if (it != byTag_.end()) {
+    it->second.erase(&o);
+    if (it->second.empty()) byTag_.erase(it);
+  }
+  byTag_[to].insert(&o);
+}
+
+void Scene::AddToIndex(Object& o) {
+  byTag_[o.tag.str()].insert(&o);
+  for (auto& c : o.components_) {
+    if (!c->dead_) byType_[std::type_index(typeid(*c))].insert(c.get());
+  }
+}
+
+void Scene::RemoveFromIndex(Object& o) {
+  if (auto it = byTag_.find(o.tag.str()); it != byTag_.end()) {
+    it->second.erase(&o);
+    if (it->second.empty()) byTag_.erase(it);
+  }
+  for (auto& c : o.components_) {
+    if (auto it = byType_.find(std::type_index(typeid(*c))); it != byType_.end()) {
+      it->second.erase(c.get());
+      if (it->second.empty()) byType_.erase(it);
+    }
+  }
+}
+
+bool Scene::ComesBefore(const Object& a, const Object& b) const {
+  auto depth = [](const Object* o) {
+    int d = 0;
+    for (const Transform* t = o->transform.parent(); t; t = t->parent()) ++d;
+    return d;
+  };
+  const Object* x = &a;
+  const Object* y = &b;
+  int dx = depth(x), dy = depth(y);
+  for (; dx > dy; --dx) x = &x->transform.parent()->gameObject();
+  if (x == y) return false;  // b holds a
+  for (; dy > dx; --dy) y = &y->transform.parent()->gameObject();
+  if (x == y) return true;  // a holds b
+  while (x->transform.parent() != y->transform.parent()) {
+    x = &x->transform.parent()->gameObject();
+    y = &y->transform.parent()->gameObject();
+  }
+  if (const Transform* p = x->transform.parent()) {
+    for (const Transform* c : p->children()) {
+      if (c == &x->transform) return true;
+      if (c == &y->transform) return false;
+    }
+    return false;
+  }
+  for (const Object* r : roots_) {
+    if (r == x) return true;
+    if (r == y) return false;
+  }
+  return false;
+}
+
+bool Scene::ComesBefore(const Component& a, const Component& b) const {
+  if (a.object_ != b.object_) return ComesBefore(*a.object_, *b.object_);
+  for (const auto& c : a.object_->components_) {
+    if (c.get() == &a) return &a != &b;
+    if (c.get() == &b) return false;
+  }
+  return false;
+}
+
+void Scene::SortBySceneOrder(std::vector<Component*>& list) const {
+  std::sort(list.begin(), list.end(),
+            [this](const Component* a, const Component* b) { return ComesBefore(*a, *b); });
 }
 
 // --- activation -------------------------------------------------------------
@@ -95,6 +178,7 @@ std::vector<Object*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
 void Scene::ComponentAttached(Component& c) {
   c.seq_ = ++g_seq;
   ++componentRevision_;
+  byType_[std::type_index(typeid(c))].insert(&c);
   if (!live_) return;
   const TypeInfo& t = c.Type();
   if (t.hasUpdate || t.hasFixedUpdate || t.hasLateUpdate) added_.push_back(&c);
@@ -180,6 +264,8 @@ void Scene::AdoptRoots(Scene& from) {
   ++suspendWake_;
   for (auto& up : from.pool_) {
     Object* o = up.get();
+    from.RemoveFromIndex(*o);
+    AddToIndex(*o);
     o->scene_ = this;
     o->poolIndex_ = pool_.size();
     pool_.push_back(std::move(up));
@@ -297,6 +383,10 @@ void Scene::DestroyComponentNow(Component& c, bool callbacks) {
   c.delivered_ = false;
   listsDirty_ = true;
   ++componentRevision_;
+  if (auto it = byType_.find(std::type_index(typeid(c))); it != byType_.end()) {
+    it->second.erase(&c);
+    if (it->second.empty()) byType_.erase(it);
+  }
 }
 
 void Scene::DestroyNow(Object& o, bool callbacks) {
@@ -326,6 +416,7 @@ void Scene::Free(Object& o) {
   for (Object* x : all) {
     x->transform.children_.clear();
     x->transform.parent_ = nullptr;
+    RemoveFromIndex(*x);
     size_t idx = x->poolIndex_;
     if (idx < pool_.size() && pool_[idx].get() == x) {
       std::swap(pool_[idx], pool_.back());

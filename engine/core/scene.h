@@ -8,6 +8,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -122,6 +123,12 @@ class Scene {
  private:
   friend class Object;
   friend class Component;
+  friend class Tag;
+
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
 
   struct Timed {
     Ref<Component> target;
@@ -137,6 +144,15 @@ class Scene {
   };
 
   void ComponentAttached(Component& c);
+  // The index of tags and component classes.
+  void Retagged(Object& o, const std::string& from, const std::string& to);
+  void AddToIndex(Object& o);
+  void RemoveFromIndex(Object& o);
+  // `a` comes first in scene order (parents before children, roots and
+  // siblings in their order); components of one object in their order.
+  bool ComesBefore(const Object& a, const Object& b) const;
+  bool ComesBefore(const Component& a, const Component& b) const;
+  void SortBySceneOrder(std::vector<Component*>& list) const;
   // Wakes (Awake, OnEnable, queue Start) every component in the batch, by
   // execution order then creation order.
   void WakeBatch(std::vector<Component*>& batch);
@@ -174,30 +190,38 @@ class Scene {
   int sceneIndex_ = -1;
   bool listsDirty_ = false;
   uint64_t componentRevision_ = 0;
+  // Every object by tag and every living component by class, so that lookups
+  // never walk the scene.
+  std::unordered_map<std::string, std::unordered_set<Object*>, TextHash, std::equal_to<>> byTag_;
+  std::unordered_map<std::type_index, std::unordered_set<Component*>> byType_;
 };
 
 template <class T>
 T* Scene::FindObjectOfType() const {
-  T* found = nullptr;
-  std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty() && !found) {
-    Object* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInHierarchy()) continue;
-    found = o->GetComponent<T>();
-    const auto& ch = o->transform.children();
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  Component* found = nullptr;
+  for (const auto& [cls, list] : byType_) {
+    // One class per list: its first member tells whether the class is a T.
+    if (list.empty() || !dynamic_cast<T*>(*list.begin())) continue;
+    for (Component* c : list) {
+      if (c->object_->activeInHierarchy() && (!found || ComesBefore(*c, *found))) found = c;
+    }
   }
-  return found;
+  return found ? dynamic_cast<T*>(found) : nullptr;
 }
 
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType() const {
-  std::vector<T*> out;
-  for (Object* r : roots_) {
-    auto v = r->GetComponentsInChildren<T>(false);
-    out.insert(out.end(), v.begin(), v.end());
+  std::vector<Component*> found;
+  for (const auto& [cls, list] : byType_) {
+    if (list.empty() || !dynamic_cast<T*>(*list.begin())) continue;
+    for (Component* c : list) {
+      if (c->object_->activeInHierarchy() || !live_) found.push_back(c);
+    }
   }
+  SortBySceneOrder(found);
+  std::vector<T*> out;
+  out.reserve(found.size());
+  for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
   return out;
 }
 
