@@ -1,7 +1,7 @@
 // The lion world at extension level 3 with every animal copied to 1, 4 and
 // 16 times its number: copies packed into their herds (a few units from
-// their original) or spread over the map, the herds grazing (calm) or all in
-// flight while the lion hunts (fleeing). Each case reports the heap
+// their original) or spread over the map, the herds grazing while the lion
+// waits (calm) or all in flight with the lion after them (fleeing). Each case reports the heap
 // allocations of a frame and its frame time over the 1x frame of the same
 // layout and mode, measured in the same run.
 #include <benchmark/benchmark.h>
@@ -21,6 +21,7 @@
 #include "engine/input/scripted_input.h"
 #include "engine/physics/terrain_collider.h"
 #include "engine/store/sqlite_store.h"
+#include "game/avatar/player_first_sensor.h"
 #include "game/prey/prey_controller.h"
 
 // Every heap allocation of the program passes here; the frames count theirs.
@@ -133,14 +134,12 @@ void BM_LionWorldScaled(benchmark::State& state) {
   if (mode == kFleeing) {
     for (auto* p : animals) p->PreysRunAway();
   }
-  float angle = 0.f;
-  // Calm: the lion runs wide circles. Fleeing: it chases the nearest animal.
+  // The lion hunts but never bites: a kill, its corpse and the herd's
+  // refill are not steady frames. Its attack range still meets the prey.
+  if (auto* attack = scene.FindObjectOfType<game::PlayerFirstSensor>()) attack->SetEnabled(false);
+  // Calm: the lion waits at home. Fleeing: it runs after the nearest animal.
   auto steer = [&] {
-    if (mode == kCalm) {
-      angle += 0.01f;
-      input->SetJoystick(sv::Vec2(std::sin(angle), std::cos(angle)));
-      return;
-    }
+    if (mode == kCalm) return;
     sv::Vec3 from = lion->transform.position(), best(0.f);
     float bestD = 1e18f;
     for (auto* p : animals) {

@@ -189,24 +189,26 @@ void Scene::ComponentAttached(Component& c) {
 }
 
 void Scene::CollectWakeable(Object& root, std::vector<Component*>& out) {
-  std::vector<Object*> stack{&root};
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
+  Scratch<Object*>::Lease stack(objectLists_);
+  stack->push_back(&root);
+  while (!stack->empty()) {
+    Object* o = stack->back();
+    stack->pop_back();
     if (!o->activeSelf_) continue;
     o->activeInHierarchy_ = true;
     for (auto& c : o->components_) {
       if (!c->dead_) out.push_back(c.get());
     }
     const auto& ch = o->transform.children();
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack->push_back(&(*it)->gameObject());
   }
 }
 
 void Scene::WakeBatch(std::vector<Component*>& batch) {
-  std::stable_sort(batch.begin(), batch.end(), ByOrder);
-  std::vector<Ref<Component>> refs(batch.begin(), batch.end());
-  for (auto& r : refs) {
+  std::sort(batch.begin(), batch.end(), ByOrder);  // a total order: no buffer needed
+  Scratch<Ref<Component>>::Lease refs(refLists_);
+  refs->assign(batch.begin(), batch.end());
+  for (auto& r : *refs) {
     Component* c = r.get();
     if (!c || c->dead_ || !c->object_->activeInHierarchy_) continue;
     if (!c->awoken_) {
@@ -234,23 +236,23 @@ void Scene::Deliver(Component& c, bool enable) {
 }
 
 void Scene::ActivateTree(Object& root) {
-  std::vector<Component*> batch;
-  CollectWakeable(root, batch);
-  WakeBatch(batch);
+  Scratch<Component*>::Lease batch(componentLists_);
+  CollectWakeable(root, *batch);
+  WakeBatch(*batch);
 }
 
 void Scene::DeactivateTree(Object& root) {
-  std::vector<Object*> order;
-  std::vector<Object*> stack{&root};
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
+  Scratch<Object*>::Lease order(objectLists_), stack(objectLists_);
+  stack->push_back(&root);
+  while (!stack->empty()) {
+    Object* o = stack->back();
+    stack->pop_back();
     if (!o->activeInHierarchy_) continue;
     o->activeInHierarchy_ = false;
-    order.push_back(o);
-    for (Transform* c : o->transform.children()) stack.push_back(&c->gameObject());
+    order->push_back(o);
+    for (Transform* c : o->transform.children()) stack->push_back(&c->gameObject());
   }
-  for (Object* o : order) {
+  for (Object* o : *order) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
       c.StopAllSequences();
@@ -527,19 +529,18 @@ void Scene::MergeNewComponents() {
 
 void Scene::RunStarts() {
   if (startQueue_.empty()) return;
-  auto queue = std::move(startQueue_);
-  startQueue_.clear();
-  std::vector<Component*> live;
-  live.reserve(queue.size());
-  for (auto& r : queue) {
+  Scratch<Ref<Component>>::Lease queue(refLists_), refs(refLists_);
+  queue->swap(startQueue_);
+  Scratch<Component*>::Lease live(componentLists_);
+  for (auto& r : *queue) {
     if (Component* c = r.get()) {
       c->startQueued_ = false;
-      if (!c->dead_) live.push_back(c);
+      if (!c->dead_) live->push_back(c);
     }
   }
-  std::stable_sort(live.begin(), live.end(), ByOrder);
-  std::vector<Ref<Component>> refs(live.begin(), live.end());
-  for (auto& r : refs) {
+  std::sort(live->begin(), live->end(), ByOrder);
+  refs->assign(live->begin(), live->end());
+  for (auto& r : *refs) {
     Component* c = r.get();
     if (!c || c->dead_ || c->started_ || !c->delivered_) continue;
     c->started_ = true;
@@ -595,7 +596,7 @@ void Scene::Tick(float unscaledDelta, bool render) {
         removed = true;
         continue;
       }
-      std::string op = timed_[k].op;
+      const std::string& op = *timed_[k].op;
       if (timed_[k].repeat > 0.f) {
         timed_[k].due += timed_[k].repeat;
       } else {
@@ -649,19 +650,22 @@ void Scene::LoadSceneNow(int buildIndex) {
 // --- timed calls --------------------------------------------------------------
 
 void Scene::Invoke(Component& c, const std::string& op, float delay, float repeat) {
-  timed_.push_back({Ref<Component>(&c), op, time.time + std::max(0.f, delay), repeat});
+  static std::unordered_set<std::string, TextHash, std::equal_to<>> names;
+  auto name = names.find(op);
+  if (name == names.end()) name = names.insert(op).first;
+  timed_.push_back({Ref<Component>(&c), &*name, time.time + std::max(0.f, delay), repeat});
 }
 
 bool Scene::IsInvoking(const Component& c, std::string_view op) const {
   for (const auto& t : timed_) {
-    if (!t.cancelled && t.target.get() == &c && (op.empty() || t.op == op)) return true;
+    if (!t.cancelled && t.target.get() == &c && (op.empty() || *t.op == op)) return true;
   }
   return false;
 }
 
 void Scene::CancelInvoke(const Component& c, std::string_view op) {
   for (auto& t : timed_) {
-    if (t.target.get() == &c && (op.empty() || t.op == op)) t.cancelled = true;
+    if (t.target.get() == &c && (op.empty() || *t.op == op)) t.cancelled = true;
   }
 }
 

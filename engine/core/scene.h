@@ -125,6 +125,40 @@ class Scene {
   friend class Component;
   friend class Tag;
 
+  // Lists lent out for one pass of waking, switching off or starting, and
+  // kept afterwards with their room: a steady frame allocates nothing. A
+  // pass that starts inside another gets a list of its own.
+  template <class T>
+  class Scratch {
+   public:
+    class Lease {
+     public:
+      Lease(Scratch& pool) : pool_(pool), list_(pool.Take()) {}
+      ~Lease() { pool_.Give(std::move(list_)); }
+      Lease(const Lease&) = delete;
+      Lease& operator=(const Lease&) = delete;
+      std::vector<T>& operator*() { return *list_; }
+      std::vector<T>* operator->() { return list_.get(); }
+
+     private:
+      Scratch& pool_;
+      std::unique_ptr<std::vector<T>> list_;
+    };
+
+   private:
+    std::unique_ptr<std::vector<T>> Take() {
+      if (free_.empty()) return std::make_unique<std::vector<T>>();
+      auto list = std::move(free_.back());
+      free_.pop_back();
+      return list;
+    }
+    void Give(std::unique_ptr<std::vector<T>> list) {
+      list->clear();
+      free_.push_back(std::move(list));
+    }
+    std::vector<std::unique_ptr<std::vector<T>>> free_;
+  };
+
   struct TextHash {
     using is_transparent = void;
     size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -132,7 +166,7 @@ class Scene {
 
   struct Timed {
     Ref<Component> target;
-    std::string op;
+    const std::string* op;  // interned: a timed call allocates nothing once its name is known
     float due;
     float repeat;
     bool cancelled = false;
@@ -190,6 +224,9 @@ class Scene {
   int sceneIndex_ = -1;
   bool listsDirty_ = false;
   uint64_t componentRevision_ = 0;
+  Scratch<Object*> objectLists_;
+  Scratch<Component*> componentLists_;
+  Scratch<Ref<Component>> refLists_;
   // Every object by tag and every living component by class, so that lookups
   // never walk the scene.
   std::unordered_map<std::string, std::unordered_set<Object*>, TextHash, std::equal_to<>> byTag_;
