@@ -18,6 +18,7 @@
 #include "engine/physics/field_contact.h"
 #include "engine/physics/overlap.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/split_broadphase.h"
 
 namespace sv {
 
@@ -257,7 +258,12 @@ struct PhysicsWorldImpl {
 
   btDefaultCollisionConfiguration config;
   PairDispatcher dispatcher{&config, this};
-  btDbvtBroadphase broadphase;
+  // What can start a pair: a simulated body, or a side that takes trigger reports.
+  static bool StartsPairs(const btCollisionObject& o) {
+    const auto* r = static_cast<const ObjRec*>(o.getUserPointer());
+    return !r || r->listens || r->dynamic;
+  }
+  physics::SplitBroadphase broadphase{&StartsPairs};
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   // Triggers with no body and a simple shape (alarm and zone volumes) live in
