@@ -61,11 +61,11 @@ class Component : public Handled {
   bool IsRunning(SequenceId id) const;
 
   // Timed calls of this component's own operations, by name.
-  void Invoke(const std::string& op, float delay);
-  void InvokeRepeating(const std::string& op, float delay, float rate);
-  bool IsInvoking(const std::string& op) const;
+  void Invoke(std::string_view op, float delay);
+  void InvokeRepeating(std::string_view op, float delay, float rate);
+  bool IsInvoking(std::string_view op) const;
   bool IsInvoking() const;
-  void CancelInvoke(const std::string& op);
+  void CancelInvoke(std::string_view op);
   void CancelInvoke();
 
   // Calls a registered operation; false when there is none of that name or

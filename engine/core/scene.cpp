@@ -649,10 +649,10 @@ void Scene::LoadSceneNow(int buildIndex) {
 
 // --- timed calls --------------------------------------------------------------
 
-void Scene::Invoke(Component& c, const std::string& op, float delay, float repeat) {
+void Scene::Invoke(Component& c, std::string_view op, float delay, float repeat) {
   static std::unordered_set<std::string, TextHash, std::equal_to<>> names;
   auto name = names.find(op);
-  if (name == names.end()) name = names.insert(op).first;
+  if (name == names.end()) name = names.emplace(op).first;
   timed_.push_back({Ref<Component>(&c), &*name, time.time + std::max(0.f, delay), repeat});
 }
 

@@ -112,7 +112,7 @@ class Scene {
   }
 
   // --- timed calls ---
-  void Invoke(Component& c, const std::string& op, float delay, float repeat);
+  void Invoke(Component& c, std::string_view op, float delay, float repeat);
   bool IsInvoking(const Component& c, std::string_view op) const;
   void CancelInvoke(const Component& c, std::string_view op);
 
