@@ -17,6 +17,7 @@
 #include <random>
 
 #include "app/game_app.h"
+#include "chase.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/terrain_collider.h"
@@ -139,20 +140,7 @@ void BM_LionWorldScaled(benchmark::State& state) {
   if (auto* attack = scene.FindObjectOfType<game::PlayerFirstSensor>()) attack->SetEnabled(false);
   // Calm: the lion waits at home. Fleeing: it runs after the nearest animal.
   auto steer = [&] {
-    if (mode == kCalm) return;
-    sv::Vec3 from = lion->transform.position(), best(0.f);
-    float bestD = 1e18f;
-    for (auto* p : animals) {
-      if (p->preyIsDead || !p->gameObject().activeInHierarchy()) continue;
-      sv::Vec3 d = p->transform().position() - from;
-      float dd = d.x * d.x + d.z * d.z;
-      if (dd < bestD) {
-        bestD = dd;
-        best = d;
-      }
-    }
-    float len = std::sqrt(best.x * best.x + best.z * best.z);
-    input->SetJoystick(len > 1e-3f ? sv::Vec2(best.x / len, best.z / len) : sv::Vec2(0.f));
+    if (mode == kFleeing) input->SetJoystick(bench::TowardNearest(*lion, animals));
   };
   for (int i = 0; i < 240; ++i) {
     steer();

@@ -72,42 +72,48 @@ bool Fill(const PhysicsWorldImpl& w, const RayCb& cb, const Vec3& origin, const 
   return true;
 }
 
+// A ray about to be cast: its span and the callback that keeps its nearest hit.
+struct Cast {
+  Vec3 dir{0.f};
+  float len = 0.f;
+  btVector3 from, to;
+  RayCb cb;
+  bool Begin(PhysicsWorldImpl& w, const Vec3& origin, const Vec3& direction, float maxDistance,
+             int layerMask) {
+    w.FlushStructure();
+    if (!RaySpan(direction, maxDistance, dir, len)) return false;
+    from = ToBt(origin);
+    to = ToBt(origin + dir * len);
+    cb.w = &w;
+    cb.mask = static_cast<uint32_t>(layerMask);
+    cb.origin = origin;
+    cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    return true;
+  }
+};
+
 }  // namespace
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                            int layerMask, RaycastHit& hit, QueryTriggerInteraction triggers) {
   hit = RaycastHit();
   PhysicsWorldImpl& w = *impl_;
-  w.FlushStructure();
-  Vec3 dir;
-  float len;
-  if (!RaySpan(direction, maxDistance, dir, len)) return false;
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
-  RayCb cb;
-  cb.w = &w;
-  cb.mask = static_cast<uint32_t>(layerMask);
-  cb.triggers = triggers == QueryTriggerInteraction::Collide;
-  cb.origin = origin;
-  cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  w.world->rayTest(from, to, cb);
-  if (cb.triggers && w.looseCount) w.looseWorld->rayTest(from, to, cb);
-  return Fill(w, cb, origin, dir, len, hit);
+  Cast c;
+  if (!c.Begin(w, origin, direction, maxDistance, layerMask)) return false;
+  c.cb.triggers = triggers == QueryTriggerInteraction::Collide;
+  w.world->rayTest(c.from, c.to, c.cb);
+  if (c.cb.triggers && w.looseCount) w.looseWorld->rayTest(c.from, c.to, c.cb);
+  return Fill(w, c.cb, origin, c.dir, c.len, hit);
 }
 
 bool PhysicsWorld::RaycastGround(const Vec3& origin, const Vec3& direction, float maxDistance,
                                  int layerMask, RaycastHit& hit) {
   hit = RaycastHit();
   PhysicsWorldImpl& w = *impl_;
-  w.FlushStructure();
-  Vec3 dir;
-  float len;
-  if (!RaySpan(direction, maxDistance, dir, len)) return false;
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
-  RayCb cb;
-  cb.w = &w;
-  cb.mask = static_cast<uint32_t>(layerMask);
-  cb.origin = origin;
-  cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  Cast c;
+  if (!c.Begin(w, origin, direction, maxDistance, layerMask)) return false;
+  RayCb& cb = c.cb;
+  const btVector3 &from = c.from, &to = c.to;
   // Height fields: the cells under the ray, without the walk through the
   // broadphase (and the animals in it) on the way.
   btTransform rayFrom(btQuaternion::getIdentity(), from), rayTo(btQuaternion::getIdentity(), to);
@@ -141,7 +147,7 @@ bool PhysicsWorld::RaycastGround(const Vec3& origin, const Vec3& direction, floa
     cb.bodiesOnly = true;
     w.world->rayTest(from, to, cb);
   }
-  return Fill(w, cb, origin, dir, len, hit);
+  return Fill(w, cb, origin, c.dir, c.len, hit);
 }
 
 bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
