@@ -17,13 +17,12 @@
 #include <random>
 
 #include "app/game_app.h"
-#include "chase.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/terrain_collider.h"
-#include "engine/store/sqlite_store.h"
 #include "game/avatar/player_first_sensor.h"
 #include "game/prey/prey_controller.h"
+#include "lion_world.h"
 
 // Every heap allocation of the program passes here; the frames count theirs.
 namespace {
@@ -58,8 +57,6 @@ void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr float kFrame = 1.f / 60.f;
 enum Layout { kPacked, kSpread };
 enum Mode { kCalm, kFleeing };
@@ -70,32 +67,13 @@ std::map<int, double>& BaseTimes() {
   return times;
 }
 
-std::unique_ptr<app::GameApp> MakeLevel3World(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("savanna-bench-scale-" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  {
-    sv::SqliteStore store(dir);
-    store.SetInt("PowerAmount", 300);
-    store.SetInt("ExtendShrineLevel", 3);
-    store.Save();
-  }
-  app::Options o;
-  o.headless = true;
-  o.dataDir = dir.string();
-  o.scene = 1;
-  auto game = std::make_unique<app::GameApp>(o);
-  game->Init();
-  return game;
-}
-
 void BM_LionWorldScaled(benchmark::State& state) {
   const int times = static_cast<int>(state.range(0));
   const auto layout = static_cast<Layout>(state.range(1));
   const auto mode = static_cast<Mode>(state.range(2));
   sv::SetLogQuiet(true);
-  auto game =
-      MakeLevel3World(std::to_string(times) + "-" + std::to_string(layout) + std::to_string(mode));
+  auto game = bench::StartLionWorld(
+      "scale-" + std::to_string(times) + "-" + std::to_string(layout) + std::to_string(mode), 3);
   sv::Scene& scene = game->scene();
   auto* input = scene.Get<sv::ScriptedInput>();
   scene.Tick(kFrame, false);

@@ -7,25 +7,15 @@
 #include <filesystem>
 
 #include "app/game_app.h"
-#include "chase.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "game/prey/prey_controller.h"
+#include "lion_world.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 std::unique_ptr<app::GameApp> MakeGame(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("savanna-bench-" + name);
-  fs::remove_all(dir);
-  app::Options o;
-  o.headless = true;
-  o.dataDir = dir.string();
-  o.scene = 1;
-  auto game = std::make_unique<app::GameApp>(o);
-  game->Init();
-  return game;
+  return bench::StartLionWorld(name);
 }
 
 void BM_LionWorldFrameRunning(benchmark::State& state) {
