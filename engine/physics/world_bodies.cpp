@@ -319,6 +319,7 @@ void PhysicsWorldImpl::FlushStructure() {
   }
   structureDirty = false;
   RefreshGroundLists();
+  RefreshLooseLists();
 }
 
 void PhysicsWorldImpl::AddGroundLeaf(ColEntry& e) {

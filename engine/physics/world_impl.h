@@ -274,8 +274,11 @@ struct PhysicsWorldImpl {
   btDbvtBroadphase looseBroadphase;
   std::unique_ptr<btCollisionWorld> looseWorld;
   size_t looseCount = 0;
-  uint32_t looseLayers = 0;  // layers of the loose triggers, refreshed each step
-  std::vector<const btCollisionObject*> movers;  // what may meet them this step
+  // Kept from one change of the structure to the next.
+  uint32_t looseLayers = 0;                      // layers of the loose triggers
+  std::vector<uint32_t> looseSlots;              // the loose triggers
+  std::vector<const btCollisionObject*> movers;  // what may meet them
+  void RefreshLooseLists();
 
   std::vector<std::unique_ptr<ColEntry>> cols;
   std::vector<uint32_t> freeCols;
