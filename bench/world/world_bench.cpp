@@ -10,21 +10,12 @@
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "game/prey/prey_controller.h"
+#include "lion_world.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 std::unique_ptr<app::GameApp> MakeGame(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("savanna-bench-" + name);
-  fs::remove_all(dir);
-  app::Options o;
-  o.headless = true;
-  o.dataDir = dir.string();
-  o.scene = 1;
-  auto game = std::make_unique<app::GameApp>(o);
-  game->Init();
-  return game;
+  return bench::StartLionWorld(name);
 }
 
 void BM_LionWorldFrameRunning(benchmark::State& state) {
@@ -68,22 +59,7 @@ void BM_LionWorldHunting40Fleeing(benchmark::State& state) {
   scene.Tick(1.f / 60.f, false);
   for (game::PreyController* p : herd) p->PreysRunAway();
   sv::Object* lion = scene.Find("/Player");
-  auto chase = [&] {
-    sv::Vec3 at = lion->transform.position();
-    sv::Vec3 best(0.f);
-    float bestD = 1e9f;
-    for (game::PreyController* p : herd) {
-      if (p->preyIsDead || !p->gameObject().activeInHierarchy()) continue;
-      sv::Vec3 d = p->transform().position() - at;
-      float dd = d.x * d.x + d.z * d.z;
-      if (dd < bestD) {
-        bestD = dd;
-        best = d;
-      }
-    }
-    float len = std::sqrt(best.x * best.x + best.z * best.z);
-    input->SetJoystick(len > 1e-3f ? sv::Vec2(best.x / len, best.z / len) : sv::Vec2(0.f));
-  };
+  auto chase = [&] { input->SetJoystick(bench::TowardNearest(*lion, herd)); };
   for (int i = 0; i < 60; ++i) {
     chase();
     scene.Tick(1.f / 60.f, false);

@@ -50,15 +50,15 @@ bool Component::IsRunning(SequenceId id) const {
   return s && s->sequences.IsRunning(id);
 }
 
-void Component::Invoke(const std::string& op, float delay) {
+void Component::Invoke(std::string_view op, float delay) {
   if (Scene* s = object_->scene()) s->Invoke(*this, op, delay, 0.f);
 }
 
-void Component::InvokeRepeating(const std::string& op, float delay, float rate) {
+void Component::InvokeRepeating(std::string_view op, float delay, float rate) {
   if (Scene* s = object_->scene()) s->Invoke(*this, op, delay, std::max(rate, 0.0001f));
 }
 
-bool Component::IsInvoking(const std::string& op) const {
+bool Component::IsInvoking(std::string_view op) const {
   Scene* s = object_->scene();
   return s && s->IsInvoking(*this, op);
 }
@@ -68,7 +68,7 @@ bool Component::IsInvoking() const {
   return s && s->IsInvoking(*this, {});
 }
 
-void Component::CancelInvoke(const std::string& op) {
+void Component::CancelInvoke(std::string_view op) {
   if (Scene* s = object_->scene()) s->CancelInvoke(*this, op);
 }
 

@@ -61,11 +61,11 @@ class Component : public Handled {
   bool IsRunning(SequenceId id) const;
 
   // Timed calls of this component's own operations, by name.
-  void Invoke(const std::string& op, float delay);
-  void InvokeRepeating(const std::string& op, float delay, float rate);
-  bool IsInvoking(const std::string& op) const;
+  void Invoke(std::string_view op, float delay);
+  void InvokeRepeating(std::string_view op, float delay, float rate);
+  bool IsInvoking(std::string_view op) const;
   bool IsInvoking() const;
-  void CancelInvoke(const std::string& op);
+  void CancelInvoke(std::string_view op);
   void CancelInvoke();
 
   // Calls a registered operation; false when there is none of that name or
@@ -135,7 +135,7 @@ namespace detail {
 // of line so that each component type costs its users two small functions.
 const TypeInfo* MakeTypeInfo(const char* name, std::unique_ptr<Component> (*create)(),
                              bool hasUpdate, bool hasFixedUpdate, bool hasLateUpdate,
-                             void (*describe)(TypeInfo&));
+                             unsigned triggerCalls, void (*describe)(TypeInfo&));
 
 template <class T>
 std::unique_ptr<Component> Create() {
@@ -155,10 +155,16 @@ const TypeInfo& TypeOf() {
   static const TypeInfo* info = [] {
     std::unique_ptr<Component> (*create)() = nullptr;
     if constexpr (!std::is_abstract_v<T>) create = &detail::Create<T>;
-    return detail::MakeTypeInfo(
-        T::kTypeName, create, !std::is_same_v<decltype(&T::Update), void (Component::*)()>,
-        !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>,
-        !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>, &detail::DescribeInto<T>);
+    using Trigger = void (Component::*)(Collider&);
+    unsigned triggers =
+        (std::is_same_v<decltype(&T::OnTriggerEnter), Trigger> ? 0u : TypeInfo::kTriggerEnter) |
+        (std::is_same_v<decltype(&T::OnTriggerStay), Trigger> ? 0u : TypeInfo::kTriggerStay) |
+        (std::is_same_v<decltype(&T::OnTriggerExit), Trigger> ? 0u : TypeInfo::kTriggerExit);
+    return detail::MakeTypeInfo(T::kTypeName, create,
+                                !std::is_same_v<decltype(&T::Update), void (Component::*)()>,
+                                !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>,
+                                !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>,
+                                triggers, &detail::DescribeInto<T>);
   }();
   return *info;
 }
@@ -192,6 +198,7 @@ const TypeInfo& RegisterTypeAs(const char* name, const typename T::Variant& vari
   info->hasUpdate = own.hasUpdate;
   info->hasFixedUpdate = own.hasFixedUpdate;
   info->hasLateUpdate = own.hasLateUpdate;
+  info->triggerCalls = own.triggerCalls;
   info->variant = variant;
   info->cls = &typeid(T);
   TypeBuilder<T> b(*info);

@@ -1,11 +1,20 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <ostream>
 
 #include "engine/core/component.h"
 #include "engine/core/scene.h"
 
 namespace sv {
+
+void Tag::Set(std::string value) {
+  if (value == value_) return;
+  if (owner_.scene_) owner_.scene_->Retagged(owner_, value_, value);
+  value_ = std::move(value);
+}
+
+std::ostream& operator<<(std::ostream& out, const Tag& t) { return out << t.value_; }
 
 Object::~Object() = default;
 

@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a transform, components.
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,13 +13,42 @@
 namespace sv {
 
 class Component;
+class Object;
 class Scene;
 struct TypeInfo;
+
+// An object's tag. It reads like a string; setting it keeps the scene's
+// index of tags current, so lookups by tag never walk the scene.
+class Tag {
+ public:
+  explicit Tag(Object& owner) : owner_(owner) {}
+  Tag(const Tag&) = delete;
+  Tag& operator=(const Tag& other) {
+    Set(other.value_);
+    return *this;
+  }
+  Tag& operator=(std::string value) {
+    Set(std::move(value));
+    return *this;
+  }
+  operator const std::string&() const { return value_; }
+  const std::string& str() const { return value_; }
+  const char* c_str() const { return value_.c_str(); }
+  bool empty() const { return value_.empty(); }
+  size_t find(std::string_view s, size_t pos = 0) const { return value_.find(s, pos); }
+  friend bool operator==(const Tag& a, std::string_view b) { return a.value_ == b; }
+  friend std::ostream& operator<<(std::ostream& out, const Tag& t);
+
+ private:
+  void Set(std::string value);
+  Object& owner_;
+  std::string value_ = "Untagged";
+};
 
 class Object : public Handled {
  public:
   std::string name;
-  std::string tag = "Untagged";
+  Tag tag{*this};
   int layer = 0;
   Transform transform{*this};
 
@@ -62,6 +92,7 @@ class Object : public Handled {
 
  private:
   friend class Scene;
+  friend class Tag;
   friend class Transform;
   Object() = default;
   void Reparent(Transform* parent, bool worldPositionStays);

@@ -235,13 +235,14 @@ void AddOp(TypeInfo& info, const char* name, ArgKind arg, const OpAccess& a) {
 
 const TypeInfo* MakeTypeInfo(const char* name, std::unique_ptr<Component> (*create)(),
                              bool hasUpdate, bool hasFixedUpdate, bool hasLateUpdate,
-                             void (*describe)(TypeInfo&)) {
+                             unsigned triggerCalls, void (*describe)(TypeInfo&)) {
   auto* t = new TypeInfo();
   t->name = name;
   if (create) t->create = create;
   t->hasUpdate = hasUpdate;
   t->hasFixedUpdate = hasFixedUpdate;
   t->hasLateUpdate = hasLateUpdate;
+  t->triggerCalls = triggerCalls;
   describe(*t);
   return t;
 }

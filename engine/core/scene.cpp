@@ -38,6 +38,7 @@ Object* Scene::CreateObject(std::string name, Object* parent) {
   raw->seq_ = ++g_seq;
   raw->poolIndex_ = pool_.size();
   pool_.push_back(std::move(o));
+  byTag_[raw->tag.str()].insert(raw);
   if (parent) {
     raw->transform.parent_ = &parent->transform;
     parent->transform.children_.push_back(&raw->transform);
@@ -75,25 +76,109 @@ void Scene::ForEachObject(const std::function<void(Object&)>& fn) const {
 }
 
 Object* Scene::FindWithTag(std::string_view tag) const {
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return nullptr;
   Object* found = nullptr;
-  ForEachObject([&](Object& o) {
-    if (!found && o.activeInHierarchy_ && o.tag == tag) found = &o;
-  });
+  for (Object* o : it->second) {
+    if (o->activeInHierarchy_ && (!found || ComesBefore(*o, *found))) found = o;
+  }
   return found;
 }
 
 std::vector<Object*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
   std::vector<Object*> out;
-  ForEachObject([&](Object& o) {
-    if (o.activeInHierarchy_ && o.tag == tag) out.push_back(&o);
-  });
+  auto it = byTag_.find(tag);
+  if (it == byTag_.end()) return out;
+  for (Object* o : it->second) {
+    if (o->activeInHierarchy_) out.push_back(o);
+  }
+  std::sort(out.begin(), out.end(),
+            [this](const Object* a, const Object* b) { return ComesBefore(*a, *b); });
   return out;
+}
+
+// --- the index --------------------------------------------------------------
+
+void Scene::Retagged(Object& o, const std::string& from, const std::string& to) {
+  auto it = byTag_.find(from);
+  if (it != byTag_.end()) {
+    it->second.erase(&o);
+    if (it->second.empty()) byTag_.erase(it);
+  }
+  byTag_[to].insert(&o);
+}
+
+void Scene::AddToIndex(Object& o) {
+  byTag_[o.tag.str()].insert(&o);
+  for (auto& c : o.components_) {
+    if (!c->dead_) byType_[std::type_index(typeid(*c))].insert(c.get());
+  }
+}
+
+void Scene::RemoveFromIndex(Object& o) {
+  if (auto it = byTag_.find(o.tag.str()); it != byTag_.end()) {
+    it->second.erase(&o);
+    if (it->second.empty()) byTag_.erase(it);
+  }
+  for (auto& c : o.components_) {
+    if (auto it = byType_.find(std::type_index(typeid(*c))); it != byType_.end()) {
+      it->second.erase(c.get());
+      if (it->second.empty()) byType_.erase(it);
+    }
+  }
+}
+
+bool Scene::ComesBefore(const Object& a, const Object& b) const {
+  auto depth = [](const Object* o) {
+    int d = 0;
+    for (const Transform* t = o->transform.parent(); t; t = t->parent()) ++d;
+    return d;
+  };
+  const Object* x = &a;
+  const Object* y = &b;
+  int dx = depth(x), dy = depth(y);
+  for (; dx > dy; --dx) x = &x->transform.parent()->gameObject();
+  if (x == y) return false;  // b holds a
+  for (; dy > dx; --dy) y = &y->transform.parent()->gameObject();
+  if (x == y) return true;  // a holds b
+  while (x->transform.parent() != y->transform.parent()) {
+    x = &x->transform.parent()->gameObject();
+    y = &y->transform.parent()->gameObject();
+  }
+  if (const Transform* p = x->transform.parent()) {
+    for (const Transform* c : p->children()) {
+      if (c == &x->transform) return true;
+      if (c == &y->transform) return false;
+    }
+    return false;
+  }
+  for (const Object* r : roots_) {
+    if (r == x) return true;
+    if (r == y) return false;
+  }
+  return false;
+}
+
+bool Scene::ComesBefore(const Component& a, const Component& b) const {
+  if (a.object_ != b.object_) return ComesBefore(*a.object_, *b.object_);
+  for (const auto& c : a.object_->components_) {
+    if (c.get() == &a) return &a != &b;
+    if (c.get() == &b) return false;
+  }
+  return false;
+}
+
+void Scene::SortBySceneOrder(std::vector<Component*>& list) const {
+  std::sort(list.begin(), list.end(),
+            [this](const Component* a, const Component* b) { return ComesBefore(*a, *b); });
 }
 
 // --- activation -------------------------------------------------------------
 
 void Scene::ComponentAttached(Component& c) {
   c.seq_ = ++g_seq;
+  ++componentRevision_;
+  byType_[std::type_index(typeid(c))].insert(&c);
   if (!live_) return;
   const TypeInfo& t = c.Type();
   if (t.hasUpdate || t.hasFixedUpdate || t.hasLateUpdate) added_.push_back(&c);
@@ -104,24 +189,26 @@ void Scene::ComponentAttached(Component& c) {
 }
 
 void Scene::CollectWakeable(Object& root, std::vector<Component*>& out) {
-  std::vector<Object*> stack{&root};
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
+  Scratch<Object*>::Lease stack(objectLists_);
+  stack->push_back(&root);
+  while (!stack->empty()) {
+    Object* o = stack->back();
+    stack->pop_back();
     if (!o->activeSelf_) continue;
     o->activeInHierarchy_ = true;
     for (auto& c : o->components_) {
       if (!c->dead_) out.push_back(c.get());
     }
     const auto& ch = o->transform.children();
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack->push_back(&(*it)->gameObject());
   }
 }
 
 void Scene::WakeBatch(std::vector<Component*>& batch) {
-  std::stable_sort(batch.begin(), batch.end(), ByOrder);
-  std::vector<Ref<Component>> refs(batch.begin(), batch.end());
-  for (auto& r : refs) {
+  std::sort(batch.begin(), batch.end(), ByOrder);  // a total order: no buffer needed
+  Scratch<Ref<Component>>::Lease refs(refLists_);
+  refs->assign(batch.begin(), batch.end());
+  for (auto& r : *refs) {
     Component* c = r.get();
     if (!c || c->dead_ || !c->object_->activeInHierarchy_) continue;
     if (!c->awoken_) {
@@ -149,23 +236,23 @@ void Scene::Deliver(Component& c, bool enable) {
 }
 
 void Scene::ActivateTree(Object& root) {
-  std::vector<Component*> batch;
-  CollectWakeable(root, batch);
-  WakeBatch(batch);
+  Scratch<Component*>::Lease batch(componentLists_);
+  CollectWakeable(root, *batch);
+  WakeBatch(*batch);
 }
 
 void Scene::DeactivateTree(Object& root) {
-  std::vector<Object*> order;
-  std::vector<Object*> stack{&root};
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
+  Scratch<Object*>::Lease order(objectLists_), stack(objectLists_);
+  stack->push_back(&root);
+  while (!stack->empty()) {
+    Object* o = stack->back();
+    stack->pop_back();
     if (!o->activeInHierarchy_) continue;
     o->activeInHierarchy_ = false;
-    order.push_back(o);
-    for (Transform* c : o->transform.children()) stack.push_back(&c->gameObject());
+    order->push_back(o);
+    for (Transform* c : o->transform.children()) stack->push_back(&c->gameObject());
   }
-  for (Object* o : order) {
+  for (Object* o : *order) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component& c = *o->components_[i];
       c.StopAllSequences();
@@ -179,6 +266,8 @@ void Scene::AdoptRoots(Scene& from) {
   ++suspendWake_;
   for (auto& up : from.pool_) {
     Object* o = up.get();
+    from.RemoveFromIndex(*o);
+    AddToIndex(*o);
     o->scene_ = this;
     o->poolIndex_ = pool_.size();
     pool_.push_back(std::move(up));
@@ -295,6 +384,11 @@ void Scene::DestroyComponentNow(Component& c, bool callbacks) {
   c.dead_ = true;
   c.delivered_ = false;
   listsDirty_ = true;
+  ++componentRevision_;
+  if (auto it = byType_.find(std::type_index(typeid(c))); it != byType_.end()) {
+    it->second.erase(&c);
+    if (it->second.empty()) byType_.erase(it);
+  }
 }
 
 void Scene::DestroyNow(Object& o, bool callbacks) {
@@ -324,6 +418,7 @@ void Scene::Free(Object& o) {
   for (Object* x : all) {
     x->transform.children_.clear();
     x->transform.parent_ = nullptr;
+    RemoveFromIndex(*x);
     size_t idx = x->poolIndex_;
     if (idx < pool_.size() && pool_[idx].get() == x) {
       std::swap(pool_[idx], pool_.back());
@@ -434,19 +529,18 @@ void Scene::MergeNewComponents() {
 
 void Scene::RunStarts() {
   if (startQueue_.empty()) return;
-  auto queue = std::move(startQueue_);
-  startQueue_.clear();
-  std::vector<Component*> live;
-  live.reserve(queue.size());
-  for (auto& r : queue) {
+  Scratch<Ref<Component>>::Lease queue(refLists_), refs(refLists_);
+  queue->swap(startQueue_);
+  Scratch<Component*>::Lease live(componentLists_);
+  for (auto& r : *queue) {
     if (Component* c = r.get()) {
       c->startQueued_ = false;
-      if (!c->dead_) live.push_back(c);
+      if (!c->dead_) live->push_back(c);
     }
   }
-  std::stable_sort(live.begin(), live.end(), ByOrder);
-  std::vector<Ref<Component>> refs(live.begin(), live.end());
-  for (auto& r : refs) {
+  std::sort(live->begin(), live->end(), ByOrder);
+  refs->assign(live->begin(), live->end());
+  for (auto& r : *refs) {
     Component* c = r.get();
     if (!c || c->dead_ || c->started_ || !c->delivered_) continue;
     c->started_ = true;
@@ -502,7 +596,7 @@ void Scene::Tick(float unscaledDelta, bool render) {
         removed = true;
         continue;
       }
-      std::string op = timed_[k].op;
+      const std::string& op = *timed_[k].op;
       if (timed_[k].repeat > 0.f) {
         timed_[k].due += timed_[k].repeat;
       } else {
@@ -555,20 +649,23 @@ void Scene::LoadSceneNow(int buildIndex) {
 
 // --- timed calls --------------------------------------------------------------
 
-void Scene::Invoke(Component& c, const std::string& op, float delay, float repeat) {
-  timed_.push_back({Ref<Component>(&c), op, time.time + std::max(0.f, delay), repeat});
+void Scene::Invoke(Component& c, std::string_view op, float delay, float repeat) {
+  static std::unordered_set<std::string, TextHash, std::equal_to<>> names;
+  auto name = names.find(op);
+  if (name == names.end()) name = names.emplace(op).first;
+  timed_.push_back({Ref<Component>(&c), &*name, time.time + std::max(0.f, delay), repeat});
 }
 
 bool Scene::IsInvoking(const Component& c, std::string_view op) const {
   for (const auto& t : timed_) {
-    if (!t.cancelled && t.target.get() == &c && (op.empty() || t.op == op)) return true;
+    if (!t.cancelled && t.target.get() == &c && (op.empty() || *t.op == op)) return true;
   }
   return false;
 }
 
 void Scene::CancelInvoke(const Component& c, std::string_view op) {
   for (auto& t : timed_) {
-    if (t.target.get() == &c && (op.empty() || t.op == op)) t.cancelled = true;
+    if (t.target.get() == &c && (op.empty() || *t.op == op)) t.cancelled = true;
   }
 }
 

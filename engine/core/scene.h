@@ -8,6 +8,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -111,19 +112,61 @@ class Scene {
   }
 
   // --- timed calls ---
-  void Invoke(Component& c, const std::string& op, float delay, float repeat);
+  void Invoke(Component& c, std::string_view op, float delay, float repeat);
   bool IsInvoking(const Component& c, std::string_view op) const;
   void CancelInvoke(const Component& c, std::string_view op);
 
   size_t objectCount() const { return pool_.size(); }
+  // Bumped whenever a component is added or removed anywhere in the scene.
+  uint64_t componentRevision() const { return componentRevision_; }
 
  private:
   friend class Object;
   friend class Component;
+  friend class Tag;
+
+  // Lists lent out for one pass of waking, switching off or starting, and
+  // kept afterwards with their room: a steady frame allocates nothing. A
+  // pass that starts inside another gets a list of its own.
+  template <class T>
+  class Scratch {
+   public:
+    class Lease {
+     public:
+      Lease(Scratch& pool) : pool_(pool), list_(pool.Take()) {}
+      ~Lease() { pool_.Give(std::move(list_)); }
+      Lease(const Lease&) = delete;
+      Lease& operator=(const Lease&) = delete;
+      std::vector<T>& operator*() { return *list_; }
+      std::vector<T>* operator->() { return list_.get(); }
+
+     private:
+      Scratch& pool_;
+      std::unique_ptr<std::vector<T>> list_;
+    };
+
+   private:
+    std::unique_ptr<std::vector<T>> Take() {
+      if (free_.empty()) return std::make_unique<std::vector<T>>();
+      auto list = std::move(free_.back());
+      free_.pop_back();
+      return list;
+    }
+    void Give(std::unique_ptr<std::vector<T>> list) {
+      list->clear();
+      free_.push_back(std::move(list));
+    }
+    std::vector<std::unique_ptr<std::vector<T>>> free_;
+  };
+
+  struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
 
   struct Timed {
     Ref<Component> target;
-    std::string op;
+    const std::string* op;  // interned: a timed call allocates nothing once its name is known
     float due;
     float repeat;
     bool cancelled = false;
@@ -135,6 +178,15 @@ class Scene {
   };
 
   void ComponentAttached(Component& c);
+  // The index of tags and component classes.
+  void Retagged(Object& o, const std::string& from, const std::string& to);
+  void AddToIndex(Object& o);
+  void RemoveFromIndex(Object& o);
+  // `a` comes first in scene order (parents before children, roots and
+  // siblings in their order); components of one object in their order.
+  bool ComesBefore(const Object& a, const Object& b) const;
+  bool ComesBefore(const Component& a, const Component& b) const;
+  void SortBySceneOrder(std::vector<Component*>& list) const;
   // Wakes (Awake, OnEnable, queue Start) every component in the batch, by
   // execution order then creation order.
   void WakeBatch(std::vector<Component*>& batch);
@@ -171,30 +223,42 @@ class Scene {
   int pendingLoad_ = -1;
   int sceneIndex_ = -1;
   bool listsDirty_ = false;
+  uint64_t componentRevision_ = 0;
+  Scratch<Object*> objectLists_;
+  Scratch<Component*> componentLists_;
+  Scratch<Ref<Component>> refLists_;
+  // Every object by tag and every living component by class, so that lookups
+  // never walk the scene.
+  std::unordered_map<std::string, std::unordered_set<Object*>, TextHash, std::equal_to<>> byTag_;
+  std::unordered_map<std::type_index, std::unordered_set<Component*>> byType_;
 };
 
 template <class T>
 T* Scene::FindObjectOfType() const {
-  T* found = nullptr;
-  std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty() && !found) {
-    Object* o = stack.back();
-    stack.pop_back();
-    if (!o->activeInHierarchy()) continue;
-    found = o->GetComponent<T>();
-    const auto& ch = o->transform.children();
-    for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(&(*it)->gameObject());
+  Component* found = nullptr;
+  for (const auto& [cls, list] : byType_) {
+    // One class per list: its first member tells whether the class is a T.
+    if (list.empty() || !dynamic_cast<T*>(*list.begin())) continue;
+    for (Component* c : list) {
+      if (c->object_->activeInHierarchy() && (!found || ComesBefore(*c, *found))) found = c;
+    }
   }
-  return found;
+  return found ? dynamic_cast<T*>(found) : nullptr;
 }
 
 template <class T>
 std::vector<T*> Scene::FindObjectsOfType() const {
-  std::vector<T*> out;
-  for (Object* r : roots_) {
-    auto v = r->GetComponentsInChildren<T>(false);
-    out.insert(out.end(), v.begin(), v.end());
+  std::vector<Component*> found;
+  for (const auto& [cls, list] : byType_) {
+    if (list.empty() || !dynamic_cast<T*>(*list.begin())) continue;
+    for (Component* c : list) {
+      if (c->object_->activeInHierarchy() || !live_) found.push_back(c);
+    }
   }
+  SortBySceneOrder(found);
+  std::vector<T*> out;
+  out.reserve(found.size());
+  for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
   return out;
 }
 

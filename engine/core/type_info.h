@@ -280,6 +280,10 @@ struct TypeInfo {
   std::string name;
   int order = 0;
   bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
+  // Which trigger reports the class takes (kTrigger... bits): a trigger pair
+  // nobody listens to is never looked for, and stays go only to listeners.
+  unsigned triggerCalls = 0;
+  static constexpr unsigned kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4;
   std::function<std::unique_ptr<Component>()> create;  // empty for abstract types
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;

@@ -4,11 +4,14 @@
 
 namespace sv {
 
-void PhysicsWorldImpl::LoosePairs() {
-  if (!looseCount) return;
+void PhysicsWorldImpl::RefreshLooseLists() {
   looseLayers = 0;
-  for (auto& e : cols) {
-    if (e->c && e->obj && e->loose) looseLayers |= e->rec.layerBits;
+  looseSlots.clear();
+  for (size_t s = 0; s < cols.size(); ++s) {
+    const ColEntry& e = *cols[s];
+    if (!e.c || !e.obj || !e.loose) continue;
+    looseLayers |= e.rec.layerBits;
+    looseSlots.push_back(static_cast<uint32_t>(s));
   }
   // Only bodies and the triggers riding on them can meet a loose trigger.
   movers.clear();
@@ -21,6 +24,10 @@ void PhysicsWorldImpl::LoosePairs() {
         (e->rec.collideMask & looseLayers))
       movers.push_back(e->obj.get());
   }
+}
+
+void PhysicsWorldImpl::LoosePairs() {
+  if (!looseCount) return;
   // Ask the smaller side's bounds of the other side's tree.
   struct Cb : btBroadphaseAabbCallback {
     PhysicsWorldImpl* w;
@@ -48,10 +55,10 @@ void PhysicsWorldImpl::LoosePairs() {
     }
   } else if (!movers.empty()) {
     cb.selfIsLoose = true;
-    for (auto& e : cols) {
-      if (!e->c || !e->obj || !e->loose) continue;
-      e->obj->getCollisionShape()->getAabb(e->obj->getWorldTransform(), lo, hi);
-      cb.self = e->obj.get();
+    for (uint32_t s : looseSlots) {
+      const btCollisionObject* o = cols[s]->obj.get();
+      o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
+      cb.self = o;
       broadphase.aabbTest(lo, hi, cb);
     }
   }

@@ -16,13 +16,16 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld* s, Scene* sc, const PhysicsSett
   world->getSolverInfo().m_numIterations = settings.solverIterations;
   // Moving bodies get bounds stretched a quarter of their size along their
   // motion, so the tree is redone every few steps rather than every step.
-  broadphase.m_prediction = 0.5f;
+  broadphase.SetPrediction(0.5f);
   world->getPairCache()->setOverlapFilterCallback(&filter);
   // Only moving objects need their bounds refreshed; the rest are refreshed when moved.
   world->setForceUpdateAllAabbs(false);
   // No swept bounds: bodies are stepped discretely (and no swept contacts
   // are predicted).
   world->getDispatchInfo().m_useContinuous = false;
+  // Loose triggers are only ever asked what they touch: their own tree never
+  // looks for pairs among them (a herd's alarm volumes all overlap).
+  looseBroadphase.m_deferedcollide = true;
   looseWorld = std::make_unique<btCollisionWorld>(&looseDispatcher, &looseBroadphase, &config);
   looseWorld->setForceUpdateAllAabbs(false);
 }
@@ -96,6 +99,7 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::PhysicsStep(Scene& scene) {
   PhysicsWorldImpl& w = *impl_;
   float dt = scene.time.fixedDeltaTime;
+  w.CheckListeners();
   w.FlushStructure();
   w.CheckColliders();
   w.CheckBodies(dt);

@@ -44,6 +44,12 @@ class PhysicsWorld : public System {
   bool Raycast(const Vec3& origin, const Vec3& direction,
                float maxDistance = std::numeric_limits<float>::infinity(),
                int layerMask = LayerMask::kDefaultRaycastLayers);
+  // The same hit as Raycast skipping triggers, for rays that look for the
+  // ground under a creature: height fields are read from their cells and
+  // other static shapes come from a tree of their own, so the ray never
+  // walks through the animals around it.
+  bool RaycastGround(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                     RaycastHit& hit);
   // Colliders overlapping the sphere, in the order they joined the world.
   std::vector<Collider*> OverlapSphere(
       const Vec3& center, float radius, int layerMask = LayerMask::kEverything,

@@ -9,14 +9,22 @@
 namespace sv {
 
 void PhysicsWorldImpl::WakeInAabb(const btVector3& lo, const btVector3& hi) {
-  struct Cb : btBroadphaseAabbCallback {
-    bool process(const btBroadphaseProxy* p) override {
-      auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
-      if (auto* b = btRigidBody::upcast(o); b && !b->isStaticOrKinematicObject()) b->activate(true);
-      return true;
-    }
-  } cb;
-  broadphase.aabbTest(lo, hi, cb);
+  // Only simulated bodies can wake: test their bounds in the tree rather than
+  // walk the tree through every animal around the moved shape.
+  btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+  auto wake = [&box](btRigidBody* b) {
+    auto* proxy = static_cast<btDbvtProxy*>(b->getBroadphaseHandle());
+    if (proxy && proxy->leaf && Intersect(proxy->leaf->volume, box)) b->activate(true);
+  };
+  if (!structureDirty) {
+    for (uint32_t s : simulated) wake(bodies[s]->body.get());
+    return;
+  }
+  // Bodies are being rebuilt: the list may be stale.
+  for (auto& b : bodies) {
+    if (b->rb && b->body && b->inWorld && !b->body->isStaticOrKinematicObject())
+      wake(b->body.get());
+  }
 }
 
 void PhysicsWorldImpl::DestroyOwnObject(ColEntry& e) {
@@ -24,6 +32,7 @@ void PhysicsWorldImpl::DestroyOwnObject(ColEntry& e) {
   btVector3 lo, hi;
   e.obj->getCollisionShape()->getAabb(e.obj->getWorldTransform(), lo, hi);
   WorldOf(e).removeCollisionObject(e.obj.get());
+  RemoveGroundLeaf(e);
   if (e.loose) --looseCount;
   e.obj.reset();
   // Whatever rested on a static shape must notice it is gone.
@@ -44,6 +53,7 @@ void PhysicsWorldImpl::BuildOwnObject(ColEntry& e) {
   e.rec.rb = e.role == Role::Trigger ? e.attached : -1;
   e.rec.layerBits = e.layer >= 0 && e.layer < kLayerCount ? 1u << e.layer : 0u;
   e.rec.collideMask = CollideMaskOf(e.layer);
+  e.rec.listens = e.calls != 0;
   obj->setUserPointer(&e.rec);
   if (e.role == Role::Trigger) {
     obj->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
@@ -60,6 +70,7 @@ void PhysicsWorldImpl::BuildOwnObject(ColEntry& e) {
   if (e.loose) ++looseCount;
   WorldOf(e).addCollisionObject(obj.get(), 1, -1);
   e.obj = std::move(obj);
+  AddGroundLeaf(e);
   if (e.role == Role::Static) {
     btVector3 lo, hi;
     e.obj->getCollisionShape()->getAabb(e.obj->getWorldTransform(), lo, hi);
@@ -134,6 +145,7 @@ void PhysicsWorldImpl::RebuildBody(uint32_t slot) {
   };
   std::vector<Part> parts;
   uint32_t layerBits = 0, mask = 0;
+  bool listens = false;
   for (uint32_t cs : b.children) {
     ColEntry& e = *cols[cs];
     e.shape = MakeShape(*e.c);
@@ -152,6 +164,7 @@ void PhysicsWorldImpl::RebuildBody(uint32_t slot) {
     b.childShapes.push_back(e.shape);
     layerBits |= e.layer >= 0 && e.layer < kLayerCount ? 1u << e.layer : 0u;
     mask |= CollideMaskOf(e.layer);
+    listens |= e.calls != 0;
   }
   // Drop children that produced no shape, keeping indices aligned.
   {
@@ -222,6 +235,7 @@ void PhysicsWorldImpl::RebuildBody(uint32_t slot) {
   }
   b.rec.layerBits = layerBits;
   b.rec.collideMask = mask;
+  b.rec.listens = listens;
   b.body->setUserPointer(&b.rec);
   ApplyBodyProps(b);
   btTransform t = Pose(objPos, objRot) * b.com;
@@ -286,6 +300,7 @@ void PhysicsWorldImpl::FlushStructure() {
       e.role = Role::Static;
       e.body = -1;
     }
+    e.calls = CallsOf(e);
     if (e.role != Role::Child) BuildOwnObject(e);
     e.dirty = false;
   }
@@ -303,6 +318,49 @@ void PhysicsWorldImpl::FlushStructure() {
     }
   }
   structureDirty = false;
+  RefreshGroundLists();
+  RefreshLooseLists();
+}
+
+void PhysicsWorldImpl::AddGroundLeaf(ColEntry& e) {
+  if (e.role != Role::Static || !e.obj || e.loose || e.layer < 0 || e.layer >= kLayerCount ||
+      e.c->shapeKind() == ColliderShape::Terrain) {
+    return;
+  }
+  btVector3 lo, hi;
+  e.obj->getCollisionShape()->getAabb(e.obj->getWorldTransform(), lo, hi);
+  e.groundLeaf = groundTrees[static_cast<size_t>(e.layer)].insert(btDbvtVolume::FromMM(lo, hi), &e);
+}
+
+void PhysicsWorldImpl::MoveGroundLeaf(ColEntry& e) {
+  if (!e.groundLeaf) return;
+  btVector3 lo, hi;
+  e.obj->getCollisionShape()->getAabb(e.obj->getWorldTransform(), lo, hi);
+  btDbvtVolume v = btDbvtVolume::FromMM(lo, hi);
+  groundTrees[static_cast<size_t>(e.layer)].update(e.groundLeaf, v);
+}
+
+void PhysicsWorldImpl::RemoveGroundLeaf(ColEntry& e) {
+  if (!e.groundLeaf) return;
+  groundTrees[static_cast<size_t>(e.layer)].remove(e.groundLeaf);
+  e.groundLeaf = nullptr;
+}
+
+void PhysicsWorldImpl::RefreshGroundLists() {
+  fieldSlots.clear();
+  for (size_t s = 0; s < cols.size(); ++s) {
+    const ColEntry& e = *cols[s];
+    if (e.c && e.obj && e.role == Role::Static && e.c->shapeKind() == ColliderShape::Terrain)
+      fieldSlots.push_back(static_cast<uint32_t>(s));
+  }
+  bodyLayers = 0;
+  simulated.clear();
+  for (size_t s = 0; s < bodies.size(); ++s) {
+    const BodyEntry& b = *bodies[s];
+    if (!b.rb || !b.body || !b.inWorld) continue;
+    bodyLayers |= b.rec.layerBits;
+    if (!b.body->isStaticOrKinematicObject()) simulated.push_back(static_cast<uint32_t>(s));
+  }
 }
 
 }  // namespace sv

@@ -5,9 +5,11 @@
 // world_joints, world_contacts (pairs found in a step), world_reports (the
 // reports they make), loose_triggers (triggers without a body) and
 // world_queries. Only those files include it.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/physics/field_contact.h"
 #include "engine/physics/overlap.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/split_broadphase.h"
 
 namespace sv {
 
@@ -39,6 +42,9 @@ struct ObjRec {
   uint32_t slot = 0;
   int rb = -1;  // body slot it moves with
   bool trigger = false, dynamic = false, multi = false;
+  // Some component on its side takes trigger reports: a trigger pair with no
+  // listener on either side is never looked for.
+  bool listens = false;
   uint32_t layerBits = 0, collideMask = 0;
 };
 
@@ -75,6 +81,8 @@ struct ColEntry {
   Mat4 matrix{1.f};  // the object's world matrix when last looked at
   bool matrixKnown = false;
   std::vector<const Transform*> chain;
+  unsigned calls = 0;                // trigger reports its side takes (TypeInfo::kTrigger... bits)
+  btDbvtNode* groundLeaf = nullptr;  // a static shape's place in its layer's ground tree
 };
 
 struct BodyEntry {
@@ -217,11 +225,16 @@ struct PhysicsWorldImpl {
   // the object of the body it moves with. Triggers and collisions alike.
   void Deliver(EventKind k, const PairRec& r, Collider& self, Collider& other, int selfBody,
                int otherBody, bool selfIsLo);
+  // The trigger reports the components of a collider's side take.
+  unsigned CallsOf(const ColEntry& e) const;
+  // Components came or went somewhere: a side that starts or stops listening
+  // is rebuilt, so its pairs are looked for again.
+  void CheckListeners();
 
   static bool PairWanted(const ObjRec& a, const ObjRec& b) {
     if (!(a.layerBits & b.collideMask) || !(b.layerBits & a.collideMask)) return false;
     if (a.rb >= 0 && a.rb == b.rb) return false;
-    if (a.trigger || b.trigger) return a.rb >= 0 || b.rb >= 0;
+    if (a.trigger || b.trigger) return (a.rb >= 0 || b.rb >= 0) && (a.listens || b.listens);
     return a.dynamic || b.dynamic;
   }
   uint32_t CollideMaskOf(int layer) const {
@@ -245,7 +258,12 @@ struct PhysicsWorldImpl {
 
   btDefaultCollisionConfiguration config;
   PairDispatcher dispatcher{&config, this};
-  btDbvtBroadphase broadphase;
+  // What can start a pair: a simulated body, or a side that takes trigger reports.
+  static bool StartsPairs(const btCollisionObject& o) {
+    const auto* r = static_cast<const ObjRec*>(o.getUserPointer());
+    return !r || r->listens || r->dynamic;
+  }
+  physics::SplitBroadphase broadphase{&StartsPairs};
   btSequentialImpulseConstraintSolver solver;
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   // Triggers with no body and a simple shape (alarm and zone volumes) live in
@@ -256,8 +274,11 @@ struct PhysicsWorldImpl {
   btDbvtBroadphase looseBroadphase;
   std::unique_ptr<btCollisionWorld> looseWorld;
   size_t looseCount = 0;
-  uint32_t looseLayers = 0;  // layers of the loose triggers, refreshed each step
-  std::vector<const btCollisionObject*> movers;  // what may meet them this step
+  // Kept from one change of the structure to the next.
+  uint32_t looseLayers = 0;                      // layers of the loose triggers
+  std::vector<uint32_t> looseSlots;              // the loose triggers
+  std::vector<const btCollisionObject*> movers;  // what may meet them
+  void RefreshLooseLists();
 
   std::vector<std::unique_ptr<ColEntry>> cols;
   std::vector<uint32_t> freeCols;
@@ -270,8 +291,23 @@ struct PhysicsWorldImpl {
   bool structureDirty = false, resolveAll = false, jointsDirty = false, orderDirty = true;
   std::vector<uint32_t> writeOrder;  // dynamic bodies, parents first
 
+  // What creatures stand on, for ground rays: the height fields, read from
+  // their cells, and per layer a tree of the other static shapes, so a ray
+  // never walks through the crowd. Bodies on a ray's layers send it through
+  // the whole world instead.
+  std::array<btDbvt, kLayerCount> groundTrees;
+  std::vector<uint32_t> fieldSlots;
+  uint32_t bodyLayers = 0;
+  std::vector<uint32_t> simulated;  // bodies in the world that are not kinematic
+  void AddGroundLeaf(ColEntry& e);
+  void MoveGroundLeaf(ColEntry& e);
+  void RemoveGroundLeaf(ColEntry& e);
+  void RefreshGroundLists();
+
   std::vector<PairRec> prev, cur;
-  std::vector<Event> events;
+  std::vector<Event> events, dispatching;
+  int dispatchDepth = 0;
+  uint64_t componentRevision = 0;
   size_t overlaps = 0, contacts = 0;
 
   // Filled while a pair is processed.

@@ -32,7 +32,8 @@ void PhysicsWorldImpl::Diff() {
       if (prev[i].trigger != cur[j].trigger) {
         ended(prev[i]);
         started(cur[j]);
-      } else if (cur[j].trigger) {
+      } else if (cur[j].trigger && ((cols[cur[j].slotLo]->calls | cols[cur[j].slotHi]->calls) &
+                                    TypeInfo::kTriggerStay)) {
         events.push_back({EventKind::TriggerStay, cur[j]});
       }
       ++i;
@@ -97,7 +98,11 @@ void PhysicsWorldImpl::Deliver(EventKind k, const PairRec& r, Collider& self, Co
 }
 
 void PhysicsWorldImpl::Dispatch() {
-  std::vector<Event> list;
+  // Deliver from a list of our own (a report may step the world), keeping
+  // both lists' room from step to step.
+  std::vector<Event> nested;
+  std::vector<Event>& list = dispatchDepth++ ? nested : dispatching;
+  list.clear();
   list.swap(events);
   for (const Event& ev : list) {
     Collider* lo = LiveCollider(ev.rec.slotLo, ev.rec.lo);
@@ -111,6 +116,38 @@ void PhysicsWorldImpl::Dispatch() {
     // the other off.
     Deliver(ev.kind, ev.rec, *lo, *hi, blo, bhi, true);
     Deliver(ev.kind, ev.rec, *hi, *lo, bhi, blo, false);
+  }
+  list.clear();
+  --dispatchDepth;
+}
+
+unsigned PhysicsWorldImpl::CallsOf(const ColEntry& e) const {
+  unsigned calls = 0;
+  auto add = [&calls](const Object& o) {
+    for (const auto& c : o.components()) calls |= c->Type().triggerCalls;
+  };
+  add(e.c->gameObject());
+  int b = e.role == Role::Child ? e.body : e.attached;
+  if (b >= 0 && static_cast<size_t>(b) < bodies.size() && bodies[static_cast<size_t>(b)]->rb) {
+    const Object& bo = bodies[static_cast<size_t>(b)]->rb->gameObject();
+    if (&bo != &e.c->gameObject()) add(bo);
+  }
+  return calls;
+}
+
+void PhysicsWorldImpl::CheckListeners() {
+  uint64_t rev = scene->componentRevision();
+  if (rev == componentRevision) return;
+  componentRevision = rev;
+  for (auto& ep : cols) {
+    ColEntry& e = *ep;
+    if (!e.c || e.dirty) continue;
+    unsigned calls = CallsOf(e);
+    if ((calls != 0) != (e.calls != 0)) {
+      e.dirty = true;
+      structureDirty = true;
+    }
+    e.calls = calls;
   }
 }
 

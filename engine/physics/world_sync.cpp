@@ -97,6 +97,7 @@ void PhysicsWorldImpl::CheckColliders() {
       e.rot = q;
       e.obj->setWorldTransform(Pose(p, q));
       WorldOf(e).updateSingleAabb(e.obj.get());
+      MoveGroundLeaf(e);
       if (e.role == Role::Static) {
         btVector3 lo, hi;
         e.obj->getCollisionShape()->getAabb(e.obj->getWorldTransform(), lo, hi);

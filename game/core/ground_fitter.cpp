@@ -42,7 +42,7 @@ bool GroundFitter::Ray(const Vec3& origin, const Vec3& dir, float length,
   hit = {};
   auto* physics = scene().Get<sv::PhysicsWorld>();
   if (!physics || !(length > 0.f)) return false;
-  return physics->Raycast(origin, dir, length, GroundLayerMask, hit);
+  return physics->RaycastGround(origin, dir, length, GroundLayerMask, hit);
 }
 
 Vec3 GroundFitter::GetUpVector() const {

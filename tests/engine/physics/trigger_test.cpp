@@ -99,6 +99,73 @@ TEST_P(TriggerRule, ReportsFollowTheOverlap) {
 INSTANTIATE_TEST_SUITE_P(Cases, TriggerRule, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Hears only the beginning and the end of an overlap.
+class EnterExitEars : public Component {
+  SV_COMPONENT(EnterExitEars)
+
+ public:
+  std::string heard;
+  void OnTriggerEnter(Collider&) override { heard += 'E'; }
+  void OnTriggerExit(Collider&) override { heard += 'X'; }
+};
+inline void EnterExitEars::Describe(TypeBuilder<EnterExitEars>&) {}
+
+// Hears only that an overlap goes on.
+class StayEars : public Component {
+  SV_COMPONENT(StayEars)
+
+ public:
+  int stays = 0;
+  void OnTriggerStay(Collider&) override { ++stays; }
+};
+inline void StayEars::Describe(TypeBuilder<StayEars>&) {}
+
+enum class ZoneEars { EnterExit, Stay, LateEnterExit };
+
+struct ListenCase {
+  const char* name;
+  ZoneEars zone;
+  bool moverListens;  // the mover has a Listener of every report
+  const char* zoneHears;
+  int zoneStays;
+};
+
+// Same path as the trigger rule: the overlap lasts steps 7 to 18.
+const ListenCase kListenCases[] = {
+    {"EnterAndExitWithoutStays", ZoneEars::EnterExit, false, "EX", 0},
+    {"EnterAndExitBesideAFullListener", ZoneEars::EnterExit, true, "EX", 0},
+    {"StaysOnly", ZoneEars::Stay, false, "", 11},
+    // Ears that arrive in the middle of the overlap hear it begin then.
+    {"EarsAddedMidOverlap", ZoneEars::LateEnterExit, false, "EX", 0},
+};
+
+class TriggerListeners : public PhysicsTest, public ::testing::WithParamInterface<ListenCase> {};
+
+TEST_P(TriggerListeners, EachHearsWhatItListensTo) {
+  const ListenCase& tc = GetParam();
+  Object* zone = Make("Zone", {0, 0, 0});
+  Box(zone, {2, 2, 2}, true);
+  Object* mover = Make("Mover", {-3.1f, 0, 0});
+  Add<Slide>(mover)->step = {0.25f, 0, 0};
+  Ball(mover, 0.5f);
+  Body(mover, true);
+  Listener* moverEars = tc.moverListens ? Add<Listener>(mover) : nullptr;
+  EnterExitEars* enterExit = tc.zone == ZoneEars::EnterExit ? Add<EnterExitEars>(zone) : nullptr;
+  StayEars* stay = tc.zone == ZoneEars::Stay ? Add<StayEars>(zone) : nullptr;
+  for (int step = 1; step <= 30; ++step) {
+    Step();
+    if (step == 10 && tc.zone == ZoneEars::LateEnterExit) enterExit = Add<EnterExitEars>(zone);
+  }
+  EXPECT_EQ(enterExit ? enterExit->heard : "", tc.zoneHears);
+  EXPECT_EQ(stay ? stay->stays : 0, tc.zoneStays);
+  if (moverEars) {
+    EXPECT_EQ(moverEars->Summary(), "E S11 X") << "a full listener still hears stays";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TriggerListeners, ::testing::ValuesIn(kListenCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, TwoTriggersReportWhenOneHasABody) {
   Object* a = Make("A", {0, 0, 0});
   Ball(a, 1.f, true);
