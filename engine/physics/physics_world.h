@@ -54,6 +54,10 @@ class PhysicsWorld : public System {
   std::vector<Collider*> OverlapSphere(
       const Vec3& center, float radius, int layerMask = LayerMask::kEverything,
       QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+  // The same into `out` (cleared first), for queries made every step: the
+  // world and `out` keep their room, so a steady step allocates nothing.
+  void OverlapSphere(const Vec3& center, float radius, int layerMask,
+                     QueryTriggerInteraction triggers, std::vector<Collider*>& out);
   // The point on `collider` nearest to `point` (the point itself when inside).
   Vec3 ClosestPoint(const Collider& collider, const Vec3& point) const;
 

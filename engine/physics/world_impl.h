@@ -156,6 +156,9 @@ struct PhysicsWorldImpl {
   PhysicsWorldImpl(PhysicsWorld* self, Scene* scene, const PhysicsSettings& s);
   ~PhysicsWorldImpl();
 
+  // Collider slots an overlap query found; kept so queries reuse the room.
+  std::vector<uint32_t> overlapSlots;
+
   // --- bookkeeping ---
   template <class E>
   static uint32_t Alloc(std::vector<std::unique_ptr<E>>& v, std::vector<uint32_t>& free) {

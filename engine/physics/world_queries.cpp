@@ -158,7 +158,15 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
                                                    QueryTriggerInteraction triggers) {
+  std::vector<Collider*> out;
+  OverlapSphere(center, radius, layerMask, triggers, out);
+  return out;
+}
+
+void PhysicsWorld::OverlapSphere(const Vec3& center, float radius, int layerMask,
+                                 QueryTriggerInteraction triggers, std::vector<Collider*>& out) {
   PhysicsWorldImpl& w = *impl_;
+  out.clear();
   w.FlushStructure();
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
@@ -169,7 +177,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
     const btCollisionObject* probe;
     uint32_t mask;
     bool triggers;
-    std::vector<uint32_t> found;
+    std::vector<uint32_t>* found;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       ObjRec* r = w->Rec(static_cast<btCollisionObject*>(proxy->m_clientObject));
       if (!r || (r->trigger && !triggers)) return false;
@@ -185,23 +193,23 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& center, float rad
       if (s < 0) return 0.f;
       int layer = w->cols[static_cast<size_t>(s)]->layer;
       if (layer < 0 || layer >= kLayerCount || !((mask >> layer) & 1u)) return 0.f;
-      found.push_back(static_cast<uint32_t>(s));
+      found->push_back(static_cast<uint32_t>(s));
       return 0.f;
     }
   } cb;
   cb.w = &w;
   cb.probe = &probe;
+  w.overlapSlots.clear();
+  cb.found = &w.overlapSlots;
   cb.mask = static_cast<uint32_t>(layerMask);
   cb.triggers = triggers == QueryTriggerInteraction::Collide;
   w.world->contactTest(&probe, cb);
   if (cb.triggers && w.looseCount) w.looseWorld->contactTest(&probe, cb);
-  std::sort(cb.found.begin(), cb.found.end(),
+  std::vector<uint32_t>& found = w.overlapSlots;
+  std::sort(found.begin(), found.end(),
             [&](uint32_t a, uint32_t b) { return w.cols[a]->regId < w.cols[b]->regId; });
-  cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
-  std::vector<Collider*> out;
-  out.reserve(cb.found.size());
-  for (uint32_t s : cb.found) out.push_back(w.cols[s]->c);
-  return out;
+  found.erase(std::unique(found.begin(), found.end()), found.end());
+  for (uint32_t s : found) out.push_back(w.cols[s]->c);
 }
 
 Vec3 PhysicsWorld::ClosestPoint(const Collider& collider, const Vec3& point) const {

@@ -206,6 +206,7 @@ class PlayerController : public Avatar {
 
   // Contacts.
   void PushApartFromPrey();
+  std::vector<sv::Collider*> touching_;  // the push's query, kept for its room
   void StraightenSpine();
 
   // Sequences hold the lion weakly: one destroyed meanwhile ends them.

@@ -55,8 +55,9 @@ void PlayerController::PushApartFromPrey() {
   const Vec3 middle = transform().position() + sv::vec3::up * radius;
   const Vec3 along = sv::Normalized(Flat(transform().forward())) * radius;
   const Vec3 back = middle - along, front = middle + along;
-  for (sv::Collider* other : physics->OverlapSphere(middle, radius * 2.f, bodyPushLayerMask,
-                                                    sv::QueryTriggerInteraction::Ignore)) {
+  physics->OverlapSphere(middle, radius * 2.f, bodyPushLayerMask,
+                         sv::QueryTriggerInteraction::Ignore, touching_);
+  for (sv::Collider* other : touching_) {
     sv::Rigidbody* body = other->attachedRigidbody();
     if (body && !body->isKinematic) continue;  // the physics pushes those itself
     if (&other->gameObject() == &gameObject()) continue;
