@@ -172,6 +172,41 @@ TEST_F(FoundationScenario, AKeyThatIsNotUtf8IsEscapedInAWholeDump) {
   EXPECT_EQ(r.dump["store"]["PowerAmount"]["value"], 3);
 }
 
+struct CounterCase {
+  const char* name;
+  const char* key;
+  int start;
+  const char* call;  // an operation, "/Object#Type.Op"
+  int arg;           // its argument (0: none)
+  int expected;
+};
+
+class CounterScenario : public FoundationScenario,
+                        public ::testing::WithParamInterface<CounterCase> {};
+
+TEST_P(CounterScenario, StopsAtItsLimitsAndIsSavedSo) {
+  const CounterCase& c = GetParam();
+  std::string call = std::string(R"({"at": 0.2, "call": ")") + c.call + "\"" +
+                     (c.arg ? ", \"arg\": " + std::to_string(c.arg) : std::string()) + "}";
+  RunResult r = Run(std::string(R"({"store": {"LevelNumber": 1, ")") + c.key +
+                    "\": " + std::to_string(c.start) + "}, \"steps\": [" + call +
+                    R"(, {"at": 0.4, "quit": true}]})");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.dump["store"][c.key]["value"], c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counters, CounterScenario,
+    ::testing::Values(CounterCase{"PowerAtTheIntLimit", "PowerAmount", 2147483647,
+                                  "/GameManager#GameManager.PlayerRecivePower", 1, 2147483647},
+                      CounterCase{"PowerNeverNegative", "PowerAmount", 5,
+                                  "/GameManager#GameManager.PlayerRecivePower", -10, 0},
+                      CounterCase{"MeatAtTheIntLimit", "MeatCountZebra", 2147483647,
+                                  "/Player/PlayerSecondSensor#PlayerSecondSensor."
+                                  "PlayerReciveMeatAndPowerFromZebra",
+                                  0, 2147483647}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct BadRun {
   const char* name;
   const char* script;  // null: no script
