@@ -230,6 +230,15 @@ constexpr const char* kWellFormedAds =
     R"({"sdkKey": "not-a-key", "bannerAdUnitId": "0123456789abcdef",
         "interstitialAdUnitId": "0123456789abcdef", "rewardedAdUnitId": "0123456789abcdef"})";
 
+TEST_F(FoundationScenario, AConfigWhoseKeyIsRejectedTurnsAdsOffAndNeverShowsTheKey) {
+  WriteFile(dir / "ads.json", kWellFormedAds);
+  RunResult r = Run(R"({"steps": [{"at": 0.1, "quit": true}]})",
+                    "--config " + Quote((dir / "ads.json").string()));
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_THAT(r.dump["log"].dump(), HasSubstr("ads disabled: ads config"));
+  EXPECT_THAT(r.dump.dump() + r.output, ::testing::Not(HasSubstr("not-a-key")));
+}
+
 class BadRunScenario : public FoundationScenario, public ::testing::WithParamInterface<BadRun> {};
 
 TEST_P(BadRunScenario, ExitsWithStatusTwoAndOneClearLine) {
