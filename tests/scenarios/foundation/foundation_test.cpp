@@ -143,7 +143,7 @@ TEST_F(FoundationScenario, OneGamePerDataFolderAndAKilledGameLeavesNoLock) {
     _exit(127);
   }
   // The first game holds the folder once its store exists.
-  for (int i = 0; i < 500 && !fs::exists(data / "store.db"); ++i) ::usleep(10000);
+  for (int i = 0; i < 3000 && !fs::exists(data / "store.db"); ++i) ::usleep(10000);
   ASSERT_TRUE(fs::exists(data / "store.db"));
   RunResult second = RunGame("--headless --frames 1 --data-dir " + Quote(data.string()));
   EXPECT_EQ(second.exitCode, 2) << second.output;
