@@ -56,8 +56,9 @@ void CheckStep(const Json& s, const std::string& where, Step& out) {
   const Json& v = s[out.kind];
   const std::string& k = out.kind;
   if (k == "joystick") {
-    if (!v.is_null() && !(v.is_array() && v.size() == 2 && IsNumber(v[0]) && IsNumber(v[1]))) {
-      Bad(where, "\"joystick\" takes [x, y] or null");
+    auto axis = [](const Json& a) { return IsNumber(a) && std::fabs(a.get<double>()) <= 1.0; };
+    if (!v.is_null() && !(v.is_array() && v.size() == 2 && axis(v[0]) && axis(v[1]))) {
+      Bad(where, "\"joystick\" takes [x, y] or null (each from -1 to 1), not " + v.dump());
     }
   } else if (k == "seek" || k == "click") {
     if (!v.is_string() || v.get<std::string>().empty())

@@ -280,6 +280,8 @@ INSTANTIATE_TEST_SUITE_P(
                "steps must be in order"},
         BadRun{"BadJoystick", R"({"steps": [{"at": 0, "joystick": [1]}]})", "",
                "\"joystick\" takes [x, y] or null"},
+        BadRun{"JoystickBeyondItsDeflection", R"({"steps": [{"at": 0, "joystick": [0, 1e30]}]})",
+               "", "\"joystick\" takes [x, y] or null (each from -1 to 1), not [0,1e+30]"},
         BadRun{
             "UnknownCallPath",
             R"({"steps": [{"at": 0.1, "call": "/Nobody#GameManager.PlayerRecivePower", "arg": 1}]})",
