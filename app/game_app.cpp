@@ -27,9 +27,9 @@ namespace fs = std::filesystem;
 // step fail as the disk would: how the tests reach a full disk.
 sv::SqliteStoreOptions StoreOptions() {
   sv::SqliteStoreOptions o;
-  const char* spec = std::getenv("SAVANNA_TEST_STORE_FAULT");
-  if (!spec || !*spec) return o;
-  std::string text = spec;
+  const char* fault = std::getenv("SAVANNA_TEST_STORE_FAULT");
+  if (!fault || !*fault) return o;
+  std::string text = fault;
   auto colon = text.find(':');
   std::string step = text.substr(0, colon);
   std::string name = colon == std::string::npos ? "EIO" : text.substr(colon + 1);
