@@ -118,8 +118,6 @@ sv::Sequence PreySensor::DisappearTheCorpse() {
     Vec3 p = body->transform.position();
     if (sv::Distance(p, target) <= 0.5f) {
       body->SetActive(false);
-      // Switched off for good: nothing turns a sunk corpse on again.
-      scene().Destroy(body);
       co_return;
     }
     body->transform.SetPosition(sv::Lerp(p, target, sv::Clamp01(Time().deltaTime * 0.1f)));

@@ -2,8 +2,8 @@
 // A prey's hit trigger. A bite through MakePreyDeadd kills the prey in one
 // blow and turns it into a ragdoll corpse; the same trigger, now tagged as a
 // corpse of its kind, gives up its meat one piece per ShineEffect. The last
-// piece sends the corpse sinking into the ground until it is switched off
-// (and then removed). A corpse that nobody takes a piece from for
+// piece sends the corpse sinking into the ground until it is switched off.
+// A corpse that nobody takes a piece from for
 // untouchedSinkTime seconds sinks away too, so long play keeps no pile of
 // kills.
 // On a hunterman the trigger only starts that human's death.
