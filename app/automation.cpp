@@ -18,15 +18,21 @@ using sv::Json;
   throw ScriptError(where + ": " + msg);
 }
 
-bool IsNumber(const Json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+// A number that a float can hold (finite, within float range).
+bool IsNumber(const Json& j) {
+  float f;
+  return sv::FloatFromJson(j, f);
+}
 
 const std::set<std::string> kActions = {"joystick", "seek", "key",      "click",
                                         "call",     "set",  "teleport", "quit"};
 
 void CheckStep(const Json& s, const std::string& where, Step& out) {
   if (!s.is_object()) Bad(where, "a step must be an object");
-  if (!s.contains("at") || !IsNumber(s["at"]) || s["at"].get<double>() < 0) {
-    Bad(where, "\"at\" must be a game time of 0 seconds or more");
+  if (!s.contains("at") || !IsNumber(s["at"]) || s["at"].get<double>() < 0 ||
+      s["at"].get<double>() > kMaxGameTime) {
+    Bad(where, "\"at\" must be a game time from 0 to " + std::to_string(int(kMaxGameTime)) +
+                   " seconds, not " + (s.contains("at") ? s["at"].dump() : "missing"));
   }
   out.at = s["at"].get<double>();
   for (auto it = s.begin(); it != s.end(); ++it) {
@@ -50,8 +56,9 @@ void CheckStep(const Json& s, const std::string& where, Step& out) {
   const Json& v = s[out.kind];
   const std::string& k = out.kind;
   if (k == "joystick") {
-    if (!v.is_null() && !(v.is_array() && v.size() == 2 && IsNumber(v[0]) && IsNumber(v[1]))) {
-      Bad(where, "\"joystick\" takes [x, y] or null");
+    auto axis = [](const Json& a) { return IsNumber(a) && std::fabs(a.get<double>()) <= 1.0; };
+    if (!v.is_null() && !(v.is_array() && v.size() == 2 && axis(v[0]) && axis(v[1]))) {
+      Bad(where, "\"joystick\" takes [x, y] or null (each from -1 to 1), not " + v.dump());
     }
   } else if (k == "seek" || k == "click") {
     if (!v.is_string() || v.get<std::string>().empty())
@@ -87,7 +94,8 @@ void CheckStep(const Json& s, const std::string& where, Step& out) {
     if (pos &&
         !(v["position"].is_array() && v["position"].size() == 3 && IsNumber(v["position"][0]) &&
           IsNumber(v["position"][1]) && IsNumber(v["position"][2]))) {
-      Bad(where, "\"position\" takes [x, y, z]");
+      Bad(where, "\"position\" takes [x, y, z] of numbers within float range, not " +
+                     v["position"].dump());
     }
     if (near && !v["near"].is_string()) Bad(where, "\"near\" takes an object path or selector");
     if (v.contains("distance") && (!IsNumber(v["distance"]) || v["distance"].get<double>() < 0)) {
@@ -130,13 +138,15 @@ Script ParseScript(const Json& j, const std::string& name) {
     for (auto it = st.begin(); it != st.end(); ++it) {
       if (it.key().empty()) Bad(name, "store: a key cannot be empty");
       const Json& v = it.value();
+      int i;
       if (v.is_number_integer()) {
-        auto n = v.get<int64_t>();
-        if (n < std::numeric_limits<int32_t>::min() || n > std::numeric_limits<int32_t>::max()) {
-          Bad(name, "store: \"" + it.key() + "\" does not fit a 32-bit integer");
+        if (!sv::IntFromJson(v, i)) {
+          Bad(name, "store: \"" + it.key() + "\" does not fit a 32-bit integer: " + v.dump());
         }
-      } else if (!IsNumber(v)) {
+      } else if (!v.is_number()) {
         Bad(name, "store: \"" + it.key() + "\" must be a number");
+      } else if (!IsNumber(v)) {
+        Bad(name, "store: \"" + it.key() + "\" does not fit a float: " + v.dump());
       }
     }
     s.store = st;
@@ -154,7 +164,7 @@ Script ParseScript(const Json& j, const std::string& name) {
       if (st.at < prev)
         Bad(name + ": step " + std::to_string(i + 1), "steps must be in order of \"at\"");
       prev = st.at;
-      if (st.kind == "quit") s.hasQuit = true;
+      if (st.kind == "quit" && st.body["quit"].get<bool>()) s.hasQuit = true;
       s.lastStepAt = std::max(s.lastStepAt, st.at);
       s.steps.push_back(std::move(st));
     }
@@ -187,6 +197,20 @@ Script LoadScript(const std::string& path) {
 }
 
 void ApplyStoreBlock(const Script& s, sv::KeyValueStore& store) {
+  // All or nothing: a key that holds the other kind refuses the whole block.
+  std::map<std::string, sv::StoreKind> kinds;
+  for (const auto& e : store.Entries()) kinds[e.key] = e.kind;
+  for (auto it = s.store.begin(); it != s.store.end(); ++it) {
+    auto held = kinds.find(it.key());
+    sv::StoreKind given =
+        it.value().is_number_integer() ? sv::StoreKind::Int : sv::StoreKind::Float;
+    if (held != kinds.end() && held->second != given) {
+      const char* kind = held->second == sv::StoreKind::Int ? "an int" : "a float";
+      throw ScriptError("store: \"" + it.key() + "\" holds " + kind +
+                        " in the saved progress, not " + it.value().dump() +
+                        "; nothing of the store block was written");
+    }
+  }
   for (auto it = s.store.begin(); it != s.store.end(); ++it) {
     if (it.value().is_number_integer()) {
       store.SetInt(it.key(), static_cast<int>(it.value().get<int64_t>()));

@@ -16,6 +16,9 @@ struct ScriptError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The longest game time a run may take (--seconds and a step's "at").
+inline constexpr double kMaxGameTime = 1e6;
+
 struct Step {
   double at = 0;
   std::string kind;  // joystick, seek, key, click, call, teleport, set, quit
@@ -36,7 +39,8 @@ struct Script {
 Script LoadScript(const std::string& path);
 Script ParseScript(const sv::Json& j, const std::string& nameForErrors);
 
-// Writes the script's store block and flushes it.
+// Writes the script's store block and flushes it; throws ScriptError, having
+// written nothing, when a key holds the other kind.
 void ApplyStoreBlock(const Script& s, sv::KeyValueStore& store);
 
 // What scripted steps do to input; the input layer implements it.

@@ -1,6 +1,10 @@
 #include "app/game_app.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "app/paths.h"
@@ -9,11 +13,73 @@
 #include "engine/math/random.h"
 #include "engine/render/models/model.h"
 #include "engine/render/renderer.h"
+#include "engine/sdk/ad_config.h"
 #include "engine/sdk/house_ad_view.h"
 #include "engine/services/scene_services.h"
 #include "engine/store/sqlite_store.h"
 
 namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// SAVANNA_TEST_STORE_FAULT=step:ERRNO (say "save:ENOSPC") makes that store
+// step fail as the disk would: how the tests reach a full disk.
+sv::SqliteStoreOptions StoreOptions() {
+  sv::SqliteStoreOptions o;
+  const char* fault = std::getenv("SAVANNA_TEST_STORE_FAULT");
+  if (!fault || !*fault) return o;
+  std::string text = fault;
+  auto colon = text.find(':');
+  std::string step = text.substr(0, colon);
+  std::string name = colon == std::string::npos ? "EIO" : text.substr(colon + 1);
+  int err = name == "ENOSPC" ? ENOSPC : EIO;
+  o.fault = [step, err](std::string_view at) { return at == step ? err : 0; };
+  return o;
+}
+
+// Nothing the game writes may land on its saved progress or a copy of it.
+void RefuseStoreTarget(const std::string& option, const std::string& file,
+                       const std::string& dataDir) {
+  if (file.empty()) return;
+  std::error_code ec;
+  fs::path target = fs::weakly_canonical(file, ec);
+  fs::path data = fs::weakly_canonical(dataDir, ec);
+  bool onStore = target.parent_path() == data &&
+                 target.filename().string().rfind(sv::SqliteStore::kFileName, 0) == 0;
+  for (const auto& entry : fs::directory_iterator(data, ec)) {
+    if (onStore) break;
+    if (entry.path().filename().string().rfind(sv::SqliteStore::kFileName, 0) != 0) continue;
+    onStore = fs::equivalent(entry.path(), file, ec);
+  }
+  if (onStore) {
+    throw RunError(option + " " + file +
+                   ": that is the saved progress or a copy of it; name another file");
+  }
+}
+
+// Writes the file beside its place and renames it there: whole or not at all.
+void WriteWhole(const std::string& path, const std::string& text) {
+  std::string tmp = path + ".part";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      std::error_code ec;
+      fs::remove(tmp, ec);
+      throw RunError("cannot write the dump to " + path);
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  if (ec) {
+    fs::remove(tmp, ec);
+    throw RunError("cannot write the dump to " + path + ": " + ec.message());
+  }
+}
+
+}  // namespace
 
 GameApp::GameApp(Options options, const char* argv0)
     : options_(std::move(options)), argv0_(argv0 ? argv0 : "") {}
@@ -89,8 +155,24 @@ void GameApp::Init() {
     }
   }
 
+  if (hasScript && script.sample > 0 && script.sample < 1.0 / options_.fps - 1e-9) {
+    throw RunError(options_.script + ": \"sample\" of " + sv::Json(script.sample).dump() +
+                   " s is shorter than a frame (" + sv::Json(1.0 / options_.fps).dump() + " s)");
+  }
+  if (!options_.config.empty()) {
+    // A file named on the command line must be a config; one the ad
+    // service merely rejects turns ads off later, with a log line.
+    sv::AdConfigResult config = sv::LoadAdConfig(options_.config);
+    if (config.malformed) throw RunError("--config: " + config.error);
+  }
+  RefuseStoreTarget("--dump", options_.dump, dataDir_);
+  RefuseStoreTarget("--screenshot", options_.screenshot, dataDir_);
+
   sv::Random::InitState(options_.seed);
-  store_ = std::make_unique<sv::SqliteStore>(dataDir_);
+  auto store = std::make_unique<sv::SqliteStore>(dataDir_, StoreOptions());
+  sqlite_ = store.get();
+  store_ = std::move(store);
+  if (!sqlite_->FatalError().empty()) throw RunError(sqlite_->FatalError());
 
   try {
     content_ = std::make_unique<sv::ContentLoader>(FindContentDir(argv0_.c_str()));
@@ -109,7 +191,11 @@ void GameApp::Init() {
   InstallServices(script);
 
   if (hasScript) {
-    ApplyStoreBlock(script, *store_);
+    try {
+      ApplyStoreBlock(script, *store_);
+    } catch (const ScriptError& e) {
+      throw RunError(options_.script + ": " + e.what());
+    }
     endTime_ = script.hasQuit ? 1e12 : script.lastStepAt + 1.0;
     if (script.steps.empty()) endTime_ = 10.0;
   } else {
@@ -168,7 +254,14 @@ void GameApp::Run() {
 void GameApp::Finish() {
   if (finished_) return;
   finished_ = true;
-  if (store_) store_->Save();
+  // The last save is the run's promise: when it fails the run fails.
+  std::string saveError;
+  if (store_ && !store_->Save()) {
+    saveError = "saving progress failed: " + (sqlite_ && !sqlite_->LastSaveError().empty()
+                                                  ? sqlite_->LastSaveError()
+                                                  : std::string("unknown error"));
+    sv::LogWarn(saveError);
+  }
   if (!options_.screenshot.empty() && renderer) {
     std::string error;
     if (!renderer->SaveScreenshot(options_.screenshot, &error)) {
@@ -179,10 +272,10 @@ void GameApp::Finish() {
     sv::Json events =
         services_ && services_->sdk ? services_->sdk->analytics.EventsJson() : sv::Json::array();
     sv::Json dump = BuildDump(*scene_, *store_, runner_.get(), events);
-    std::ofstream out(options_.dump, std::ios::binary | std::ios::trunc);
-    out << dump.dump(2) << "\n";
-    if (!out) throw RunError("cannot write the dump to " + options_.dump);
+    // Keys and log lines may hold bytes that are not UTF-8: they are replaced.
+    WriteWhole(options_.dump, dump.dump(2, ' ', false, sv::Json::error_handler_t::replace) + "\n");
   }
+  if (!saveError.empty()) throw RunError(saveError);
 }
 
 }  // namespace app

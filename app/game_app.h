@@ -15,6 +15,7 @@
 namespace sv {
 class Renderer;
 class SceneServices;
+class SqliteStore;
 }  // namespace sv
 
 namespace app {
@@ -50,6 +51,7 @@ class GameApp {
   std::string argv0_;
   std::string dataDir_;
   std::unique_ptr<sv::KeyValueStore> store_;
+  sv::SqliteStore* sqlite_ = nullptr;  // store_ as made by Init
   std::unique_ptr<sv::Scene> scene_;
   std::unique_ptr<sv::ContentLoader> content_;
   // Engine services, made after the scene and destroyed before it.

@@ -31,11 +31,12 @@ int main(int argc, char** argv) {
     game.Init();
     game.Run();
     game.Finish();
-  } catch (const app::RunError& e) {
+  } catch (const std::exception& e) {
+    // Anything thrown ends the run with one line, never an abort.
     std::fprintf(stderr, "savanna: %s\n", e.what());
     try {
       game.Finish();
-    } catch (const app::RunError&) {
+    } catch (...) {
     }
     return 2;
   }

@@ -1,6 +1,7 @@
 #include "engine/content/loader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -11,9 +12,20 @@
 namespace sv {
 
 Json ParseJsonText(const std::string& text, const std::string& name) {
+  // Deeper nesting than any file of ours is refused while parsing: the tree
+  // it would build is copied and walked by recursion.
+  auto depthLimit = [&](int depth, Json::parse_event_t event, Json&) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        depth >= kMaxJsonDepth) {
+      throw ContentError(name + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                         " levels");
+    }
+    return true;
+  };
   try {
-    return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::parse_error& e) {
+    return Json::parse(text, depthLimit, true, /*ignore_comments=*/true);
+  } catch (const Json::exception& e) {
+    // A parse error, or a number beyond double range (out_of_range).
     std::string what = e.what();
     // Drop the library's "[json.exception.parse_error.101] " prefix.
     auto pos = what.find("] ");
@@ -22,13 +34,28 @@ Json ParseJsonText(const std::string& text, const std::string& name) {
   }
 }
 
-Json ParseJsonFile(const std::string& path) {
+std::string ReadSmallFile(const std::string& path, std::uintmax_t maxBytes) {
+  // Only a regular file of sane size is read: a device or a pipe may never end.
+  std::error_code ec;
+  auto st = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(st)) throw ContentError(path + ": cannot be read");
+  if (!std::filesystem::is_regular_file(st)) throw ContentError(path + ": not a regular file");
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) throw ContentError(path + ": cannot be read");
+  if (size > maxBytes) {
+    throw ContentError(path + ": larger than " + std::to_string(maxBytes >> 20) + " MB");
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ContentError(path + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ParseJsonText(ss.str(), path);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(size));
+  if (in.gcount() != static_cast<std::streamsize>(size)) {
+    throw ContentError(path + ": cannot be read");
+  }
+  return text;
 }
+
+Json ParseJsonFile(const std::string& path) { return ParseJsonText(ReadSmallFile(path), path); }
 
 bool ParseMemberPath(const std::string& text, MemberPath& out) {
   out = {};
@@ -231,8 +258,10 @@ class FileBuilder : public RefResolver {
 
   int Layer(const Json& j, const std::string& opath) {
     if (j.is_number_integer()) {
-      int n = j.get<int>();
-      if (n < 0 || n > 31) Fail(opath, "layer", "layers run from 0 to 31");
+      int n = -1;
+      if (!IntFromJson(j, n) || n < 0 || n > 31) {
+        Fail(opath, "layer", "layers run from 0 to 31, not " + j.dump());
+      }
       return n;
     }
     if (j.is_string()) {

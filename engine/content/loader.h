@@ -2,6 +2,7 @@
 // Scene and prefab files: JSON (with // comments) describing object trees.
 // A file either loads whole or not at all: every error names the file, the
 // object path and the field.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -18,8 +19,15 @@ struct ContentError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Files the game reads are regular files of at most this size, nested at
+// most this deep.
+inline constexpr std::uintmax_t kMaxJsonBytes = 16u << 20;
+inline constexpr int kMaxJsonDepth = 64;
+
 // Parses JSON allowing // and /* */ comments; throws ContentError naming the file.
 Json ParseJsonFile(const std::string& path);
+// The bytes of a regular file of at most maxBytes; throws ContentError.
+std::string ReadSmallFile(const std::string& path, std::uintmax_t maxBytes = kMaxJsonBytes);
 Json ParseJsonText(const std::string& text, const std::string& nameForErrors);
 
 class ContentLoader {

@@ -1,5 +1,7 @@
 #include "engine/core/reflection.h"
 
+#include <cmath>
+#include <limits>
 #include <map>
 #include <stdexcept>
 #include <typeinfo>
@@ -68,6 +70,26 @@ std::string ComponentPath(const Component* c) {
   return PathOf(&c->gameObject()) + "#" + c->Type().name;
 }
 
+bool IntFromJson(const Json& j, int& out) {
+  if (j.is_number_unsigned()) {
+    if (j.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return false;
+  } else if (!j.is_number_integer()) {
+    return false;
+  }
+  auto n = j.get<int64_t>();
+  if (n < INT32_MIN || n > INT32_MAX) return false;
+  out = static_cast<int>(n);
+  return true;
+}
+
+bool FloatFromJson(const Json& j, float& out) {
+  if (!j.is_number()) return false;
+  double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 // --- built-in field types --------------------------------------------------
 
 namespace {
@@ -78,7 +100,9 @@ void ReadVec(const Json& j, V& v) {
   }
   for (int i = 0; i < N; ++i) {
     if (!j[i].is_number()) throw FieldError("expected numbers in the array");
-    v[i] = j[i].get<float>();
+    float f;
+    if (!FloatFromJson(j[i], f)) throw FieldError("number out of range: " + j[i].dump());
+    v[i] = f;
   }
 }
 
@@ -105,16 +129,14 @@ Json FieldTraits<bool>::Write(const bool& v) { return WriteValue<FieldTraits>(v)
 
 void FieldTraits<int>::Read(const Json& j, RefResolver&, int& v) {
   if (!j.is_number_integer()) throw FieldError("expected a whole number");
-  auto n = j.get<int64_t>();
-  if (n < INT32_MIN || n > INT32_MAX) throw FieldError("number out of range");
-  v = static_cast<int>(n);
+  if (!IntFromJson(j, v)) throw FieldError("number out of range: " + j.dump());
 }
 void FieldTraits<int>::WriteTo(const int& v, Json& out) { out = v; }
 Json FieldTraits<int>::Write(const int& v) { return WriteValue<FieldTraits>(v); }
 
 void FieldTraits<float>::Read(const Json& j, RefResolver&, float& v) {
   if (!j.is_number()) throw FieldError("expected a number");
-  v = j.get<float>();
+  if (!FloatFromJson(j, v)) throw FieldError("number out of range: " + j.dump());
 }
 void FieldTraits<float>::WriteTo(const float& v, Json& out) { out = v; }
 Json FieldTraits<float>::Write(const float& v) { return WriteValue<FieldTraits>(v); }
@@ -306,18 +328,18 @@ bool ArgFromJson(const Json& j, ArgKind want, OpArg& out) {
       if (!j.is_boolean()) return false;
       out = j.get<bool>();
       return true;
-    case ArgKind::Int:
-      if (!j.is_number_integer()) return false;
-      {
-        auto n = j.get<int64_t>();
-        if (n < INT32_MIN || n > INT32_MAX) return false;
-        out = static_cast<int>(n);
-      }
+    case ArgKind::Int: {
+      int n;
+      if (!IntFromJson(j, n)) return false;
+      out = n;
       return true;
-    case ArgKind::Float:
-      if (!j.is_number()) return false;
-      out = j.get<float>();
+    }
+    case ArgKind::Float: {
+      float f;
+      if (!FloatFromJson(j, f)) return false;
+      out = f;
       return true;
+    }
     case ArgKind::String:
       if (!j.is_string()) return false;
       out = j.get<std::string>();

@@ -46,6 +46,11 @@ struct FieldError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Numbers read from files, checked against what they set: a whole number
+// that fits 32 bits; a finite number within float range. False otherwise.
+bool IntFromJson(const Json& j, int& out);
+bool FloatFromJson(const Json& j, float& out);
+
 // Resolves reference texts ("/Haven/MeatHole", "/Player#PlayerController",
 // "prefab:zebra") while fields are read.
 class RefResolver {

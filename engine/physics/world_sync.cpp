@@ -1,8 +1,10 @@
 // Each step: colliders and bodies follow their transforms, pushes go into the
 // bodies, and simulated bodies write their poses back.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/world_impl.h"
@@ -20,6 +22,21 @@ bool NearlySame(const Vec3& a, const Vec3& b) {
   return SqrMagnitude(a - b) < kPoseTolerance * kPoseTolerance;
 }
 bool NearlySame(const Quat& a, const Quat& b) { return std::fabs(glm::dot(a, b)) > 1.f - 1e-9f; }
+
+bool FinitePose(const Vec3& p, const Quat& q) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(q.x) &&
+         std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// A pose that is not a number would reach Bullet's broadphase and every
+// query after it; the body keeps its last good pose instead. Said once.
+void ReportNonFinitePose(const Object& o) {
+  static bool logged = false;
+  if (logged) return;
+  logged = true;
+  LogWarn("Physics: " + PathOf(&o) + " was given a pose that is not a finite number; it keeps " +
+          "its last good pose");
+}
 
 bool ChainChanged(const std::vector<const Transform*>& chain, const Transform& t) {
   size_t i = 0;
@@ -91,6 +108,10 @@ void PhysicsWorldImpl::CheckColliders() {
       }
     } else if (e.obj) {
       if (p == e.pos && q == e.rot) continue;
+      if (!FinitePose(p, q)) {
+        ReportNonFinitePose(c.gameObject());
+        continue;
+      }
       btVector3 lo0, hi0;
       e.obj->getCollisionShape()->getAabb(e.obj->getWorldTransform(), lo0, hi0);
       e.pos = p;
@@ -140,6 +161,12 @@ void PhysicsWorldImpl::CheckBodies(float dt) {
     }
     Vec3 p = WorldPosition(t);
     Quat q = t.rotation();
+    if (!FinitePose(p, q)) {
+      ReportNonFinitePose(rb.gameObject());
+      t.SetPositionAndRotation(b.objPos, b.objRot);
+      p = b.objPos;
+      q = b.objRot;
+    }
     if (!b.inWorld && b.kinematic) {
       // Out of the world nothing measures its speed: take it from the move.
       btVector3 v(0, 0, 0), av(0, 0, 0);

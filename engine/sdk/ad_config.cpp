@@ -1,8 +1,8 @@
 #include "engine/sdk/ad_config.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/content/loader.h"
 
 namespace sv {
 namespace {
@@ -13,11 +13,16 @@ bool KeyChar(char c) {
 }
 bool LowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
-AdConfigResult Fail(std::string error) {
+AdConfigResult Fail(std::string error, bool malformed = false) {
   AdConfigResult r;
   r.error = std::move(error);
+  r.malformed = malformed;
   return r;
 }
+
+// An ads config is one flat object; anything deeper is not one.
+constexpr int kMaxDepth = 8;
+constexpr std::uintmax_t kMaxBytes = 1u << 20;
 
 }  // namespace
 
@@ -38,7 +43,7 @@ bool IsValidAdUnitId(std::string_view id) {
 }
 
 AdConfigResult ParseAdConfig(const nlohmann::json& j, const std::string& source) {
-  if (!j.is_object()) return Fail("ads config " + source + " is not a JSON object");
+  if (!j.is_object()) return Fail("ads config " + source + " is not a JSON object", true);
   struct Entry {
     const char* key;
     std::string AdConfig::*field;
@@ -59,8 +64,8 @@ AdConfigResult ParseAdConfig(const nlohmann::json& j, const std::string& source)
   for (const Entry& e : entries) {
     auto it = j.find(e.key);
     std::string where = "ads config " + source + ": \"" + e.key + "\"";
-    if (it == j.end()) return Fail(where + " is missing");
-    if (!it->is_string()) return Fail(where + " is not a text");
+    if (it == j.end()) return Fail(where + " is missing", true);
+    if (!it->is_string()) return Fail(where + " is not a text", true);
     const auto& value = it->get_ref<const std::string&>();
     // Only the expected form is named, never what the file holds.
     if (!e.valid(value)) return Fail(where + " is not " + e.form);
@@ -71,19 +76,35 @@ AdConfigResult ParseAdConfig(const nlohmann::json& j, const std::string& source)
 }
 
 AdConfigResult LoadAdConfig(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail("ads config " + path + " cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return Fail("ads config " + path + " cannot be read");
-  nlohmann::json j;
+  std::string text;
   try {
-    j = nlohmann::json::parse(text.str(), nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
+    text = ReadSmallFile(path, kMaxBytes);
+  } catch (const ContentError& e) {
+    return Fail("ads config " + std::string(e.what()), true);
+  }
+  using Json = nlohmann::json;
+  struct TooDeep {};
+  auto depthLimit = [](int depth, Json::parse_event_t event, Json&) {
+    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+        depth >= kMaxDepth) {
+      throw TooDeep{};
+    }
+    return true;
+  };
+  Json j;
+  try {
+    j = Json::parse(text, depthLimit, true, /*ignore_comments=*/true);
+  } catch (const Json::parse_error& e) {
     // The parser's own message quotes the text around the fault, which may
     // be a key: report the position only.
-    return Fail("ads config " + path + " is not valid JSON (at byte " + std::to_string(e.byte) +
-                ")");
+    return Fail(
+        "ads config " + path + " is not valid JSON (at byte " + std::to_string(e.byte) + ")", true);
+  } catch (const TooDeep&) {
+    return Fail(
+        "ads config " + path + " is nested deeper than " + std::to_string(kMaxDepth) + " levels",
+        true);
+  } catch (const Json::exception&) {
+    return Fail("ads config " + path + " holds a number out of range", true);
   }
   return ParseAdConfig(j, path);
 }

@@ -22,6 +22,9 @@ bool IsValidAdUnitId(std::string_view id);
 // and the field, never a value.
 struct AdConfigResult {
   bool ok = false;
+  // Not a config at all (unreadable, not JSON, a field missing or of the
+  // wrong type), as opposed to one whose values the ad service rejects.
+  bool malformed = false;
   AdConfig config;
   std::string error;
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,10 +169,20 @@ int ReadRows(sqlite3* db, std::vector<Row>* rows) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-// Reads a store file without writing anything beside it. True when it passes
+// What a look at a store file found. Unreadable is not damage: the file may
+// be good and only the disk failed us.
+enum class FileCheck { Good, Damaged, Unreadable };
+
+// Reads a store file without writing anything beside it. Good when it passes
 // quick_check and holds our table (rows, if given, get its values).
-bool ReadStoreFile(const fs::path& path, bool allowImmutable, std::vector<Row>* rows) {
-  if (!fs::is_regular_file(path)) return false;
+FileCheck ReadStoreFile(const fs::path& path, bool allowImmutable, std::vector<Row>* rows) {
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (!fs::is_regular_file(st)) {
+    return ec && ec != std::errc::no_such_file_or_directory ? FileCheck::Unreadable
+                                                            : FileCheck::Damaged;
+  }
+  FileCheck result = FileCheck::Damaged;
   for (int attempt = 0; attempt < (allowImmutable ? 2 : 1); ++attempt) {
     sqlite3* db = nullptr;
     int rc = attempt == 0
@@ -181,22 +192,28 @@ bool ReadStoreFile(const fs::path& path, bool allowImmutable, std::vector<Row>* 
                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     bool good = false;
     if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db, 1);
       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
       std::vector<std::string> check;
       int version = 0, tables = 0;
       std::vector<Row> read;
-      good = QueryStrings(db, "PRAGMA quick_check", &check) == SQLITE_OK && check.size() == 1 &&
-             check[0] == "ok" && QueryInt(db, "PRAGMA user_version", &version) == SQLITE_OK &&
-             version <= kFormatVersion &&
-             QueryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type='table' AND name='kv'",
-                      &tables) == SQLITE_OK &&
-             tables == 1 && ReadRows(db, &read) == SQLITE_OK;
+      rc = QueryStrings(db, "PRAGMA quick_check", &check);
+      if (rc == SQLITE_OK && check.size() == 1 && check[0] == "ok") {
+        rc = QueryInt(db, "PRAGMA user_version", &version);
+        if (rc == SQLITE_OK && version > kFormatVersion) rc = SQLITE_CANTOPEN;  // not ours to judge
+        if (rc == SQLITE_OK) {
+          rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type='table' AND name='kv'",
+                        &tables);
+        }
+        good = rc == SQLITE_OK && tables == 1 && (rc = ReadRows(db, &read)) == SQLITE_OK;
+      }
       if (good && rows) *rows = std::move(read);
     }
     sqlite3_close_v2(db);
-    if (good) return true;
+    if (good) return FileCheck::Good;
+    if (rc != SQLITE_OK && !IsDamage(rc)) result = FileCheck::Unreadable;
   }
-  return false;
+  return result;
 }
 
 }  // namespace
@@ -220,6 +237,38 @@ bool SqliteStore::HasAnyCopy() const {
   return false;
 }
 
+bool SqliteStore::HasCopyThatMayBeGood() const {
+  for (int i = 1; i <= kCopies; ++i) {
+    if (ReadStoreFile(CopyPath(i), false, nullptr) != FileCheck::Damaged) return true;
+  }
+  return false;
+}
+
+bool SqliteStore::LockFolder() {
+  lockFd_ = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lockFd_ < 0) return true;  // A folder we cannot even open is refused further on.
+  if (::flock(lockFd_, LOCK_EX | LOCK_NB) == 0) return true;
+  UnlockFolder();
+  return false;
+}
+
+void SqliteStore::UnlockFolder() {
+  if (lockFd_ >= 0) ::close(lockFd_);  // Closing drops the flock.
+  lockFd_ = -1;
+}
+
+void SqliteStore::Block(const std::string& why) {
+  CloseDb();
+  ClearValues();
+  dirty_.clear();
+  deleteAllPending_ = false;
+  checkedGood_ = false;
+  fatalError_ = why;
+  recoveryMessage_ = why;
+  memoryReason_ = why;
+  LogWarn(why);
+}
+
 void SqliteStore::Open() {
   std::error_code ec;
   if (fs::create_directories(dir_, ec)) SyncPath(dir_.parent_path(), true);
@@ -229,8 +278,21 @@ void SqliteStore::Open() {
         false);
     return;
   }
+  if (!LockFolder()) {
+    Block("another game is using the data folder " + dir_.string() + "; close it first");
+    return;
+  }
   if (::access(dir_.c_str(), W_OK | X_OK) != 0) {
-    StartInMemory("the folder " + dir_.string() + " is not writable", true);
+    const std::string why = "the folder " + dir_.string() + " is not writable";
+    // Its own file is read as it stands; a file that needs a backup restored
+    // cannot get one here, and playing from nothing beside good copies would
+    // only lose them later.
+    if (ReadStoreFile(FilePath(), true, nullptr) != FileCheck::Good && HasCopyThatMayBeGood()) {
+      Block("Saved progress cannot be restored: " + why + "; its backups are kept in " +
+            dir_.string());
+      return;
+    }
+    StartInMemory(why, true);
     return;
   }
   // Leftovers of a copy or a restore cut short; they are never the only good data.
@@ -249,6 +311,9 @@ void SqliteStore::Open() {
   if (result.outcome == Outcome::Good) result = TryOpen(!HasAnyCopy());
   switch (result.outcome) {
     case Outcome::Good:
+      return;
+    case Outcome::Blocked:
+      Block(result.reason);
       return;
     case Outcome::Damaged:
       Recover(result.reason, false);
@@ -270,7 +335,12 @@ SqliteStore::OpenResult SqliteStore::PreCheckFiles() const {
     if (walSize > 0) return {Outcome::Damaged, "the file is missing but its journal is not"};
     return {Outcome::Good, {}};
   }
-  if (!fs::is_regular_file(db)) return {Outcome::Unavailable, db.string() + " is not a file"};
+  if (!fs::is_regular_file(db)) {
+    // A folder, a dangling link or a pipe in its place: with copies beside it
+    // that is damage like any other; with none there is nothing to play from.
+    if (HasAnyCopy()) return {Outcome::Damaged, "it is not a file"};
+    return {Outcome::Blocked, db.string() + " is not a file; move it away to start afresh"};
+  }
   // SQLite reads an empty file as a new, empty database. Ours never is one
   // once a copy or a journal exists: it was cut off.
   if (SizeOrZero(db) == 0 && (walSize > 0 || HasAnyCopy())) {
@@ -286,6 +356,8 @@ SqliteStore::OpenResult SqliteStore::Fail(int rc, const char* what) {
     reason = sqlite3_errstr(rc);  // "file is not a database", "... malformed"
   } else if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
     reason = "another program is using the file";
+  } else if (primary == SQLITE_FULL) {
+    reason = "the disk is full";
   } else {
     reason = std::string(what) + ": " + sqlite3_errstr(rc);
   }
@@ -414,16 +486,27 @@ bool SqliteStore::MoveDamagedAside(std::string* movedName) {
   return false;
 }
 
-bool SqliteStore::RestoreCopy(const std::filesystem::path& copy) {
+bool SqliteStore::RestoreCopy(const std::filesystem::path& copy, std::string* error) {
   fs::path db = FilePath();
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-    if (Exists(WithSuffix(db, suffix))) return false;  // Never write over anything.
+    if (Exists(WithSuffix(db, suffix))) {  // Never write over anything.
+      *error = WithSuffix(db, suffix).filename().string() + " is in the way";
+      return false;
+    }
   }
   fs::path tmp = dir_ / "store.db.restore";
   std::error_code ec;
   fs::remove(tmp, ec);
-  fs::copy_file(copy, tmp, ec);
-  if (ec || !SyncPath(tmp, false) || RenameNoReplace(tmp, db) != 0) {
+  if (int injected = options_.fault ? options_.fault("restore") : 0) {
+    ec.assign(injected, std::generic_category());
+  } else {
+    fs::copy_file(copy, tmp, ec);
+  }
+  int err = 0;
+  if (!ec && !SyncPath(tmp, false)) ec.assign(errno, std::generic_category());
+  if (!ec && (err = RenameNoReplace(tmp, db)) != 0) ec.assign(err, std::generic_category());
+  if (ec) {
+    *error = ec.message();
     fs::remove(tmp, ec);
     return false;
   }
@@ -432,31 +515,69 @@ bool SqliteStore::RestoreCopy(const std::filesystem::path& copy) {
 }
 
 void SqliteStore::Recover(const std::string& reason, bool missing) {
+  const std::string what =
+      missing ? "Saved progress file was missing" : "Saved progress was damaged (" + reason + ")";
+  const std::string keptIn = "; every file is left as it was and the backups are kept in " +
+                             dir_.string() +
+                             " (free some space or mend the disk, then start again)";
   // A missing file may still have left its -wal or -shm; they go aside too.
   std::string moved;
   if (!MoveDamagedAside(&moved)) {
-    StartInMemory(missing ? "the file is missing and its journals could not be moved aside"
-                          : "the file is damaged (" + reason + ") and could not be moved aside",
-                  false);
+    if (HasCopyThatMayBeGood()) {
+      Block(what + " and could not be moved aside" + keptIn);
+    } else {
+      StartInMemory(missing ? "the file is missing and its journals could not be moved aside"
+                            : "the file is damaged (" + reason + ") and could not be moved aside",
+                    false);
+    }
     return;
   }
-  const std::string what =
-      missing ? "Saved progress file was missing" : "Saved progress was damaged (" + reason + ")";
   const std::string kept = missing ? "" : " The damaged file was kept as " + moved + ".";
+  // A copy that is damaged is passed over; one that may be good but cannot
+  // be put in place stays as it is, and the next is tried.
+  std::vector<std::string> failures;
   for (int i = 1; i <= kCopies; ++i) {
     fs::path copy = CopyPath(i);
-    if (!ReadStoreFile(copy, false, nullptr)) continue;
+    const std::string name = copy.filename().string();
+    FileCheck check = ReadStoreFile(copy, false, nullptr);
+    if (check == FileCheck::Damaged) continue;
+    if (check == FileCheck::Unreadable) {
+      failures.push_back(name + " could not be read");
+      continue;
+    }
     struct stat st {};
     std::string when = ::stat(copy.c_str(), &st) == 0 ? LocalTime(st.st_mtime) : "an earlier run";
-    if (!RestoreCopy(copy)) continue;
-    if (TryOpen(false).outcome == Outcome::Good) {
+    std::string error;
+    if (!RestoreCopy(copy, &error)) {
+      failures.push_back(name + " could not be restored (" + error + ")");
+      continue;
+    }
+    OpenResult opened = TryOpen(false);
+    if (opened.outcome == Outcome::Good) {
       recoveryMessage_ = what + "; restored the backup from " + when + "." + kept;
       LogWarn(recoveryMessage_);
       return;
     }
-    // The restored duplicate would not open here; set it aside too (the copy stays).
-    std::string again;
-    if (!MoveDamagedAside(&again)) break;
+    failures.push_back(name + " could not be opened (" + opened.reason + ")");
+    // The restored duplicate goes; its copy stays where it is.
+    CloseDb();
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      fs::remove(WithSuffix(FilePath(), suffix), ec);
+    }
+  }
+  if (!failures.empty()) {
+    // The damaged file goes back where it was, so the next start finds the
+    // folder as this one did.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+      fs::path aside = WithSuffix(dir_ / moved, suffix);
+      if (Exists(aside)) RenameNoReplace(aside, WithSuffix(FilePath(), suffix));
+    }
+    SyncPath(dir_, true);
+    std::string list;
+    for (const std::string& f : failures) list += (list.empty() ? "" : ", ") + f;
+    Block(what + " and no backup could be restored: " + list + keptIn);
+    return;
   }
   if (!Exists(FilePath()) && TryOpen(true).outcome == Outcome::Good) {
     recoveryMessage_ = what + " and no good backup was found; started fresh." + kept;
@@ -475,8 +596,9 @@ void SqliteStore::StartInMemory(const std::string& reason, bool loadReadOnly) {
   deleteAllPending_ = false;
   checkedGood_ = false;
   std::vector<Row> rows;
-  bool loaded = loadReadOnly && ReadStoreFile(FilePath(), true, &rows);
+  bool loaded = loadReadOnly && ReadStoreFile(FilePath(), true, &rows) == FileCheck::Good;
   for (const Row& row : rows) LoadValue(row.key, row.kind, row.intValue, row.floatValue);
+  memoryReason_ = reason;
   recoveryMessage_ = "Saved progress cannot be written (" + reason +
                      "); this run keeps progress in memory only" +
                      (loaded ? ", starting from the saved values." : ".");
@@ -513,7 +635,10 @@ int Run(sqlite3_stmt* stmt) {
 }  // namespace
 
 bool SqliteStore::Save() {
-  if (!db_) return false;
+  if (!db_) {
+    lastSaveError_ = "progress is kept in memory only: " + memoryReason_;
+    return false;
+  }
   if (!deleteAllPending_ && dirty_.empty()) {
     MaybeTakeCopy();
     return true;
@@ -542,6 +667,10 @@ bool SqliteStore::Save() {
   sqlite3_clear_bindings(delete_);
   // One commit: with WAL and synchronous=FULL it is durable once it returns,
   // and a kill before that leaves the last commit as it was.
+  if (rc == SQLITE_DONE && options_.fault) {
+    if (int injected = options_.fault("save"))
+      rc = injected == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
+  }
   if (rc == SQLITE_DONE) rc = Run(commit_);
   if (rc != SQLITE_DONE) {
     if (!sqlite3_get_autocommit(db_)) Run(rollback_);
@@ -551,9 +680,10 @@ bool SqliteStore::Save() {
       checkedGood_ = false;
       sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
+    lastSaveError_ = (rc & 0xff) == SQLITE_FULL ? "the disk is full" : sqlite3_errstr(rc);
     if (!saveFailureLogged_) {
       saveFailureLogged_ = true;
-      LogWarn(std::string("Saving progress failed (") + sqlite3_errstr(rc) +
+      LogWarn("Saving progress failed (" + lastSaveError_ +
               "); it is kept in memory and the next save tries again");
     }
     return false;
@@ -593,7 +723,7 @@ bool SqliteStore::TakeCopy() {
        !mode.empty() && mode[0] == "delete";
   sqlite3_close_v2(dst);
   // Check the copy before it may push out an older good one.
-  ok = ok && SyncPath(tmp, false) && ReadStoreFile(tmp, false, nullptr);
+  ok = ok && SyncPath(tmp, false) && ReadStoreFile(tmp, false, nullptr) == FileCheck::Good;
   if (ok) {
     for (int i = kCopies - 1; i >= 1 && ok; --i) {
       if (Exists(CopyPath(i))) ok = ::rename(CopyPath(i).c_str(), CopyPath(i + 1).c_str()) == 0;
@@ -616,10 +746,12 @@ bool SqliteStore::TakeCopy() {
 }
 
 void SqliteStore::Close() {
-  if (!db_) return;
-  Save();
-  if (checkedGood_ && (changedSinceCopy_ || !Exists(CopyPath(1)))) TakeCopy();
-  CloseDb();
+  if (db_) {
+    Save();
+    if (checkedGood_ && (changedSinceCopy_ || !Exists(CopyPath(1)))) TakeCopy();
+    CloseDb();
+  }
+  UnlockFolder();
 }
 
 }  // namespace sv

@@ -5,20 +5,29 @@
 // set, and Save() commits them in one transaction.
 //
 // Damage never crashes the game and never costs a good file: a store.db that
-// cannot be read or fails PRAGMA quick_check is moved aside as
-// store.db.corrupt-<unix time> (with its -wal/-shm), the newest good copy among
-// store.db.1..3 is restored (or the game starts fresh), and one line is logged
-// and kept in RecoveryMessage(). A missing store.db with copies beside it (a
-// run killed while it recovered) is restored the same way. A data folder that
-// cannot be written leaves the store working in memory only: Save() returns
-// false. A file that is locked by another program, read-only or from a newer
-// game is never taken for damage: it is left alone and this run works in
-// memory.
+// cannot be read, fails PRAGMA quick_check or is not a file at all is moved
+// aside as store.db.corrupt-<unix time> (with its -wal/-shm), the newest good
+// copy among store.db.1..3 is restored, and one line is logged and kept in
+// RecoveryMessage(). A missing store.db with copies beside it (a run killed
+// while it recovered) is restored the same way. Only where no copy could be
+// good does the game start fresh; when copies that may be good exist and none
+// can be restored (an I/O error, a full disk, a folder that cannot be
+// written), every file stays as it is and FatalError() says why: the run must
+// not go on. A data folder that cannot be written, or a file that is locked by
+// another program, read-only or from a newer game, is never taken for damage:
+// it is left alone and this run works in memory from its values (Save()
+// returns false).
 //
-// One thread uses a store (the game thread); it takes no locks of its own.
+// One game per data folder: the store holds an flock on the folder from open
+// to Close(); the kernel drops it with the process, so a killed game leaves
+// none behind. A second store on a locked folder fails with FatalError().
+//
+// One thread uses a store (the game thread).
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "engine/store/key_value_store.h"
@@ -34,6 +43,10 @@ struct SqliteStoreOptions {
   std::chrono::milliseconds copyInterval = std::chrono::seconds(60);
   // How long to wait for another process holding the file's lock.
   std::chrono::milliseconds busyTimeout = std::chrono::seconds(2);
+  // Test-only fault injection: called at "restore" (copying a backup into
+  // place) and "save" (before the commit); a non-zero errno makes that step
+  // fail as the disk would (ENOSPC: full).
+  std::function<int(std::string_view step)> fault;
 };
 
 class SqliteStore final : public KeyValueStore {
@@ -55,6 +68,11 @@ class SqliteStore final : public KeyValueStore {
   // The line to show the player once when the store was recovered or cannot
   // be saved; empty when it opened cleanly.
   const std::string& RecoveryMessage() const { return recoveryMessage_; }
+  // Non-empty when the run must end (status 2) with this line: another game
+  // holds the folder, or good copies exist and none could be restored.
+  const std::string& FatalError() const { return fatalError_; }
+  // Why the last Save() returned false.
+  const std::string& LastSaveError() const { return lastSaveError_; }
 
   std::filesystem::path FilePath() const { return dir_ / kFileName; }
   // store.db.1 (newest) .. store.db.3.
@@ -65,7 +83,7 @@ class SqliteStore final : public KeyValueStore {
   void OnAllDeleted() override;
 
  private:
-  enum class Outcome { Good, Damaged, Unavailable, Newer };
+  enum class Outcome { Good, Damaged, Unavailable, Newer, Blocked };
   struct OpenResult {
     Outcome outcome;
     std::string reason;
@@ -77,10 +95,14 @@ class SqliteStore final : public KeyValueStore {
   OpenResult Fail(int rc, const char* what);
   void Recover(const std::string& reason, bool missing);
   bool MoveDamagedAside(std::string* movedName);
-  bool RestoreCopy(const std::filesystem::path& copy);
+  bool RestoreCopy(const std::filesystem::path& copy, std::string* error);
   void StartInMemory(const std::string& reason, bool loadReadOnly);
+  void Block(const std::string& why);
+  bool LockFolder();
+  void UnlockFolder();
   void CloseDb();
   bool HasAnyCopy() const;
+  bool HasCopyThatMayBeGood() const;
   bool TakeCopy();
   void MaybeTakeCopy();
 
@@ -104,6 +126,10 @@ class SqliteStore final : public KeyValueStore {
   bool saveFailureLogged_ = false;
   bool copyFailureLogged_ = false;
   std::string recoveryMessage_;
+  std::string fatalError_;
+  std::string memoryReason_;  // why this run keeps progress in memory only
+  std::string lastSaveError_;
+  int lockFd_ = -1;
 };
 
 }  // namespace sv

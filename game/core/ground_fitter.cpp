@@ -129,8 +129,25 @@ void GroundFitter::HandleGravity() {
         transform().position().y + YVelocity * dt <= hit.point.y + initialYOffset + 0.05f) {
       YOffset -= hit.point.y - freezeJumpYPosition;
       HitGround();
+    } else if (!hit.hit() && YVelocity < 0.f) {
+      PutBackOnSurface();
     }
   }
+}
+
+void GroundFitter::PutBackOnSurface() {
+  // A body that fell below the ground (put there, or through a gap) would
+  // fall for ever: ground above it is the surface it belongs on.
+  constexpr float kReach = 1000.f;
+  Vec3 p = transform().position();
+  sv::RaycastHit above;
+  if (!Ray(p + sv::vec3::up * kReach, -sv::vec3::up, kReach, above)) return;
+  p.y = above.point.y + initialYOffset;
+  transform().SetPosition(p);
+  holdJumpPosition = p;
+  YOffset = initialYOffset;
+  YVelocity = 0.f;
+  HitGround();
 }
 
 void GroundFitter::HitGround() {

@@ -48,6 +48,7 @@ class GroundFitter : public sv::Component {
   void RefreshLastRaycast();
   sv::Vec3 GetUpVector() const;
   void HitGround();
+  void PutBackOnSurface();
 
  protected:
   // Start of every walker: its yaw and resting height, the first ground

@@ -24,6 +24,7 @@
 #include "game/core/store_access.h"
 #include "game/core/ui_helpers.h"
 #include "game/prey/prey_sensor.h"
+#include "game/progression/counter.h"
 #include "game/progression/game_manager.h"
 
 namespace game {
@@ -385,15 +386,15 @@ void PlayerSecondSensor::DeliverMeat() {
     }
     const std::string& name = piece->name;
     if (name.find("Zebra") != std::string::npos) {
-      meatCountZebra += capacityLevel;
+      meatCountZebra = AddToCount(meatCountZebra, capacityLevel);
       SaveCount(MeatKind::Zebra);
       CollectPower(25, haven);
     } else if (name.find("Ostrich") != std::string::npos) {
-      meatCountOstrich += capacityLevel;
+      meatCountOstrich = AddToCount(meatCountOstrich, capacityLevel);
       SaveCount(MeatKind::Ostrich);
       CollectPower(35, haven);
     } else if (name.find("Buffalo") != std::string::npos) {
-      meatCountBuffalo += capacityLevel;
+      meatCountBuffalo = AddToCount(meatCountBuffalo, capacityLevel);
       SaveCount(MeatKind::Buffalo);
       CollectPower(45, haven);
     }
@@ -426,19 +427,19 @@ void PlayerSecondSensor::PlayerLoseMeat() {
 }
 
 void PlayerSecondSensor::PlayerReciveMeatAndPowerFromZebra() {
-  meatCountZebra += 1;
+  meatCountZebra = AddToCount(meatCountZebra, 1);
   SaveCount(MeatKind::Zebra);
   if (GameManager* gm = gameManager.get()) gm->PlayerRecivePower(25);
 }
 
 void PlayerSecondSensor::PlayerReciveMeatAndPowerFromOstrich() {
-  meatCountOstrich += 1;
+  meatCountOstrich = AddToCount(meatCountOstrich, 1);
   SaveCount(MeatKind::Ostrich);
   if (GameManager* gm = gameManager.get()) gm->PlayerRecivePower(30);
 }
 
 void PlayerSecondSensor::PlayerReciveMeatAndPowerFromBuffalo() {
-  meatCountBuffalo += 1;
+  meatCountBuffalo = AddToCount(meatCountBuffalo, 1);
   SaveCount(MeatKind::Buffalo);
   if (GameManager* gm = gameManager.get()) gm->PlayerRecivePower(35);
 }

@@ -14,9 +14,9 @@ using sv::Vec3;
 
 void PreySensor::Describe(sv::TypeBuilder<PreySensor>& t) {
   SV_FIELDS(t, preyController, ragdollMaker, hunterman, huntermanScript, huntermanScriptCroc,
-            huntermanRagdoll, corpseTag, numberOfRemainMeat, meatPower, forceAmount, spine,
-            modelRederer, shineMaterial, normalMaterial, LionLevel, crocLevel, gameManager,
-            gameManagerCroc);
+            huntermanRagdoll, corpseTag, numberOfRemainMeat, untouchedSinkTime, meatPower,
+            forceAmount, spine, modelRederer, shineMaterial, normalMaterial, LionLevel, crocLevel,
+            gameManager, gameManagerCroc);
   t.Op("MakePreyDeadd",
        static_cast<void (PreySensor::*)(sv::Ref<sv::Object>)>(&PreySensor::MakePreyDeadd))
       .Op("ShineEffect", &PreySensor::StartShineEffect);
@@ -59,6 +59,20 @@ void PreySensor::MakePreyDeadd(sv::Transform& attackerT) {
   mover->MakePreyDead();
   if (RagdollMaker* ragdoll = ragdollMaker.get())
     ragdoll->ToggleRagdoll(true, attackerT.position());
+  StartSequence(SinkWhenUntouched());
+}
+
+sv::Sequence PreySensor::SinkWhenUntouched() {
+  int left = numberOfRemainMeat;
+  for (;;) {
+    co_await sv::Wait(untouchedSinkTime);
+    if (numberOfRemainMeat <= 0) co_return;  // finished: it sinks already
+    if (numberOfRemainMeat == left) break;   // nothing taken the whole time
+    left = numberOfRemainMeat;
+  }
+  gameObject().tag = "Untagged";
+  numberOfRemainMeat = 0;  // nothing more to give while it goes
+  StartSequence(DisappearTheCorpse());
 }
 
 void PreySensor::StartShineEffect(bool warning) { StartSequence(ShineEffect(warning)); }

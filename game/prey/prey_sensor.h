@@ -3,6 +3,9 @@
 // blow and turns it into a ragdoll corpse; the same trigger, now tagged as a
 // corpse of its kind, gives up its meat one piece per ShineEffect. The last
 // piece sends the corpse sinking into the ground until it is switched off.
+// A corpse that nobody takes a piece from for
+// untouchedSinkTime seconds sinks away too, so long play keeps no pile of
+// kills.
 // On a hunterman the trigger only starts that human's death.
 #include <string>
 
@@ -32,6 +35,7 @@ class PreySensor : public sv::Component {
   sv::Ref<sv::Component> huntermanRagdoll;
   std::string corpseTag;  // "ZebraCorpse", "OstrichCorpse", "BuffaloCorpse", "DeerCorpse"
   int numberOfRemainMeat = 3;
+  float untouchedSinkTime = 120.f;
   int meatPower = 0;
   float forceAmount = 0.f;
   sv::Ref<sv::Object> spine;
@@ -57,6 +61,7 @@ class PreySensor : public sv::Component {
   // Starts ShineEffect as this sensor's own sequence (bindings, automation).
   void StartShineEffect(bool warning);
   sv::Sequence DisappearTheCorpse();
+  sv::Sequence SinkWhenUntouched();
 
  private:
   // The object the prey's mover sits on: what flattens and sinks.

@@ -14,6 +14,7 @@
 #include "game/core/keys.h"
 #include "game/core/store_access.h"
 #include "game/core/ui_helpers.h"
+#include "game/progression/counter.h"
 
 namespace game {
 
@@ -216,7 +217,7 @@ void GameManager::MakeAppearSound() { PlayClip(1); }
 void GameManager::SavePower() { SaveAmount(Key(*this, keys::PowerAmount), powerAmount); }
 
 void GameManager::PlayerRecivePower(int amount) {
-  powerAmount += amount;
+  powerAmount = AddToCount(powerAmount, amount);
   RefreshPowerLabel();
   SavePower();
 }
@@ -232,13 +233,13 @@ void GameManager::PlayerGivesPower(int amount, bool warning) {
 }
 
 void GameManager::UpdatePowerAmount() {
-  powerAmount += 1;
+  powerAmount = AddToCount(powerAmount, 1);
   RefreshPowerLabel();
   MakePowerSound(0.1f);
 }
 
 void GameManager::SetPowerForArrow(int amount) {
-  powerAmount = amount;
+  powerAmount = AddToCount(amount, 0);
   RefreshPowerLabel();
   SavePower();
 }

@@ -200,6 +200,15 @@ struct BadCase {
 
 class LoaderErrorTest : public LoaderTest, public ::testing::WithParamInterface<BadCase> {};
 
+// A file nested far deeper than any of ours (the parse must refuse it, not
+// overflow the stack).
+const std::string kDeepScene = [] {
+  std::string s = R"({"objects": [{"name": "A", "comment": )";
+  for (int i = 0; i < 100000; ++i) s += "[";
+  for (int i = 0; i < 100000; ++i) s += "]";
+  return s + "}]}";
+}();
+
 TEST_P(LoaderErrorTest, NamesFileObjectAndFieldAndLoadsNothing) {
   Write("prefabs/loop.json", R"({"name": "Loop", "prefab": "loop"})");
   Write("prefabs/zebra.json", kHerdPrefab);
@@ -245,6 +254,17 @@ INSTANTIATE_TEST_SUITE_P(
                 "two root objects share this name"},
         BadCase{"NamelessObject", R"({"objects": [{"tag": "X"}]})", "every object needs a name"},
         BadCase{"BadLayer", R"({"objects": [{"name": "A", "layer": 40}]})", "/A: layer"},
+        BadCase{"LayerBeyondInt", R"({"objects": [{"name": "A", "layer": 4294967297}]})",
+                "/A: layer: layers run from 0 to 31, not 4294967297"},
+        BadCase{"IntBeyondItsRange",
+                R"({"objects": [{"name": "A", "components": [
+                    {"type": "Recorder", "counter": 18446744073709551615}]}]})",
+                "/A#Recorder: counter: number out of range: 18446744073709551615"},
+        BadCase{"FloatBeyondItsRange", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+                "/A: transform: number out of range: 1e+39"},
+        BadCase{"NumberBeyondDouble", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+                "not valid JSON: number overflow parsing '1e400'"},
+        BadCase{"NestedTooDeep", kDeepScene.c_str(), "nested deeper than 64 levels"},
         BadCase{"BadPosition", R"({"objects": [{"name": "A", "position": [1, 2]}]})",
                 "/A: transform: expected an array of 3 numbers"},
         BadCase{"UnknownFieldOfAnEditedChild",

@@ -193,8 +193,11 @@ TEST_F(ReflectionTest, BadValuesSayWhatIsWrongAndLeaveTheFieldAlone) {
   const Case cases[] = {
       {"flag", "1", "expected true or false"},
       {"count", "1.5", "expected a whole number"},
-      {"count", "4294967296", "number out of range"},
-      {"count", "-2147483649", "number out of range"},
+      {"count", "4294967296", "number out of range: 4294967296"},
+      {"count", "-2147483649", "number out of range: -2147483649"},
+      {"count", "18446744073709551615", "number out of range: 18446744073709551615"},
+      {"speed", "1e39", "number out of range: 1e+39"},
+      {"size", "[1, -1e39]", "number out of range: -1e+39"},
       {"speed", "\"fast\"", "expected a number"},
       {"label", "3", "expected a text"},
       {"offset", "[1, 2]", "expected an array of 3 numbers"},

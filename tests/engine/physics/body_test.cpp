@@ -1,5 +1,8 @@
 // Rigid bodies: gravity, pushes in each mode, drag, frozen axes, sleep, and
 // transforms and bodies staying in step both ways.
+#include <cmath>
+
+#include "engine/core/log.h"
 #include "physics_fixture.h"
 
 namespace sv::test {
@@ -153,6 +156,27 @@ TEST_F(PhysicsTest, PlacingADynamicTransformTeleportsTheBodyKeepingItsSpeed) {
   EXPECT_NEAR(rb->velocity().x, 1.f, 1e-5f);
   RaycastHit hit;
   EXPECT_TRUE(physics->Raycast({50, 10, 0}, {0, -1, 0}, 100.f, -1, hit));
+}
+
+TEST_F(PhysicsTest, ABodyHandedAPoseThatIsNotANumberKeepsItsLastGoodPose) {
+  ClearLogLines();
+  Object* o = Make("Rock", {0, 0, 0});
+  Ball(o, 0.5f);
+  Body(o, true, false);
+  Step();
+  o->transform.SetPosition({3, 1, 0});
+  Step();
+  for (float bad : {std::nanf(""), INFINITY}) {
+    o->transform.SetPosition({bad, 1, 0});
+    Step(2);
+    EXPECT_EQ(o->transform.position(), Vec3(3, 1, 0));
+  }
+  RaycastHit hit;
+  EXPECT_TRUE(physics->Raycast({3, 10, 0}, {0, -1, 0}, 100.f, -1, hit));
+  EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+  int lines = 0;
+  for (const auto& l : LogLines()) lines += l.find("not a finite number") != std::string::npos;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(PhysicsTest, MovePositionTakesEffectAtTheNextStep) {

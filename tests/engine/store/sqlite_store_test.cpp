@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <tuple>
 
@@ -460,6 +462,202 @@ TEST_P(UnwritableStoreTest, KeepsProgressInMemoryStartingFromTheSavedValues) {
 
 INSTANTIATE_TEST_SUITE_P(FolderOrFile, UnwritableStoreTest, ::testing::ValuesIn(kUnwritables),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- faults while recovering, the folder lock, a full disk ---------------
+
+namespace rec {
+
+// Three generations, each in its own copy: store.db.1 holds gen 3.
+void MakeThreeCopies(const fs::path& data) {
+  SqliteStore store(data, CopyOnEverySave());
+  for (int gen = 1; gen <= 3; ++gen) {
+    store.SetInt("gen", gen);
+    ASSERT_TRUE(store.Save());
+  }
+}
+
+std::map<std::string, std::string> CopyBytes(const fs::path& data) {
+  std::map<std::string, std::string> bytes;
+  for (const char* name : {"store.db.1", "store.db.2", "store.db.3"}) {
+    bytes[name] = ReadBytes(data / name);
+  }
+  return bytes;
+}
+
+struct RestoreFault {
+  const char* name;
+  int failingRestores;  // how many restores in a row fail
+  int err;
+  int restoredGen;  // 0: none can be restored
+};
+
+const RestoreFault kRestoreFaults[] = {
+    {"IoErrorOnTheNewestCopy", 1, EIO, 2},
+    {"IoErrorOnTwoCopies", 2, EIO, 1},
+    {"IoErrorOnEveryCopy", 3, EIO, 0},
+    {"DiskFullForEveryCopy", 99, ENOSPC, 0},
+};
+
+void PrintTo(const RestoreFault& f, std::ostream* os) { *os << f.name; }
+
+}  // namespace rec
+
+class RestoreFaultTest : public SqliteStoreTest,
+                         public ::testing::WithParamInterface<rec::RestoreFault> {};
+
+TEST_P(RestoreFaultTest, ACopyThatCannotBeRestoredStaysAndNoneIsEverLost) {
+  const rec::RestoreFault& f = GetParam();
+  rec::MakeThreeCopies(dir_.Data());
+  const std::string damaged = test::PseudoRandomBytes(4096, 21);
+  WriteBytes(Db(), damaged);
+  const auto copies = rec::CopyBytes(dir_.Data());
+  ClearLogLines();
+
+  int calls = 0;
+  SqliteStoreOptions options = CopyOnEverySave();
+  options.fault = [&](std::string_view step) {
+    return step == "restore" && calls++ < f.failingRestores ? f.err : 0;
+  };
+  {
+    SqliteStore store(dir_.Data(), options);
+    if (f.restoredGen > 0) {
+      EXPECT_TRUE(store.FatalError().empty()) << store.FatalError();
+      EXPECT_EQ(store.GetInt("gen"), f.restoredGen);
+      store.SetInt("later", 1);
+      EXPECT_TRUE(store.Save());
+    } else {
+      EXPECT_FALSE(store.IsPersistent());
+      EXPECT_NE(store.FatalError().find("no backup could be restored"), std::string::npos);
+      EXPECT_NE(store.FatalError().find(dir_.Data().string()), std::string::npos);
+      EXPECT_NE(store.FatalError().find(std::strerror(f.err)), std::string::npos)
+          << store.FatalError();
+      store.SetInt("later", 1);
+      EXPECT_FALSE(store.Save());
+    }
+  }
+  if (f.restoredGen > 0) {
+    // The restored store was played and copied, the failed copies rotated by one.
+    EXPECT_EQ(ReadBytes(File("store.db.2")), copies.at("store.db.1"));
+    return;
+  }
+  // Every file as it was: the damaged one in its place, every copy untouched.
+  EXPECT_EQ(ReadBytes(Db()), damaged);
+  EXPECT_EQ(rec::CopyBytes(dir_.Data()), copies);
+  EXPECT_TRUE(FilesStartingWith(dir_.Data(), "store.db.corrupt").empty());
+  // Once the disk mends, the newest copy comes back.
+  SqliteStore mended(dir_.Data());
+  EXPECT_EQ(mended.GetInt("gen"), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RestoreFaultTest, ::testing::ValuesIn(rec::kRestoreFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct NotAFile {
+  const char* name;
+  void (*make)(const fs::path& db);
+};
+
+const NotAFile kNotAFiles[] = {
+    {"Folder", [](const fs::path& db) { fs::create_directory(db); }},
+    {"DanglingLink", [](const fs::path& db) { fs::create_symlink(db.string() + ".gone", db); }},
+    {"Fifo", [](const fs::path& db) { ASSERT_EQ(::mkfifo(db.c_str(), 0600), 0); }},
+};
+
+void PrintTo(const NotAFile& n, std::ostream* os) { *os << n.name; }
+
+class NotAFileTest : public SqliteStoreTest,
+                     public ::testing::WithParamInterface<std::tuple<NotAFile, bool>> {};
+
+TEST_P(NotAFileTest, TheNewestCopyTakesItsPlaceElseTheRunEnds) {
+  const auto& [notAFile, withCopy] = GetParam();
+  MakeStore(10, 0, withCopy);
+  fs::remove(Db());
+  if (!withCopy) fs::create_directories(dir_.Data());
+  notAFile.make(Db());
+  SqliteStore store(dir_.Data());
+  if (withCopy) {
+    EXPECT_TRUE(store.FatalError().empty()) << store.FatalError();
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.GetInt("key9"), 9);
+    EXPECT_NE(store.RecoveryMessage().find("not a file"), std::string::npos);
+  } else {
+    EXPECT_NE(store.FatalError().find("store.db is not a file"), std::string::npos)
+        << store.FatalError();
+    EXPECT_FALSE(store.IsPersistent());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileTest,
+                         ::testing::Combine(::testing::ValuesIn(kNotAFiles), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "WithCopy" : "WithoutCopy");
+                         });
+
+TEST_F(SqliteStoreTest, AnUnwritableFolderWithADamagedFileAndGoodCopiesEndsTheRun) {
+  MakeStore(10, 0, true);
+  WriteBytes(Db(), test::PseudoRandomBytes(4096, 4));
+  fs::permissions(dir_.Root(), fs::perms(0755));
+  fs::permissions(dir_.Data(), fs::perms(0555));
+  fs::path data = dir_.Data();
+  int code = RunAsNobody([&] {
+    SqliteStore store(data);
+    if (store.FatalError().find("not writable") == std::string::npos) return 1;
+    return store.Entries().empty() ? 0 : 2;
+  });
+  fs::permissions(dir_.Data(), fs::perms::owner_all, fs::perm_options::add);
+  if (code == kCannotDropRoot) GTEST_SKIP() << "cannot run as an unprivileged user here";
+  EXPECT_EQ(code, 0);
+}
+
+TEST_F(SqliteStoreTest, OneGamePerFolderAndAKilledGameLeavesNoLockBehind) {
+  MakeStore(10, 0, true);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    SqliteStore holder(dir_.Data());
+    char c = holder.FatalError().empty() ? 'y' : 'n';
+    (void)!write(ready[1], &c, 1);
+    for (;;) pause();
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  {
+    SqliteStore second(dir_.Data());
+    EXPECT_NE(second.FatalError().find("another game is using the data folder"), std::string::npos);
+    EXPECT_TRUE(second.Entries().empty());
+    second.SetInt("key1", 100);
+    EXPECT_FALSE(second.Save());
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  close(ready[0]);
+  close(ready[1]);
+  SqliteStore after(dir_.Data());
+  EXPECT_TRUE(after.FatalError().empty()) << after.FatalError();
+  EXPECT_EQ(after.GetInt("key1"), 1);
+  // Within one process too: the lock goes with Close().
+  after.Close();
+  EXPECT_TRUE(SqliteStore(dir_.Data()).FatalError().empty());
+}
+
+TEST_F(SqliteStoreTest, ASaveOnAFullDiskFailsSaysWhyAndKeepsTheFileAsItWas) {
+  MakeStore(10, 0, true);
+  bool full = true;
+  SqliteStoreOptions options;
+  options.fault = [&](std::string_view step) { return step == "save" && full ? ENOSPC : 0; };
+  {
+    SqliteStore store(dir_.Data(), options);
+    store.SetInt("key1", 100);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.LastSaveError(), "the disk is full");
+    full = false;
+    EXPECT_TRUE(store.Save());  // what failed is still pending
+  }
+  EXPECT_EQ(ReadIntsOnDisk(Db())->at("key1"), 100);
+}
 
 }  // namespace
 }  // namespace sv

@@ -136,5 +136,34 @@ TEST_F(HuntScenario, StandingAtAStationSiteHandsThePowerOver) {
             std::to_string(paid) + "/50");
 }
 
+struct LeftCorpseCase {
+  const char* name;
+  double quitAt;
+  int corpses;  // zebra corpses left at the end
+};
+
+class LeftCorpseScenario : public HuntScenario,
+                           public ::testing::WithParamInterface<LeftCorpseCase> {};
+
+// A kill nobody takes meat from sinks away two minutes on (and a few
+// seconds of sinking), so hours of hunting leave no pile of corpses.
+TEST_P(LeftCorpseScenario, AnUntouchedCorpseSinksAwayAfterTwoMinutes) {
+  const LeftCorpseCase& c = GetParam();
+  RunResult r = Run(R"({"steps": [
+      {"at": 0.5, "teleport": {"path": "/Player", "near": "tag:PreySensor", "distance": 4}},
+      {"at": 0.6, "seek": "tag:PreySensor", "stop": 0.5},
+      {"at": 2.5, "joystick": null},
+      {"at": 3.0, "teleport": {"path": "/Player", "position": [0, 0, 0]}},
+      {"at": )" + std::to_string(c.quitAt) +
+                    R"(, "quit": true}]})");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Count(r.dump, "ZebraCorpse"), c.corpses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, LeftCorpseScenario,
+                         ::testing::Values(LeftCorpseCase{"StillThereAfterAMinute", 60.0, 1},
+                                           LeftCorpseCase{"GoneAfterThreeMinutes", 180.0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace scenario

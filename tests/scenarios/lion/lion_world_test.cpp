@@ -65,6 +65,21 @@ INSTANTIATE_TEST_SUITE_P(Sticks, LionPushScenario,
                                            PushCase{"UpRight", 0.7, 0.7, 0.7071, 0.7071, 45}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LionWorldScenario, ALionPutBelowTheGroundIsPutBackOnTheSurface) {
+  // First where it stands, then the same spot far below the terrain.
+  RunResult r = Run(
+      R"({"steps": [{"at": 0.5, "teleport": {"path": "/Player", "position": [-38.5, -30, -12]}}],
+                        "watch": ["/Player"], "sample": 1.0})");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto& samples = r.dump["samples"];
+  ASSERT_FALSE(samples.empty());
+  double y = At(r.dump["watch"]["/Player"], 1);
+  EXPECT_GT(y, -1.0);
+  EXPECT_LT(y, 5.0);
+  // It stays there: no fall resumes.
+  EXPECT_NEAR(At(samples.back()["values"]["/Player"], 1), y, 0.1);
+}
+
 TEST_F(LionWorldScenario, PowerAndStationAmountsSurviveARestart) {
   RunResult first = Run(R"({"steps": [
       {"at": 0.2, "call": "/GameManager#GameManager.PlayerRecivePower", "arg": 40},
