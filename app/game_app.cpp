@@ -256,7 +256,9 @@ void GameApp::Finish() {
   finished_ = true;
   // The last save is the run's promise: when it fails the run fails.
   std::string saveError;
-  if (store_ && !store_->Save()) {
+  // A store that refused to open (FatalError) holds nothing to save.
+  const bool storeOpen = store_ && (!sqlite_ || sqlite_->FatalError().empty());
+  if (storeOpen && !store_->Save()) {
     saveError = "saving progress failed: " + (sqlite_ && !sqlite_->LastSaveError().empty()
                                                   ? sqlite_->LastSaveError()
                                                   : std::string("unknown error"));

@@ -266,7 +266,7 @@ void SqliteStore::Block(const std::string& why) {
   fatalError_ = why;
   recoveryMessage_ = why;
   memoryReason_ = why;
-  LogWarn(why);
+  // The run ends on this line (FatalError); saying it here too would repeat it.
 }
 
 void SqliteStore::Open() {
