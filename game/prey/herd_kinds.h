@@ -1,18 +1,24 @@
 #pragma once
-// The herd kinds of both worlds: each row gives one kind's design names (its
-// herd manager, its animals' alarm trigger, their fields and operations) and
-// how it grows back. A new kind costs one row.
-#include <array>
-
+// What tells the herd kinds of both worlds apart: each kind's design names
+// (its herd manager, its animals' alarm trigger, their fields and operations)
+// and how it grows back. The kinds themselves are rows of kHerdKinds
+// (game/prey/herd_manager.h); a new kind costs one row.
+#include "engine/core/handle.h"
 #include "game/core/world.h"
+
+namespace sv {
+class Object;
+}
 
 namespace game {
 
+class HerdManager;
+
 enum class Refill {
-  Never,               // the herd shrinks for good
-  AtFirstAnimal,       // at its first animal, once the player is away
-  AtFirstOrAtManager,  // the same, but a herd of one or none refills at once where the manager
-                       // stands
+  Never,          // the herd shrinks for good
+  AtFirstAnimal,  // at its first animal, once the player is away
+  // The same, but a herd of one or none refills at once where its manager stands.
+  AtFirstOrAtManager,
 };
 
 struct HerdKind {
@@ -26,17 +32,8 @@ struct HerdKind {
   const char* removerOp = "AnimalRemover";
   const char* checkOp = "CheckNumberOfAnimals";
   Refill refill = Refill::Never;
+  // The alarm operation the kind's trigger calls on its herd.
+  void (HerdManager::*alarm)(sv::Ref<sv::Object> attacker, sv::Ref<sv::Object> alarmed) = nullptr;
 };
-
-inline constexpr std::array<HerdKind, 4> kHerdKinds{{
-    {World::Lion, "ZebrasManager", "HuntingSensorZebra", "zebrasManager", "zebraControllers",
-     "zebra", "zebraIns", "ZebraRemover", "CheckNumberOfZebras", Refill::AtFirstAnimal},
-    {World::Lion, "OstrichesManager", "HuntingSensorOstrich", "ostrichesManager",
-     "ostrichControllers", nullptr, nullptr, nullptr, nullptr, Refill::Never},
-    {World::Lion, "BuffalosManager", "HuntingSensorBuffalo", "buffalosManager",
-     "buffaloControllers", nullptr, nullptr, nullptr, nullptr, Refill::Never},
-    {World::Croc, "DeersManager", "HuntingSensorDeer", "deersManager", "deerControllers", "deer",
-     "deerIns", "DeerRemover", "CheckNumberOfDeers", Refill::AtFirstOrAtManager},
-}};
 
 }  // namespace game

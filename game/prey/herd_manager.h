@@ -6,6 +6,8 @@
 // when dead animals have thinned them out: copies join at one spot, and the
 // whole herd walks a second later. The sizes to refill to and that call for a
 // refill are drawn anew at every refill.
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -44,6 +46,19 @@ class HerdManager : public sv::Component {
   // An alarm from one animal's trigger: the herd runs until the attacker is
   // away. Only the first alarm of a flight counts.
   void Alarm(sv::Ref<sv::Object> attacker, sv::Ref<sv::Object> alarmed);
+  // Each kind's alarm by its own name (the kind's row points its trigger at it).
+  void AttackerIsNearForZebras(sv::Ref<sv::Object> attacker, sv::Ref<sv::Object> theZebra) {
+    Alarm(std::move(attacker), std::move(theZebra));
+  }
+  void AttackerIsNearForOstrich(sv::Ref<sv::Object> attacker, sv::Ref<sv::Object> theOstrich) {
+    Alarm(std::move(attacker), std::move(theOstrich));
+  }
+  void AttackerIsNearForBuffalos(sv::Ref<sv::Object> attacker, sv::Ref<sv::Object> theBuffalo) {
+    Alarm(std::move(attacker), std::move(theBuffalo));
+  }
+  void AttackerIsNearForDeers(sv::Ref<sv::Object> attacker, sv::Ref<sv::Object> theZebra) {
+    Alarm(std::move(attacker), std::move(theZebra));
+  }
   // The all-clear: the herd walks its routes again.
   void AttackerIsAway();
   // An animal of the herd has died: drops every animal that is no longer a
@@ -64,5 +79,21 @@ class HerdManager : public sv::Component {
   // The player is farther than 30 units from `someone` (false without a player).
   bool PlayerIsAwayFrom(const sv::Object& someone) const;
 };
+
+// The herd kinds of both worlds.
+inline constexpr std::array<HerdKind, 4> kHerdKinds{{
+    {World::Lion, "ZebrasManager", "HuntingSensorZebra", "zebrasManager", "zebraControllers",
+     "zebra", "zebraIns", "ZebraRemover", "CheckNumberOfZebras", Refill::AtFirstAnimal,
+     &HerdManager::AttackerIsNearForZebras},
+    {World::Lion, "OstrichesManager", "HuntingSensorOstrich", "ostrichesManager",
+     "ostrichControllers", nullptr, nullptr, nullptr, nullptr, Refill::Never,
+     &HerdManager::AttackerIsNearForOstrich},
+    {World::Lion, "BuffalosManager", "HuntingSensorBuffalo", "buffalosManager",
+     "buffaloControllers", nullptr, nullptr, nullptr, nullptr, Refill::Never,
+     &HerdManager::AttackerIsNearForBuffalos},
+    {World::Croc, "DeersManager", "HuntingSensorDeer", "deersManager", "deerControllers", "deer",
+     "deerIns", "DeerRemover", "CheckNumberOfDeers", Refill::AtFirstOrAtManager,
+     &HerdManager::AttackerIsNearForDeers},
+}};
 
 }  // namespace game

@@ -13,9 +13,11 @@ void HuntingSensor::Describe(sv::TypeBuilder<HuntingSensor>& t, const HerdKind& 
 void HuntingSensor::OnTriggerEnter(sv::Collider& other) {
   if (other.gameObject().tag.find(attackerTag) == std::string::npos) return;
   // The trigger's own object stands for the alarmed animal.
-  if (HerdManager* h = herd.get()) {
-    h->Alarm(sv::Ref<sv::Object>(&other.gameObject()), sv::Ref<sv::Object>(&gameObject()));
-  }
+  HerdManager* h = herd.get();
+  if (!h) return;
+  const HerdKind* kind = NameSettings<HerdKind>();
+  auto alarm = kind && kind->alarm ? kind->alarm : &HerdManager::Alarm;
+  (h->*alarm)(sv::Ref<sv::Object>(&other.gameObject()), sv::Ref<sv::Object>(&gameObject()));
 }
 
 }  // namespace game
