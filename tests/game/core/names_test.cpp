@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/services/scene_services.h"
+#include "game/core/keys.h"
 #include "game/core/named_calls.h"
 #include "game/core/world.h"
 #include "game/prey/herd_manager.h"
@@ -169,6 +170,65 @@ TEST(WorldKeys, EachWorldNamesItsKeysByTheSuffixRule) {
     EXPECT_EQ(KeyOf(World::Croc, c.key), c.croc) << c.key.name;
   }
   EXPECT_EQ(KeyOf(World::Croc, "GiraffeBigBonus"), "GiraffeBigBonusCroc");
+}
+
+// Every saved key of both worlds as the saved-progress table spells it: the
+// suffix rule and its exceptions must give exactly these.
+TEST(WorldKeys, EveryKeyOfBothWorldsIsSpeltAsSaved) {
+  const struct {
+    WorldKey key;
+    const char* lion;
+    const char* croc;
+  } table[] = {
+      {keys::LevelNumber, "LevelNumber", "LevelNumber"},
+      {keys::IsMutedIndex, "IsMutedIndex", "IsMutedIndex"},
+      {keys::MotherIsInSleepPlace, "", "MotherIsInSleepPlace"},
+      {keys::DangerManagerIsEnabled, "", "DangerManagerIsEnabled"},
+      {keys::PowerAmount, "PowerAmount", "PowerAmountCroc"},
+      {keys::StoneAmount, "StoneAmount", "StoneAmountCroc"},
+      {keys::BreedAmount, "BreedAmount", "BreedAmountCroc"},
+      {keys::PondAmount, "PondAmount", ""},
+      {keys::ShrineAmount, "ShrineAmount", "ShrineAmountCroc"},
+      {keys::DangerFighterAmount, "DangerFighterAmount", "DangerFighterAmountCroc"},
+      {keys::ExtendShrineLevel, "ExtendShrineLevel", "ExtendShrineLevelCroc"},
+      {keys::ChildLevelCost, "ChildLevelCost", "ChildLevelCostCroc"},
+      {keys::ChildCount, "ChildCount", "ChildCountCroc"},
+      {keys::ChildIndex, "ChildIndex", "ChildIndexCroc"},
+      {keys::FirstChildEatenCount, "FirstChildEatenCount", "FirstChildEatenCountCroc"},
+      {keys::GrownChildCount, "GrownChildCount", "GrownChildCountCroc"},
+      {keys::GrowManagerIsUnlocked, "", "GrowManagerIsUnlockedCroc"},
+      {keys::CrocLevelIsUnlocked, "CrocLevelIsUnlocked", ""},
+      {keys::Health, "Health", "HealthCroc"},
+      {keys::MaxHealth, "MaxHealth", "MaxHealthCroc"},
+      {keys::SpeedLevel, "SpeedLevel", "SpeedLevelCroc"},
+      {keys::PlayerDamage, "PlayerDamage", "PlayerDamageCroc"},
+      {keys::DamageParticleMinIdex, "DamageParticleMinIdex", "DamageParticleMinIdexCroc"},
+      {keys::PlayerScale, "PlayerScale", "PlayerScaleCroc"},
+      {keys::MeatCountZebra, "MeatCountZebra", "MeatCountZebraCroc"},
+      {keys::MeatCountOstrich, "MeatCountOstrich", "MeatCountOstrichCroc"},
+      {keys::MeatCountBuffalo, "MeatCountBuffalo", "MeatCountBuffaloCroc"},
+      {keys::CapacityLevel, "CapacityLevel", "CapacityLevelCroc"},
+      {keys::StrengthLevel, "StrengthLevel", "StrengthLevelCroc"},
+      {keys::MotherTut, "", "MotherTutCroc"},
+      {keys::FirstZebraTut, "", "FirstZebraTutCroc"},
+      {keys::StoneUnlocked, "StoneUnlocked", "StoneUnlockedCroc"},
+      {keys::BreedUnlocked, "BreedUnlocked", "BreedUnlockedCroc"},
+      {keys::PondUnlocked, "PondUnlocked", ""},
+      {keys::ShrineUnlocked, "ShrineUnlocked", "ShrineUnlockedCroc"},
+      {keys::DangerFighterUnlocked, "DangerFighterUnlocked", "DangerFighterUnlockedCroc"},
+      {keys::DangerFighterIsDead, "DangerFighterIsDead", "DangerFighterIsDeadCroc"},
+      {keys::GrowMeatAmount, "GrowMeatAmount", "GrowMeatAmountCroc"},
+      {keys::ArrowTargetIndex, "ArrowTargetIndex", ""},
+      {keys::ChildTutIsDone, "ChildTutIsDone", ""},
+  };
+  for (const auto& row : table) {
+    EXPECT_EQ(KeyOf(World::Lion, row.key), row.lion) << row.key.name;
+    EXPECT_EQ(KeyOf(World::Croc, row.key), row.croc) << row.key.name;
+  }
+  for (const char* prey : keys::kHugePreyNames) {
+    const std::string flag = std::string(prey) + keys::BigBonusSuffix;
+    EXPECT_EQ(KeyOf(World::Croc, flag), flag + "Croc");
+  }
 }
 
 }  // namespace
