@@ -11,6 +11,7 @@
 #include "engine/sdk/analytics.h"
 #include "engine/sdk/haptics.h"
 #include "engine/ui/text.h"
+#include "game/camera/cam_cam.h"
 #include "game/core/keys.h"
 #include "game/core/store_access.h"
 #include "game/core/ui_helpers.h"
@@ -35,12 +36,17 @@ void GameManager::Describe(sv::TypeBuilder<GameManager>& t) {
             shrineZone, shrineT, treeOnShrineMat, extendShrineMatNoEmission,
             extendShrineMatWithEmission, camPosBeforeExtension, lockedAreas, cameraT, audioSource,
             audioClips, playerSecondSensor, playerController, upgradeStoneManager, breedManager,
-            pondManager, extendShrineManager, dangerFighterUnlocker);
+            pondManager, extendShrineManager, dangerFighterUnlocker, childControllers, child,
+            grownChild, grownChildIns, childBirthT, afterBirthT, waitForMeatPlace, meatPlaceT,
+            motherController, meatPlaceManager, camCam, arrowController);
   SV_OPS(t, PlayerRecivePower, UpdatePowerAmount, SetPowerForArrow, UpdatePowerLossForStone,
          UpdatePowerLossForBreed, UpdatePowerLossForPond, UpdatePowerLossForShrine,
          UpdatePowerLossForDangerFighter, SaveStoneAmount, SaveBreedAmount, SavePondAmount,
          SaveShrineAmount, SaveDangerFighterAmount, SavePower, MakePowerSound, MakeAppearSound,
-         MakeMovingSound, GameIsStarted, ReducePowerForDeath, ShowBannerWithDelay, ResetTheGame);
+         MakeMovingSound, GameIsStarted, ReducePowerForDeath, ShowBannerWithDelay, ResetTheGame,
+         StartBreedingProcess, BreedWithRewardIsClicked, StartBreedingProcessWithReward,
+         CreateChild, ChildGrows, CheckChildsCollider, CheckGrowMeatManager, SetChilds,
+         MotherBackToSleep);
   t.Op("NoPowerPanelAppear", &GameManager::StartNoPowerPanel);
 }
 
@@ -50,6 +56,7 @@ void GameManager::Awake() {
   if (sv::Object* cam = scene().FindWithTag("MainCamera")) cameraT = cam;
   gameIsRunning = true;
   if (!playerController) playerController = scene().FindObjectOfType<Avatar>();
+  if (!camCam) camCam = scene().FindObjectOfType<CamCam>();
   if (Store(*this).HasKey(Key(*this, keys::PowerAmount))) {
     LoadEverything();
   } else {
@@ -173,6 +180,7 @@ void GameManager::Start() {
     analytics->ReportEvent("level_start", levelstart);
   }
   _timeTicksStartLevel = Time().time;
+  if (!arrowController && FamilyWasStarted()) SetChilds();
 }
 
 void GameManager::ShowBannerWithDelay() {
