@@ -72,14 +72,10 @@ void GameManager::LoadEverything() {
   SetLabel(upgradeStoneAmountText, std::to_string(upgradeStoneAmount) + "/50");
   breedAmount = store.GetInt(Key(*this, keys::BreedAmount));
   SetLabel(breedAmountText, std::to_string(breedAmount) + "/50");
-  childLevelCost = store.GetInt(Key(*this, keys::ChildLevelCost));
-  if (childLevelCost == 2) {
-    childCost = 150;
-  } else if (childLevelCost == 3) {
-    childCost = 500;
-  } else if (childLevelCost > 3) {
-    childCost = 900;
-  }
+  // The step starts at 1: a store without it (or damaged) must not make the
+  // next breedings cheaper.
+  childLevelCost = std::max(store.GetInt(Key(*this, keys::ChildLevelCost)), 1);
+  childCost = ChildCostOf(childLevelCost);
   SetLabel(childCostText, std::to_string(childCost));
   pondAmount = store.GetInt(Key(*this, keys::PondAmount));
   SetLabel(pondAmountText, std::to_string(pondAmount) + "/100");
