@@ -130,6 +130,9 @@ sv::Sequence ChildController::EatIE(sv::Ref<ChildController> self) {
 }
 
 void ChildController::CheckGrowing() {
+  // A bite with nothing stored (the cub's trigger also meets the meat the
+  // lion carries past it) eats nothing: no piece may be counted twice.
+  if (const MeatCatcher* place = meatCatcher.get(); place && place->growMeatAmount <= 0) return;
   GameManager* gm = gameManager.get();
   numberOfEatenMeats += 1;
   if (gm) gm->firstChildEatenCount += 1;

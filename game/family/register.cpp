@@ -1,5 +1,6 @@
 #include "game/family/register.h"
 
+#include "game/family/breed_offer.h"
 #include "game/family/child_controller.h"
 #include "game/family/gchild_attack_sensor.h"
 #include "game/family/grown_child_controller.h"
@@ -20,6 +21,7 @@ void RegisterFamilyTypes() {
   sv::RegisterType<GrownChildController>();
   sv::RegisterType<HunterSensor>();
   sv::RegisterType<GchildAttackSensor>();
+  sv::RegisterType<BreedOffer>();
 }
 
 }  // namespace game

@@ -183,6 +183,15 @@ TEST_F(FamilyWorld, ACubEatsWhatArrivesWaitsWhenItRunsOutAndGrowsAtItsCost) {
   EXPECT_GT(cub.body->transform.localScale().x, bornScale) << "it grows visibly";
   EXPECT_NEAR(cub.eatingBar->fillAmount(), 0.33f, 1e-4f);
 
+  // Meat carried past the cub sets it eating, but with nothing stored it
+  // eats nothing and waits again.
+  cub.OnTriggerEnter(MeatPiece());
+  Steps(2);
+  cub.CheckGrowing();
+  cub.CheckMeatAmount();
+  EXPECT_EQ(cub.numberOfEatenMeats, 1);
+  EXPECT_TRUE(Accepts(&cub));
+
   Deliver(cub);
   Deliver(cub);
   EXPECT_FALSE(Accepts(&cub));
