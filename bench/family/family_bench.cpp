@@ -4,6 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
 
 #include "app/game_app.h"
 #include "engine/core/log.h"
@@ -19,17 +21,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void BM_LionWorldFrame12GrownChildren4CubsEating(benchmark::State& state) {
+std::unique_ptr<app::GameApp> MakeGame(const std::string& name) {
   sv::SetLogQuiet(true);
-  fs::path dir = fs::temp_directory_path() / "savanna-bench-family";
+  fs::path dir = fs::temp_directory_path() / ("savanna-bench-" + name);
   fs::remove_all(dir);
   app::Options o;
   o.headless = true;
   o.dataDir = dir.string();
   o.scene = 1;
-  app::GameApp game(o);
-  game.Init();
-  sv::Scene& scene = game.scene();
+  auto game = std::make_unique<app::GameApp>(o);
+  game->Init();
+  return game;
+}
+
+void BM_LionWorldFrame12GrownChildren4CubsEating(benchmark::State& state) {
+  auto game = MakeGame("family");
+  sv::Scene& scene = game->scene();
   auto* gm = scene.FindObjectOfType<game::GameManager>();
   if (!gm) {
     state.SkipWithError("the lion world has no progression manager");
@@ -64,16 +71,8 @@ BENCHMARK(BM_LionWorldFrame12GrownChildren4CubsEating)->Unit(benchmark::kMicrose
 
 // The same world without a family, for comparison.
 void BM_LionWorldFrameNoFamily(benchmark::State& state) {
-  sv::SetLogQuiet(true);
-  fs::path dir = fs::temp_directory_path() / "savanna-bench-family-none";
-  fs::remove_all(dir);
-  app::Options o;
-  o.headless = true;
-  o.dataDir = dir.string();
-  o.scene = 1;
-  app::GameApp game(o);
-  game.Init();
-  sv::Scene& scene = game.scene();
+  auto game = MakeGame("family-none");
+  sv::Scene& scene = game->scene();
   for (int i = 0; i < 300; ++i) scene.Tick(1.f / 60.f, false);
   for (auto _ : state) scene.Tick(1.f / 60.f, false);
 }
