@@ -39,7 +39,7 @@ TEST_F(FamilyScenario, BreedFeedTheCubAndFindTheGrownChildAfterARestart) {
               "GrownChildCount": 0, "MeatCountZebra": 3, "CapacityLevel": 1},
     "steps": [
       {"at": 1.0, "teleport": {"path": "/Player", "position": [16, 0, -10]}},
-      {"at": 2.0, "click": "/Canvas/BreedPanel/BreedButton"},
+      {"at": 3.0, "click": "/Canvas/BreedPanel/BreedButton"},
       {"at": 32.0, "teleport": {"path": "/Player", "position": [12, 0, -39]}},
       {"at": 44.0, "quit": true}
     ],
@@ -53,7 +53,7 @@ TEST_F(FamilyScenario, BreedFeedTheCubAndFindTheGrownChildAfterARestart) {
   EXPECT_EQ(Stored(first.dump, "PowerAmount"), 150) << "the first breeding costs 50";
   EXPECT_EQ(Stored(first.dump, "ChildLevelCost"), 2);
   // The act: the camera leaves the lion, the love effect shows, the cub is born.
-  EXPECT_TRUE(At(first.dump, 5.0)["/MainCamera#CamCam.notShowingPlayer"].get<bool>());
+  EXPECT_TRUE(At(first.dump, 6.0)["/MainCamera#CamCam.notShowingPlayer"].get<bool>());
   bool loveShown = false, cubBorn = false;
   for (const auto& s : first.dump["samples"]) {
     loveShown |= s["values"]["/FamilyPlaces/HidePlace/LoveParticle"]["active"].get<bool>();
@@ -72,6 +72,10 @@ TEST_F(FamilyScenario, BreedFeedTheCubAndFindTheGrownChildAfterARestart) {
   EXPECT_EQ(Stored(first.dump, "GrowMeatAmount"), 0);
   EXPECT_EQ(Stored(first.dump, "MeatCountZebra"), 0);
   EXPECT_FALSE(first.dump["watch"]["/Cub"]["active"].get<bool>());
+  // The mate has walked back to the breed place and lies facing the haven.
+  const auto& mate = first.dump["watch"]["/Mother"];
+  EXPECT_NEAR(mate["position"][0].get<float>(), 17.f, 1.f);
+  EXPECT_NEAR(mate["position"][2].get<float>(), -8.f, 1.5f);
 
   RunResult again = Run(std::string(R"({
     "steps": [{"at": 8.0, "quit": true}],
