@@ -11,6 +11,7 @@
 #include "engine/ui/ui_module.h"
 #include "game/avatar/register.h"
 #include "game/camera/register.h"
+#include "game/family/register.h"
 #include "game/interaction/register.h"
 #include "game/prey/register.h"
 #include "game/progression/register.h"
@@ -37,6 +38,7 @@ void RegisterAllTypes() {
   game::RegisterCameraTypes();
   game::RegisterInteractionTypes();
   game::RegisterPreyTypes();
+  game::RegisterFamilyTypes();
 }
 
 namespace {

@@ -34,6 +34,7 @@ void PlayerController::Describe(sv::TypeBuilder<PlayerController>& t) {
             dustParticle, windParticle, footTrails, healthLineImage, energyLineImage,
             energyRingImage, energyCanvas, lowEnergyParticle, energyBarAnimator, speedLevelText,
             speedPayButtons, joystickCanvas, arrowController, playerSecondSensor, cameraFirstPos,
+            hidePlace, motherController, playerReached, motherReached, makingLoveParticle,
             hitAnimationType, dangerTarget, tribeTarget, damageParticles, hitParticle, hitPlaceT,
             audioClips, reviveRingAmount, heartAnimator, revivePanel, reviveRing, resetPanel,
             reviveParticle, gettingEnergySpeed, pondFactor, bodyRadius, bodyPushLayerMask,

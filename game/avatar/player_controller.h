@@ -32,6 +32,7 @@ namespace game {
 
 class CamCam;
 class GameManager;
+class Mate;
 
 class PlayerController : public Avatar {
   SV_COMPONENT(PlayerController)
@@ -75,6 +76,13 @@ class PlayerController : public Avatar {
   // Drinking.
   float gettingEnergySpeed = 0.1f;
   float pondFactor = 1.f;
+
+  // The breeding act.
+  sv::Ref<sv::Object> hidePlace;
+  sv::Ref<Mate> motherController;
+  bool playerReached = false;
+  bool motherReached = false;
+  sv::Ref<sv::Object> makingLoveParticle;
 
   // Living prey the lion's body shoves aside and is shoved by, on these layers.
   float bodyRadius = 0.55f;
@@ -139,6 +147,7 @@ class PlayerController : public Avatar {
   void StartMovement() override;
   void StartMovementWithTutorial() override;
   void StartMovementAfterBirth();
+  sv::Sequence StartBreedingProcessIE() override;
 
   // Bite and strikes. The caller runs the sequence on its own component: the
   // attack-range trigger the bite, the interaction sensor the strikes.
@@ -200,6 +209,7 @@ class PlayerController : public Avatar {
 
   // Drinking.
   static sv::Sequence DrinkIE(sv::Ref<PlayerController> self, sv::Ref<sv::Collider> water);
+  static sv::Sequence BreedingIE(sv::Ref<PlayerController> self);
   void EndDrinking();
   bool drinking_ = false;
   sv::Ref<sv::Collider> drinkingFrom_;  // the water switched off while a drink runs

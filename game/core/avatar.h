@@ -4,6 +4,7 @@
 // start after a death, the upgrade panel when the lion walks off). The
 // avatar's library links theirs, so they reach it through this base it
 // derives from.
+#include "engine/time/sequence.h"
 #include "game/core/ground_fitter.h"
 
 namespace game {
@@ -17,6 +18,9 @@ class Avatar : public GroundFitter {
   virtual void ResetPlayerController() = 0;
   // The same, and the guidance arrow points at the mate while that lesson is open.
   virtual void StartMovementWithTutorial() = 0;
+  // The breeding walk to the hide place with the mate; it ends with the
+  // manager's CreateChild. The caller runs it.
+  virtual sv::Sequence StartBreedingProcessIE() = 0;
 };
 
 }  // namespace game

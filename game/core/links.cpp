@@ -1,4 +1,5 @@
 #include "game/core/avatar.h"
+#include "game/core/family.h"
 #include "game/core/interaction_hub.h"
 #include "game/core/unlockable.h"
 
@@ -6,6 +7,8 @@ namespace game {
 
 void InteractionHub::Describe(sv::TypeBuilder<InteractionHub>&) {}
 void Unlockable::Describe(sv::TypeBuilder<Unlockable>&) {}
+void Cub::Describe(sv::TypeBuilder<Cub>&) {}
+void Mate::Describe(sv::TypeBuilder<Mate>&) {}
 void Avatar::Describe(sv::TypeBuilder<Avatar>& t) { t.Inherit<GroundFitter>(); }
 
 }  // namespace game

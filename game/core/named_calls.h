@@ -32,6 +32,12 @@ struct NamedCall {
   X(TargetIsMeatPlace, "ArrowController", "TargetIsMeatPlace")                     \
   X(TargetIsMeatPlaceAgain, "ArrowController", "TargetIsMeatPlaceAgain")           \
   X(TargetIsFirstDanger, "ArrowController", "TargetIsFirstDanger")                 \
+  X(TargetIsZebras, "ArrowController", "TargetIsZebras")                           \
+  X(TargetIsShrine, "ArrowController", "TargetIsShrine")                           \
+  X(TargetIsBreedPlace, "ArrowController", "TargetIsBreedPlace")                   \
+  X(TargetIsMotherInFollowing, "ArrowController", "TargetIsMotherInFollowing")     \
+  X(TargetIsBreedPlaceCroc, "ArrowControllerCroc", "TargetIsBreedPlace")           \
+  X(TargetIsMotherCroc, "ArrowControllerCroc", "TargetIsMother")                   \
   X(ShowInterstitialWithDelay, "InterstitialManager", "ShowInterstitialWithDelay") \
   X(MakeHuntermanDead, "Hunterman", "MakeHuntermanDead")                           \
   X(MakeHuntermanDeadCroc, "HuntermanCroc", "MakeHuntermanDead")                   \

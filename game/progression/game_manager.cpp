@@ -11,6 +11,7 @@
 #include "engine/sdk/analytics.h"
 #include "engine/sdk/haptics.h"
 #include "engine/ui/text.h"
+#include "game/camera/cam_cam.h"
 #include "game/core/keys.h"
 #include "game/core/store_access.h"
 #include "game/core/ui_helpers.h"
@@ -36,12 +37,17 @@ void GameManager::Describe(sv::TypeBuilder<GameManager>& t) {
             shrineZone, shrineT, treeOnShrineMat, extendShrineMatNoEmission,
             extendShrineMatWithEmission, camPosBeforeExtension, lockedAreas, cameraT, audioSource,
             audioClips, playerSecondSensor, playerController, upgradeStoneManager, breedManager,
-            pondManager, extendShrineManager, dangerFighterUnlocker);
+            pondManager, extendShrineManager, dangerFighterUnlocker, childControllers, child,
+            grownChild, grownChildIns, childBirthT, afterBirthT, waitForMeatPlace, meatPlaceT,
+            motherController, meatPlaceManager, camCam, arrowController);
   SV_OPS(t, PlayerRecivePower, UpdatePowerAmount, SetPowerForArrow, UpdatePowerLossForStone,
          UpdatePowerLossForBreed, UpdatePowerLossForPond, UpdatePowerLossForShrine,
          UpdatePowerLossForDangerFighter, SaveStoneAmount, SaveBreedAmount, SavePondAmount,
          SaveShrineAmount, SaveDangerFighterAmount, SavePower, MakePowerSound, MakeAppearSound,
-         MakeMovingSound, GameIsStarted, ReducePowerForDeath, ShowBannerWithDelay, ResetTheGame);
+         MakeMovingSound, GameIsStarted, ReducePowerForDeath, ShowBannerWithDelay, ResetTheGame,
+         StartBreedingProcess, BreedWithRewardIsClicked, StartBreedingProcessWithReward,
+         CreateChild, ChildGrows, CheckChildsCollider, CheckGrowMeatManager, SetChilds,
+         MotherBackToSleep);
   t.Op("NoPowerPanelAppear", &GameManager::StartNoPowerPanel);
 }
 
@@ -51,6 +57,7 @@ void GameManager::Awake() {
   if (sv::Object* cam = scene().FindWithTag("MainCamera")) cameraT = cam;
   gameIsRunning = true;
   if (!playerController) playerController = scene().FindObjectOfType<Avatar>();
+  if (!camCam) camCam = scene().FindObjectOfType<CamCam>();
   if (Store(*this).HasKey(Key(*this, keys::PowerAmount))) {
     LoadEverything();
   } else {
@@ -66,14 +73,10 @@ void GameManager::LoadEverything() {
   SetLabel(upgradeStoneAmountText, std::to_string(upgradeStoneAmount) + "/50");
   breedAmount = store.GetInt(Key(*this, keys::BreedAmount));
   SetLabel(breedAmountText, std::to_string(breedAmount) + "/50");
-  childLevelCost = store.GetInt(Key(*this, keys::ChildLevelCost));
-  if (childLevelCost == 2) {
-    childCost = 150;
-  } else if (childLevelCost == 3) {
-    childCost = 500;
-  } else if (childLevelCost > 3) {
-    childCost = 900;
-  }
+  // The step starts at 1: a store without it (or damaged) must not make the
+  // next breedings cheaper.
+  childLevelCost = std::max(store.GetInt(Key(*this, keys::ChildLevelCost)), 1);
+  childCost = ChildCostOf(childLevelCost);
   SetLabel(childCostText, std::to_string(childCost));
   pondAmount = store.GetInt(Key(*this, keys::PondAmount));
   SetLabel(pondAmountText, std::to_string(pondAmount) + "/100");
@@ -174,6 +177,7 @@ void GameManager::Start() {
     analytics->ReportEvent("level_start", levelstart);
   }
   _timeTicksStartLevel = Time().time;
+  if (!arrowController && FamilyWasStarted()) SetChilds();
 }
 
 void GameManager::ShowBannerWithDelay() {

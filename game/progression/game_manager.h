@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
 #include "game/core/avatar.h"
+#include "game/core/family.h"
 #include "game/core/interaction_hub.h"
 #include "game/core/unlockable.h"
 #include "game/core/world.h"
@@ -19,6 +20,8 @@ class AudioSource;
 }  // namespace sv
 
 namespace game {
+
+class CamCam;
 
 class GameManager : public sv::Component {
   SV_COMPONENT(GameManager)
@@ -83,6 +86,17 @@ class GameManager : public sv::Component {
   std::vector<std::string> audioClips = {"Power", "Appear", "Moving"};
   sv::WaitForSeconds twoSecondDelay{2.f};
 
+  // The family: the roster of cubs, oldest first, and where they are made.
+  std::vector<sv::Ref<Cub>> childControllers;
+  sv::Ref<sv::Object> child, grownChild, grownChildIns;
+  sv::Ref<sv::Object> childBirthT, afterBirthT, waitForMeatPlace, meatPlaceT;
+  sv::Ref<Mate> motherController;
+  sv::Ref<Unlockable> meatPlaceManager;  // opens the grow-meat place
+  sv::Ref<CamCam> camCam;                // found by type when the scene leaves it unset
+  // The guidance arrow rebuilds the family at its step; without one the
+  // manager does it when it starts.
+  sv::Ref<sv::Component> arrowController;
+
   // The shader parameter of the shrine's tree that says how far it has grown.
   static constexpr const char* kTreeGrowParameter = "Vector1_d0a06acdc9684a7eaf3fbd33a30fde97";
 
@@ -116,6 +130,19 @@ class GameManager : public sv::Component {
   void ResetTheGame();
   void ShowBannerWithDelay();
 
+  // Breeding and the child roster.
+  void StartBreedingProcess();
+  void BreedWithRewardIsClicked();
+  void StartBreedingProcessWithReward();
+  void CreateChild();
+  void ChildGrows();
+  void CheckChildsCollider();
+  void CheckGrowMeatManager();
+  void SetChilds();
+  void MotherBackToSleep();
+  // The price of a breeding at `step`.
+  static int ChildCostOf(int step);
+
   // Applies the world state of an extension level, as at load.
   void ApplyExtensionLevel(int level);
 
@@ -132,6 +159,10 @@ class GameManager : public sv::Component {
   bool MoveUnitInto(int& amount, int cost, WorldKey amountKey, const sv::Ref<sv::Text>& label,
                     const char* priceText);
   void StationBought(const sv::Ref<Unlockable>& station);
+  void BeginBreeding();
+  void SaveRoster();
+  // Whether the store holds a breeding, a cub or a grown child.
+  bool FamilyWasStarted() const;
 };
 
 }  // namespace game

@@ -258,5 +258,75 @@ TEST_F(GameManagerTest, PowerSoundIsThrottledByFrameTime) {
   EXPECT_EQ(g.powerAmount, 30);
 }
 
+// --- breeding ------------------------------------------------------------------
+
+struct BreedingCase {
+  const char* name;
+  std::vector<bool> rewarded;  // one entry per breeding, in order
+  std::vector<int> paid;       // power each one took
+  int nextCost;
+  int step;  // "ChildLevelCost" afterwards
+};
+void PrintTo(const BreedingCase& c, std::ostream* os) { *os << c.name; }
+
+class BreedingPriceTest : public GameManagerTest,
+                          public ::testing::WithParamInterface<BreedingCase> {};
+
+TEST_P(BreedingPriceTest, EachBreedingRaisesThePriceByStepPaidOrRewarded) {
+  const BreedingCase& c = GetParam();
+  // A store without "ChildLevelCost" starts at the first step.
+  store.SetInt("PowerAmount", 5000);
+  GameManager& g = Make();
+  for (size_t i = 0; i < c.rewarded.size(); ++i) {
+    const int before = g.powerAmount;
+    if (c.rewarded[i]) {
+      g.StartBreedingProcessWithReward();
+    } else {
+      g.StartBreedingProcess();
+    }
+    EXPECT_EQ(before - g.powerAmount, c.paid[i]) << "breeding " << i;
+    EXPECT_EQ(store.GetInt("PowerAmount"), g.powerAmount);
+  }
+  EXPECT_EQ(g.childCost, c.nextCost);
+  EXPECT_EQ(LabelOf("ChildCost"), std::to_string(c.nextCost));
+  EXPECT_EQ(store.GetInt("ChildLevelCost"), c.step);
+  // A relaunch asks the same price.
+  EXPECT_EQ(GameManager::ChildCostOf(store.GetInt("ChildLevelCost")), c.nextCost);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, BreedingPriceTest,
+    ::testing::Values(BreedingCase{"One", {false}, {50}, 150, 2},
+                      BreedingCase{
+                          "FourPaid", {false, false, false, false}, {50, 150, 500, 900}, 900, 5},
+                      BreedingCase{"FifthCostsNineHundredAgain",
+                                   {false, false, false, false, false},
+                                   {50, 150, 500, 900, 900},
+                                   900,
+                                   6},
+                      BreedingCase{"RewardedFirstThenPaid", {true, false}, {0, 150}, 500, 3},
+                      BreedingCase{"RewardedRaisesToo", {false, true, true}, {50, 0, 0}, 900, 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameManagerTest, BreedingWithoutEnoughPowerIsRefusedWithThePanel) {
+  store.SetInt("PowerAmount", 49);
+  GameManager& g = Make();
+  g.StartBreedingProcess();
+  EXPECT_EQ(g.powerAmount, 49);
+  EXPECT_EQ(g.childLevelCost, 1);
+  EXPECT_EQ(g.childCost, 50);
+  EXPECT_TRUE(noPower->activeSelf());
+  EXPECT_FALSE(store.HasKey("ChildLevelCost")) << "nothing written";
+}
+
+TEST_F(GameManagerTest, RewardedBreedingWithoutAPlacementEndsWithoutEffect) {
+  store.SetInt("PowerAmount", 500);
+  GameManager& g = Make();
+  g.BreedWithRewardIsClicked();
+  Frames(5);
+  EXPECT_EQ(g.powerAmount, 500);
+  EXPECT_EQ(g.childLevelCost, 1);
+}
+
 }  // namespace
 }  // namespace game

@@ -1,0 +1,83 @@
+// The breeding act: the lion walks to the hide place on its own, the mate
+// comes too, and once both are there the love effect shows and the manager
+// creates the cub. The lion stays on its scripted walk until the newborn
+// hands control back.
+#include "engine/anim/animator.h"
+#include "engine/math/math.h"
+#include "game/avatar/player_controller.h"
+#include "game/camera/cam_cam.h"
+#include "game/core/family.h"
+#include "game/core/ui_helpers.h"
+#include "game/progression/game_manager.h"
+
+namespace game {
+
+sv::Sequence PlayerController::StartBreedingProcessIE() {
+  return BreedingIE(sv::Ref<PlayerController>(this));
+}
+
+sv::Sequence PlayerController::BreedingIE(sv::Ref<PlayerController> self) {
+  PlayerController* lion = self.get();
+  if (!lion) co_return;
+  GameManager* gm = lion->gameManager.get();
+  if (gm && gm->tutorial) {
+    if (sv::Component* arrow = lion->arrowController.get()) arrow->gameObject().SetActive(false);
+  }
+  lion->StartMovement();
+  lion->RotationOffset = 0.f;
+  lion->autoRun = true;
+  if (sv::Animator* a = lion->animator.get()) a->SetFloat("Magnitude", 0.3f);
+  if (Mate* mate = lion->motherController.get()) mate->MotherGoToHidePlace();
+  if (InteractionHub* sensor = lion->playerSecondSensor.get()) sensor->DisableSecondCollider();
+  for (;;) {
+    if (!(lion = self.get())) co_return;
+    const sv::Object* hide = lion->hidePlace.get();
+    if (!hide) {
+      // Nowhere to go: the lion must not be left on a walk that never ends.
+      if (CamCam* cam = lion->camCam.get()) cam->notShowingPlayer = false;
+      lion->StartMovementAfterBirth();
+      co_return;
+    }
+    if (lion->playerReached && lion->motherReached) {
+      lion->playerReached = lion->motherReached = false;
+      Show(lion->makingLoveParticle, true);
+      co_await lion->threeSecondDelay;
+      if (!(lion = self.get())) co_return;
+      if (GameManager* manager = lion->gameManager.get()) manager->CreateChild();
+      co_return;
+    }
+    const float dt = lion->Time().deltaTime;
+    const sv::Vec3 hidePos = hide->transform.position();
+    if (CamCam* cam = lion->camCam.get()) {
+      sv::Transform& ct = cam->gameObject().transform;
+      ct.SetPosition(
+          sv::Lerp(ct.position(), hidePos + sv::Vec3(0.f, 13.5f, -11.f), sv::Clamp01(dt)));
+    }
+    const sv::Vec3 at = lion->gameObject().transform.position();
+    if (sv::Distance(at, hidePos) < 1.f) {
+      if (sv::Animator* a = lion->animator.get()) a->SetFloat("Magnitude", 0.f);
+      lion->MoveForward = false;
+      lion->currentSpeed = 0.f;
+      lion->playerReached = true;
+    } else {
+      lion->currentSpeed =
+          sv::Lerp(lion->currentSpeed, lion->maxSpeed / 3.f, dt * lion->AccelerationSpeed);
+      sv::Vec3 to = hidePos - at;
+      to.y = 0.f;
+      if (sv::Magnitude(to) > 1e-4f) {
+        lion->RotationOffset = sv::SignedAngle(sv::vec3::forward, sv::Normalized(to), sv::vec3::up);
+      }
+      lion->MoveForward = true;
+    }
+    if (Mate* mate = lion->motherController.get()) {
+      if (sv::Object* her = mate->Container();
+          her && sv::Distance(her->transform.position(), hidePos) < 1.f) {
+        mate->MotherReachedHidePlace();
+        lion->motherReached = true;
+      }
+    }
+    co_await sv::NextFrame();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,285 @@
+// The family in a small lion world: the roster of cubs kept by the
+// progression manager, a cub eating at the grow-meat place, and grown
+// children delivering meat on the player's account.
+#include <string>
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "engine/ui/image.h"
+#include "game/family/child_controller.h"
+#include "game/family/grown_child_controller.h"
+#include "game/interaction/meat_catcher.h"
+#include "game/progression/game_manager.h"
+#include "tests/game/interaction/hunt_world.h"
+
+namespace game::test {
+namespace {
+
+class FamilyWorld : public HuntWorld {
+ protected:
+  // The world with a cub template, the places cubs use and the grow-meat
+  // place's catcher; `stored` is in the store before anything wakes.
+  void MakeFamilyWorld() {
+    MakeHuntWorld([this] {
+      waitPlace = build->CreateObject("WaitForMeatPlace");
+      waitPlace->transform.SetPosition(sv::Vec3(30.f, 0.f, 0.f));
+      growPlace = build->CreateObject("GrowPlace");
+      growPlace->transform.SetPosition(sv::Vec3(30.f, 0.f, 0.2f));
+      catcherObject = build->CreateObject("MeatCatcher");
+      catcherObject->AddComponent<sv::SphereCollider>()->isTrigger = true;
+      catcher = catcherObject->AddComponent<MeatCatcher>();
+      sv::Object* templates = build->CreateObject("Templates");
+      templates->SetActive(false);
+      sv::Object* root = build->CreateObject("Cub", templates);
+      root->AddComponent<sv::BoxCollider>()->SetEnabled(false);
+      sv::Object* body = build->CreateObject("CubBody", root);
+      auto* trigger = body->AddComponent<sv::SphereCollider>();
+      trigger->isTrigger = true;
+      auto* cub = body->AddComponent<ChildController>();
+      sv::Object* grown = build->CreateObject("GrownChild", root);
+      grown->SetActive(false);
+      cub->childContainer = root;
+      cub->body = body;
+      cub->grownChild = grown;
+      cub->growPlace = growPlace;
+      cub->waitPlaceForMeat = waitPlace;
+      cub->meatCatcher = catcher;
+      sv::Object* canvas = build->CreateObject("EatingCanvas", body);
+      canvas->SetActive(false);
+      cub->eatingCanvas = canvas;
+      cub->eatingBar = canvas->AddComponent<sv::Image>();
+      cub->eatingBar->SetFillAmount(0.f);
+      sv::Object* grownTemplate = build->CreateObject("GrownChildTemplate", templates);
+      grownTemplate->AddComponent<GrownChildController>();
+      gm->child = root;
+      gm->grownChild = grownTemplate;
+      gm->waitForMeatPlace = waitPlace;
+      gm->childBirthT = waitPlace;
+      gm->afterBirthT = waitPlace;
+    });
+  }
+  std::vector<ChildController*> Roster() const {
+    std::vector<ChildController*> out;
+    for (const auto& c : gm->childControllers)
+      out.push_back(static_cast<ChildController*>(c.get()));
+    return out;
+  }
+  static bool Accepts(const ChildController* c) { return c->_collider->enabled(); }
+  int Grown() const {
+    int n = 0;
+    for (GrownChildController* g : scene.FindObjectsOfType<GrownChildController>()) {
+      n += g->gameObject().activeInHierarchy();
+    }
+    return n;
+  }
+  sv::Collider& MeatPiece() {
+    sv::Object* o = Thing("Meat", sv::Vec3(30.f, 2.f, 0.f), 0.3f);
+    return *o->GetComponent<sv::Collider>();
+  }
+  // A piece flies into the grow-meat place and past the cub's trigger.
+  void Deliver(ChildController& cub) {
+    sv::Collider& piece = MeatPiece();
+    cub.OnTriggerEnter(piece);
+    catcher->OnTriggerEnter(piece);
+  }
+
+  sv::Object* waitPlace = nullptr;
+  sv::Object* growPlace = nullptr;
+  sv::Object* catcherObject = nullptr;
+  MeatCatcher* catcher = nullptr;
+};
+
+// --- the roster ---------------------------------------------------------------------
+
+struct RosterCase {
+  const char* name;
+  int childCount, eaten, grownCount;
+  int cubs, oldestEaten, grownChildren;
+};
+void PrintTo(const RosterCase& c, std::ostream* os) { *os << c.name; }
+
+class RosterRestore : public FamilyWorld, public ::testing::WithParamInterface<RosterCase> {};
+
+TEST_P(RosterRestore, TheStoreGivesBackCubsTheOldestsMealsAndGrownChildren) {
+  const RosterCase& c = GetParam();
+  flushing.SetInt("PowerAmount", 100);
+  flushing.SetInt("ChildLevelCost", c.childCount + c.grownCount + 1);
+  flushing.SetInt("ChildCount", c.childCount);
+  flushing.SetInt("ChildIndex", c.childCount);
+  flushing.SetInt("FirstChildEatenCount", c.eaten);
+  flushing.SetInt("GrownChildCount", c.grownCount);
+  MakeFamilyWorld();
+  const auto roster = Roster();
+  ASSERT_EQ(static_cast<int>(roster.size()), c.cubs);
+  for (size_t i = 0; i < roster.size(); ++i) {
+    EXPECT_NEAR(
+        sv::Distance(roster[i]->Root()->transform.position(), waitPlace->transform.position()), 0.f,
+        1e-3f);
+    EXPECT_TRUE(roster[i]->Root()->GetComponent<sv::Collider>()->enabled());
+    EXPECT_EQ(Accepts(roster[i]), i == 0) << "only the oldest takes meat, cub " << i;
+  }
+  if (!roster.empty()) {
+    EXPECT_EQ(roster[0]->numberOfEatenMeats, c.oldestEaten);
+  }
+  EXPECT_EQ(Grown(), c.grownChildren);
+  EXPECT_EQ(gm->childCount, c.cubs);
+  EXPECT_EQ(gm->grownChildCount, c.grownChildren);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, RosterRestore,
+                         ::testing::Values(RosterCase{"TwoCubsOneGrown", 2, 2, 1, 2, 2, 1},
+                                           RosterCase{"OnlyGrown", 0, 0, 3, 0, 0, 3},
+                                           RosterCase{"OneCubNothingEaten", 1, 0, 0, 1, 0, 0},
+                                           // A damaged store: counts below zero hold nothing, a
+                                           // meal count past the grow cost leaves one piece to eat.
+                                           RosterCase{"NegativeCounts", -4, 0, -1, 0, 0, 0},
+                                           RosterCase{"EatenPastGrowCost", 1, 9, 0, 1, 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FamilyWorld, BirthsAndGrowingUpAreFlushedSoARelaunchRebuildsThem) {
+  flushing.SetInt("PowerAmount", 500);
+  MakeFamilyWorld();
+  gm->CreateChild();
+  gm->CreateChild();
+  EXPECT_EQ(flushing.flushedInts["ChildCount"], 2);
+  EXPECT_EQ(flushing.flushedInts["ChildIndex"], 2);
+  auto roster = Roster();
+  ASSERT_EQ(roster.size(), 2u);
+  // The newborns walk to the waiting place (here their birth place) and then
+  // the oldest takes meat.
+  Steps(150);
+  EXPECT_TRUE(Accepts(roster[0]));
+  EXPECT_FALSE(Accepts(roster[1]));
+  catcher->growMeatAmount = 3;
+  catcher->thereIsMeat = true;
+  for (int i = 0; i < 3; ++i) roster[0]->CheckGrowing();
+  EXPECT_FALSE(roster[0]->Root()->activeSelf());
+  EXPECT_TRUE(Accepts(roster[1])) << "the next cub's trigger opens when the first grows";
+  EXPECT_EQ(flushing.flushedInts["ChildCount"], 1);
+  EXPECT_EQ(flushing.flushedInts["ChildIndex"], 1);
+  EXPECT_EQ(flushing.flushedInts["GrownChildCount"], 1);
+  EXPECT_EQ(flushing.flushedInts["FirstChildEatenCount"], 0);
+}
+
+// --- a cub eating ---------------------------------------------------------------------
+
+TEST_F(FamilyWorld, ACubEatsWhatArrivesWaitsWhenItRunsOutAndGrowsAtItsCost) {
+  flushing.SetInt("PowerAmount", 100);
+  flushing.SetInt("ChildLevelCost", 2);
+  flushing.SetInt("ChildCount", 1);
+  flushing.SetInt("ChildIndex", 1);
+  MakeFamilyWorld();
+  ChildController& cub = *Roster().at(0);
+  const float bornScale = cub.body->transform.localScale().x;
+  Deliver(cub);
+  EXPECT_FALSE(Accepts(&cub)) << "eating: the trigger is off";
+  Steps(2);
+  cub.CheckGrowing();  // the eating animation's bite
+  cub.CheckMeatAmount();
+  EXPECT_EQ(cub.numberOfEatenMeats, 1);
+  EXPECT_EQ(flushing.flushedInts["FirstChildEatenCount"], 1);
+  EXPECT_EQ(flushing.flushedInts["GrowMeatAmount"], 0);
+  EXPECT_TRUE(Accepts(&cub)) << "the place is empty: it waits for the next piece";
+  EXPECT_GT(cub.body->transform.localScale().x, bornScale) << "it grows visibly";
+  EXPECT_NEAR(cub.eatingBar->fillAmount(), 0.33f, 1e-4f);
+
+  // Meat carried past the cub sets it eating, but with nothing stored it
+  // eats nothing and waits again.
+  cub.OnTriggerEnter(MeatPiece());
+  Steps(2);
+  cub.CheckGrowing();
+  cub.CheckMeatAmount();
+  EXPECT_EQ(cub.numberOfEatenMeats, 1);
+  EXPECT_TRUE(Accepts(&cub));
+
+  Deliver(cub);
+  Deliver(cub);
+  EXPECT_FALSE(Accepts(&cub));
+  Steps(2);
+  cub.CheckGrowing();
+  cub.CheckMeatAmount();
+  EXPECT_FALSE(Accepts(&cub)) << "meat is left: it goes on eating";
+  EXPECT_EQ(flushing.flushedInts["FirstChildEatenCount"], 2);
+  EXPECT_EQ(flushing.flushedInts["GrowMeatAmount"], 1);
+  sv::Object* grown = cub.grownChild.get();
+  cub.CheckGrowing();
+  EXPECT_FALSE(cub.Root()->activeSelf());
+  ASSERT_NE(grown, nullptr);
+  EXPECT_TRUE(grown->activeInHierarchy()) << "the grown child is freed from the cub";
+  EXPECT_EQ(grown->transform.parent(), nullptr);
+  EXPECT_EQ(flushing.flushedInts["GrowMeatAmount"], 0);
+  EXPECT_EQ(flushing.flushedInts["FirstChildEatenCount"], 0);
+  EXPECT_EQ(flushing.flushedInts["ChildCount"], 0);
+  EXPECT_EQ(flushing.flushedInts["GrownChildCount"], 1);
+  EXPECT_TRUE(gm->childControllers.empty());
+}
+
+// --- grown children delivering ------------------------------------------------------------
+
+struct DeliveryCase {
+  const char* piece;
+  const char* meatKey;
+  int power;
+};
+void PrintTo(const DeliveryCase& c, std::ostream* os) { *os << c.piece; }
+
+class GrownChildDelivery : public FamilyWorld,
+                           public ::testing::WithParamInterface<DeliveryCase> {};
+
+TEST_P(GrownChildDelivery, EachPieceCountsForThePlayerAndIsSaved) {
+  const DeliveryCase& c = GetParam();
+  flushing.SetInt("PowerAmount", 100);
+  std::vector<GrownChildController*> children;
+  MakeHuntWorld([&] {
+    for (int i = 0; i < 3; ++i) {
+      sv::Object* o = build->CreateObject("GrownChild" + std::to_string(i));
+      auto* g = o->AddComponent<GrownChildController>();
+      g->meatHole = hole;
+      children.push_back(g);
+    }
+  });
+  std::vector<sv::Ref<sv::Object>> pieces;
+  for (GrownChildController* g : children) {
+    sv::Object* piece = scene.CreateObject(c.piece);
+    pieces.emplace_back(piece);
+    g->meatIns = piece;
+    g->hasMeat = true;
+    g->OnTriggerEnter(*hole->GetComponent<sv::Collider>());
+    EXPECT_FALSE(g->hasMeat);
+  }
+  StepsUntilPowerSettles();
+  EXPECT_EQ(gm->powerAmount, 100 + 3 * c.power);
+  EXPECT_EQ(flushing.flushedInts["PowerAmount"], 100 + 3 * c.power);
+  EXPECT_EQ(flushing.flushedInts[c.meatKey], 3);
+  Steps(80);
+  for (const auto& piece : pieces) EXPECT_EQ(piece.get(), nullptr) << "gone once dropped";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, GrownChildDelivery,
+                         ::testing::Values(DeliveryCase{"ZebraMeat", "MeatCountZebra", 25},
+                                           DeliveryCase{"OstrichMeat", "MeatCountOstrich", 30},
+                                           DeliveryCase{"BuffaloMeat", "MeatCountBuffalo", 35}),
+                         [](const auto& info) { return std::string(info.param.piece); });
+
+TEST_F(FamilyWorld, AGrownChildKillsAPreyItTouchesAndEatsFromTheCorpse) {
+  flushing.SetInt("PowerAmount", 100);
+  GrownChildController* g = nullptr;
+  MakeHuntWorld([&] {
+    sv::Object* o = build->CreateObject("GrownChild");
+    g = o->AddComponent<GrownChildController>();
+    g->meat = hub->zebraMeat;
+  });
+  PreySensor* prey = PreyHit(*Thing("PreySensor", sv::Vec3(40.f, 0.f, 40.f)));
+  g->OnTriggerEnter(*prey->gameObject().GetComponent<sv::Collider>());
+  EXPECT_EQ(prey->gameObject().tag, "ZebraCorpse");
+  EXPECT_TRUE(g->hittedPrey);
+  g->OnTriggerEnter(*prey->gameObject().GetComponent<sv::Collider>());
+  Steps(120);
+  EXPECT_TRUE(g->hasMeat);
+  ASSERT_NE(g->meatIns.get(), nullptr);
+  EXPECT_NE(g->meatIns->name.find("Zebra"), std::string::npos);
+  EXPECT_EQ(PiecesTaken(*prey), 1);
+}
+
+}  // namespace
+}  // namespace game::test

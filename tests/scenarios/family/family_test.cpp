@@ -1,0 +1,100 @@
+// Raising a family, played through the automation interface from a store
+// with 200 power and the breed place bought: the lion breeds at the breed
+// place, the mate joins it at the hide place, the cub walks to the grow-meat
+// place and eats the meat the lion delivers there until it grows up; after a
+// restart the grown child is back and hunting.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "tests/scenarios/foundation/run_game.h"
+
+namespace scenario {
+namespace {
+
+constexpr const char* kManager = "/GameManager#GameManager";
+
+class FamilyScenario : public ScriptedRuns {
+ protected:
+  FamilyScenario() : ScriptedRuns("family-") {}
+  static int Stored(const nlohmann::json& dump, const char* key) {
+    return dump["store"][key]["value"].get<int>();
+  }
+  static const nlohmann::json& At(const nlohmann::json& dump, double time) {
+    const nlohmann::json* best = &dump["samples"][0];
+    for (const auto& s : dump["samples"]) {
+      if (s["time"].get<double>() <= time + 1e-6) best = &s;
+    }
+    return (*best)["values"];
+  }
+  static std::string Watched(const char* field) { return std::string(kManager) + "." + field; }
+};
+
+TEST_F(FamilyScenario, BreedFeedTheCubAndFindTheGrownChildAfterARestart) {
+  RunResult first = Run(std::string(R"({
+    "store": {"LevelNumber": 1, "PowerAmount": 200, "BreedUnlocked": 1, "BreedAmount": 50,
+              "ChildLevelCost": 1, "ChildCount": 0, "ChildIndex": 0, "FirstChildEatenCount": 0,
+              "GrownChildCount": 0, "MeatCountZebra": 3, "CapacityLevel": 1},
+    "steps": [
+      {"at": 1.0, "teleport": {"path": "/Player", "position": [16, 0, -10]}},
+      {"at": 3.0, "click": "/Canvas/BreedPanel/BreedButton"},
+      {"at": 32.0, "teleport": {"path": "/Player", "position": [12, 0, -39]}},
+      {"at": 44.0, "quit": true}
+    ],
+    "watch": [")") + Watched("childCount") +
+                        R"(", ")" + Watched("grownChildCount") +
+                        R"(", "/MainCamera#CamCam.notShowingPlayer",
+              "/FamilyPlaces/HidePlace/LoveParticle", "/Cub", "/Mother"],
+    "sample": 1.0
+  })");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_EQ(Stored(first.dump, "PowerAmount"), 150) << "the first breeding costs 50";
+  EXPECT_EQ(Stored(first.dump, "ChildLevelCost"), 2);
+  // The act: the camera leaves the lion, the love effect shows, the cub is born.
+  EXPECT_TRUE(At(first.dump, 6.0)["/MainCamera#CamCam.notShowingPlayer"].get<bool>());
+  bool loveShown = false, cubBorn = false;
+  for (const auto& s : first.dump["samples"]) {
+    loveShown |= s["values"]["/FamilyPlaces/HidePlace/LoveParticle"]["active"].get<bool>();
+    cubBorn |= s["values"][Watched("childCount")].get<int>() == 1;
+  }
+  EXPECT_TRUE(loveShown);
+  EXPECT_TRUE(cubBorn);
+  // It walks to the grow-meat place and hands the camera back there.
+  EXPECT_FALSE(At(first.dump, 31.0)["/MainCamera#CamCam.notShowingPlayer"].get<bool>());
+  EXPECT_LT(At(first.dump, 31.0)["/Cub"]["position"][2].get<float>(), -33.f);
+  // Three pieces delivered, three eaten: it has grown up.
+  EXPECT_EQ(Stored(first.dump, "ChildCount"), 0);
+  EXPECT_EQ(Stored(first.dump, "ChildIndex"), 0);
+  EXPECT_EQ(Stored(first.dump, "GrownChildCount"), 1);
+  EXPECT_EQ(Stored(first.dump, "FirstChildEatenCount"), 0);
+  EXPECT_EQ(Stored(first.dump, "GrowMeatAmount"), 0);
+  EXPECT_EQ(Stored(first.dump, "MeatCountZebra"), 0);
+  EXPECT_FALSE(first.dump["watch"]["/Cub"]["active"].get<bool>());
+  // The mate has walked back to the breed place and lies facing the haven.
+  const auto& mate = first.dump["watch"]["/Mother"];
+  EXPECT_NEAR(mate["position"][0].get<float>(), 17.f, 1.f);
+  EXPECT_NEAR(mate["position"][2].get<float>(), -8.f, 1.5f);
+
+  RunResult again = Run(std::string(R"({
+    "steps": [{"at": 8.0, "quit": true}],
+    "watch": [")") + Watched("grownChildCount") +
+                        R"(", ")" + Watched("childCount") + R"(", "/GrownChild"],
+    "sample": 1.0
+  })");
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_EQ(again.dump["watch"][Watched("grownChildCount")].get<int>(), 1);
+  EXPECT_EQ(again.dump["watch"][Watched("childCount")].get<int>(), 0);
+  const auto& grown = again.dump["watch"]["/GrownChild"];
+  ASSERT_TRUE(grown.is_object()) << "the grown child is rebuilt";
+  EXPECT_TRUE(grown["active"].get<bool>());
+  const auto& early = At(again.dump, 1.0)["/GrownChild"]["position"];
+  const float moved = std::hypot(grown["position"][0].get<float>() - early[0].get<float>(),
+                                 grown["position"][2].get<float>() - early[2].get<float>());
+  EXPECT_GT(moved, 2.f) << "it goes after the herd";
+  EXPECT_EQ(Stored(again.dump, "GrownChildCount"), 1);
+}
+
+}  // namespace
+}  // namespace scenario
