@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/game_app.h"
+#include "bench/world/lion_world.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/core/keys.h"
@@ -19,23 +19,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::unique_ptr<app::GameApp> MakeGame(const std::string& name) {
-  sv::SetLogQuiet(true);
-  fs::path dir = fs::temp_directory_path() / ("savanna-bench-" + name);
-  fs::remove_all(dir);
-  app::Options o;
-  o.headless = true;
-  o.dataDir = dir.string();
-  o.scene = 1;
-  auto game = std::make_unique<app::GameApp>(o);
-  game->Init();
-  return game;
-}
-
 void BM_LionWorldFrame12GrownChildren4CubsEating(benchmark::State& state) {
-  auto game = MakeGame("family");
+  sv::SetLogQuiet(true);
+  auto game = bench::StartLionWorld("family");
   sv::Scene& scene = game->scene();
   auto* gm = scene.FindObjectOfType<game::GameManager>();
   if (!gm) {
@@ -71,7 +57,8 @@ BENCHMARK(BM_LionWorldFrame12GrownChildren4CubsEating)->Unit(benchmark::kMicrose
 
 // The same world without a family, for comparison.
 void BM_LionWorldFrameNoFamily(benchmark::State& state) {
-  auto game = MakeGame("family-none");
+  sv::SetLogQuiet(true);
+  auto game = bench::StartLionWorld("family-none");
   sv::Scene& scene = game->scene();
   for (int i = 0; i < 300; ++i) scene.Tick(1.f / 60.f, false);
   for (auto _ : state) scene.Tick(1.f / 60.f, false);
