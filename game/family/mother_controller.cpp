@@ -133,6 +133,9 @@ void MotherController::CheckFamilyDangers() {
     if (sensor) sensor->EnableSensor(true);
     return;
   }
+  // Only the third ends the fight: a later death would stop her following
+  // for good, as she starts following only once.
+  if (enemyIndex > 3) return;
   StopAllSequences();
   Trigger("Idle");
   SetSpeed(0.f);

@@ -327,6 +327,15 @@ TEST_F(MateWorld, SheStartsFollowingOnceAndOnlyAfterTheFight) {
   sensor->OnTriggerEnter(*lionRange);
   EXPECT_FALSE(Set("Walk")) << "a second touch starts nothing";
   EXPECT_TRUE(guide->calls.empty());
+  // A predator dying late does not end her following.
+  mate->CheckFamilyDangers();
+  HerAt(9.f);
+  Steps(1);
+  EXPECT_EQ(agent->speed, 0.f);
+  HerAt(6.f);
+  Steps(1);
+  EXPECT_EQ(agent->speed, mate->walkSpeed) << "she still follows";
+  EXPECT_TRUE(sensorCollider->enabled());
 }
 
 // --- led home -------------------------------------------------------------------------
