@@ -17,6 +17,12 @@ namespace game {
 namespace {
 const sv::Vec4 kGreen{0.3f, 1.f, 0.3f, 1.f};
 const sv::Vec4 kWhite{1.f, 1.f, 1.f, 1.f};
+
+// One class serves both worlds, so her world is her `isCroc`, not her
+// registered name: read through that name the crocodile-only key is empty.
+std::string SleepKey(bool isCroc) {
+  return KeyOf(isCroc ? World::Croc : World::Lion, keys::MotherIsInSleepPlace);
+}
 }  // namespace
 
 void MotherController::Describe(sv::TypeBuilder<MotherController>& t) {
@@ -34,7 +40,7 @@ void MotherController::Describe(sv::TypeBuilder<MotherController>& t) {
 
 void MotherController::Awake() {
   if (!animator) animator = gameObject().GetComponent<sv::Animator>();
-  if (isCroc && Store(*this).HasKey(Key(*this, keys::MotherIsInSleepPlace))) {
+  if (isCroc && Store(*this).HasKey(SleepKey(isCroc))) {
     SetMotherNextToBreedPlace();
   }
 }
@@ -127,6 +133,9 @@ void MotherController::CheckFamilyDangers() {
     if (sensor) sensor->EnableSensor(true);
     return;
   }
+  // Only the third ends the fight: a later death would stop her following
+  // for good, as she starts following only once.
+  if (enemyIndex > 3) return;
   StopAllSequences();
   Trigger("Idle");
   SetSpeed(0.f);
@@ -230,7 +239,7 @@ sv::Sequence MotherController::SleepIE(Self self) {
   m->EnableAgent(false);
   m->Trigger("Sleep");
   if (m->isCroc) {
-    Store(*m).SetInt(Key(*m, keys::MotherIsInSleepPlace), 1);
+    Store(*m).SetInt(SleepKey(true), 1);
     if (sv::Component* arrow = m->arrowControllerCroc.get()) arrow->gameObject().SetActive(false);
   }
 }

@@ -96,5 +96,40 @@ TEST_F(FamilyScenario, BreedFeedTheCubAndFindTheGrownChildAfterARestart) {
   EXPECT_EQ(Stored(again.dump, "GrownChildCount"), 1);
 }
 
+// The mate in the scene: with the fight over (no family predators here, so
+// their three deaths are called directly) she waits, follows the lion that
+// stands beside her with her ring shown, and stops with it white once he
+// gets too far ahead.
+TEST_F(FamilyScenario, TheMateFollowsTheLionWithHerRingOnceTheFightIsOver) {
+  RunResult run = Run(R"({
+    "store": {"LevelNumber": 1},
+    "steps": [
+      {"at": 0.5, "call": "/Mother#MotherController.CheckFamilyDangers"},
+      {"at": 0.6, "call": "/Mother#MotherController.CheckFamilyDangers"},
+      {"at": 0.7, "call": "/Mother#MotherController.CheckFamilyDangers"},
+      {"at": 0.8, "teleport": {"path": "/Player", "position": [18, 0, -6]}},
+      {"at": 3.0, "teleport": {"path": "/Player", "position": [18, 0, -14]}},
+      {"at": 5.0, "teleport": {"path": "/Player", "position": [18, 0, -40]}},
+      {"at": 7.0, "quit": true}
+    ],
+    "watch": ["/Mother#MotherController.startTrackingPlayer", "/Mother/CircleCanvas",
+              "/Mother/CircleCanvas/Circle#Image.color", "/Mother#NavAgent.speed"],
+    "sample": 0.5
+  })");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(At(run.dump, 0.5)["/Mother#MotherController.startTrackingPlayer"].get<bool>());
+  EXPECT_FALSE(At(run.dump, 0.5)["/Mother/CircleCanvas"]["active"].get<bool>());
+  // A second after the third death her sensor opens again on the lion.
+  const auto& following = At(run.dump, 2.5);
+  EXPECT_FALSE(following["/Mother#MotherController.startTrackingPlayer"].get<bool>());
+  EXPECT_TRUE(following["/Mother/CircleCanvas"]["active"].get<bool>());
+  EXPECT_GT(At(run.dump, 4.5)["/Mother#NavAgent.speed"].get<float>(), 0.f) << "she walks after him";
+  const auto& behind = At(run.dump, 6.5);
+  EXPECT_EQ(behind["/Mother#NavAgent.speed"].get<float>(), 0.f) << "left behind, she waits";
+  EXPECT_EQ(behind["/Mother/CircleCanvas/Circle#Image.color"],
+            nlohmann::json::array({1.0, 1.0, 1.0, 1.0}));
+  EXPECT_TRUE(behind["/Mother/CircleCanvas"]["active"].get<bool>());
+}
+
 }  // namespace
 }  // namespace scenario
