@@ -7,13 +7,6 @@
 #include "engine/sdk/ad_config.h"
 
 namespace sv {
-namespace {
-
-// The layer table is process-wide (LayerMask reads it), so the content's
-// file replaces it before physics or any scene file asks for a layer.
-void LoadLayerTable(const std::string& contentDir) { UseContentPhysicsSettings(contentDir); }
-
-}  // namespace
 
 SceneServices::~SceneServices() {
   // Objects go first (their OnDestroy may still use the services), then the
@@ -37,7 +30,9 @@ SceneServices::~SceneServices() {
 std::unique_ptr<SceneServices> InstallSceneServices(Scene& scene,
                                                     const SceneServicesOptions& options) {
   const std::string& dir = options.contentDir;
-  if (!dir.empty()) LoadLayerTable(dir);
+  // The layer table is process-wide (LayerMask reads it), so the content's
+  // file replaces it before physics or any scene file asks for a layer.
+  if (!dir.empty()) UseContentPhysicsSettings(dir);
 
   auto s = std::make_unique<SceneServices>(scene);
   if (options.store) {
