@@ -139,8 +139,10 @@ void ReadState(AnimatorController& c, const Json& j, const std::string& field) {
   s.clip = Opt(j, "clip") ? ReadName(j, "clip", file, field) : s.name;
   if (!Opt(j, "length")) Fail(file, Sub(field, "length"), "missing");
   s.length = ReadNumber(j, "length", 1.f, file, field);
-  if (!(s.length > 0.f)) Fail(file, Sub(field, "length"), "expected seconds above 0");
+  if (!(s.length > 0.f) || s.length > 600.f)
+    Fail(file, Sub(field, "length"), "expected seconds above 0, at most 600");
   s.speed = ReadNumber(j, "speed", 1.f, file, field);
+  if (s.speed < 0.f || s.speed > 100.f) Fail(file, Sub(field, "speed"), "expected 0 to 100");
   s.loop = ReadBool(j, "loop", true, file, field);
   if (Opt(j, "speedParameter")) {
     std::string p = ReadName(j, "speedParameter", file, field);
@@ -236,8 +238,8 @@ void ReadTransition(AnimatorController& c, const Json& j, const std::string& fie
   if (Opt(j, "exitTime")) {
     t.hasExitTime = true;
     t.exitTime = ReadNumber(j, "exitTime", 0.f, file, field);
-    if (t.exitTime < 0.f)
-      Fail(file, Sub(field, "exitTime"), "expected a normalized time of 0 or more");
+    if (t.exitTime < 0.f || t.exitTime > 100.f)
+      Fail(file, Sub(field, "exitTime"), "expected a normalized time from 0 to 100");
   }
   if (t.conditions.empty() && !t.hasExitTime) {
     Fail(file, field, "a transition needs conditions or an exitTime");
@@ -245,7 +247,8 @@ void ReadTransition(AnimatorController& c, const Json& j, const std::string& fie
   if (t.from < 0 && t.hasExitTime)
     Fail(file, Sub(field, "exitTime"), "an any-state transition has no exit time");
   t.duration = ReadNumber(j, "duration", 0.f, file, field);
-  if (t.duration < 0.f) Fail(file, Sub(field, "duration"), "expected seconds of 0 or more");
+  if (t.duration < 0.f || t.duration > 60.f)
+    Fail(file, Sub(field, "duration"), "expected seconds from 0 to 60");
   t.offset = ReadNumber(j, "offset", 0.f, file, field);
   if (t.offset < 0.f || t.offset > 1.f)
     Fail(file, Sub(field, "offset"), "expected a normalized time from 0 to 1");

@@ -1,5 +1,6 @@
 #include "engine/physics/layers.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -85,6 +86,12 @@ bool ParsePhysicsSettings(std::string_view text, PhysicsSettings& out, std::stri
       return false;
     }
     s.gravity = Vec3(g[0].get<float>(), g[1].get<float>(), g[2].get<float>());
+    for (int i = 0; i < 3; ++i) {
+      if (!(std::abs(s.gravity[i]) <= 1000.f)) {
+        error = "gravity: expected each part from -1000 to 1000";
+        return false;
+      }
+    }
   }
   if (j.contains("solverIterations")) {
     const Json& it = j["solverIterations"];

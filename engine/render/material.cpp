@@ -1,5 +1,6 @@
 #include "engine/render/material.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -83,6 +84,10 @@ bool ReadColor(const Json& j, Vec4& out, bool allowAlpha, std::string& why) {
         return false;
       }
       c[int(i)] = j[i].get<float>();
+      if (!(c[int(i)] >= 0.f && c[int(i)] <= 16.f)) {
+        why = "expected numbers from 0 to 16";
+        return false;
+      }
     }
     out = c;
     return true;
@@ -168,7 +173,9 @@ bool MaterialLibrary::LoadJson(const Json& j, std::string* error) {
         m.emission = Vec3(c);
       } else if (key == "shine" || key == "fill" || key == "flash") {
         if (!value.is_number()) return fail(where + "." + key + ": expected a number");
-        m.SetFloat(key, value.get<float>());
+        float f = value.get<float>();
+        if (!(f >= 0.f && f <= 1.f)) return fail(where + "." + key + ": expected 0 to 1");
+        m.SetFloat(key, f);
       } else if (key == "fillParameter") {
         if (!value.is_string()) return fail(where + ".fillParameter: expected a text");
         m.fillParameter = value.get<std::string>();
@@ -176,7 +183,10 @@ bool MaterialLibrary::LoadJson(const Json& j, std::string* error) {
         if (!value.is_object()) return fail(where + ".floats: expected an object");
         for (const auto& [fk, fv] : value.items()) {
           if (!fv.is_number()) return fail(where + ".floats." + fk + ": expected a number");
-          m.floats[fk] = fv.get<float>();
+          float f = fv.get<float>();
+          if (!std::isfinite(f))
+            return fail(where + ".floats." + fk + ": expected a finite number");
+          m.floats[fk] = f;
         }
       } else {
         return fail(where + ": unknown property \"" + key + "\"");

@@ -86,6 +86,7 @@ const BadFile kBad[] = {
     {"NameTwice", R"({"layers": ["Default", "Default"]})"},
     {"UnknownPairName", R"({"layers": ["Default"], "ignoreCollisions": [["Default", "Sky"]]})"},
     {"BadGravity", R"({"layers": ["Default"], "gravity": [0, "down", 0]})"},
+    {"HugeGravity", R"({"layers": ["Default"], "gravity": [0, -1e9, 0]})"},
     {"BadIterations", R"({"layers": ["Default"], "solverIterations": 0})"},
     {"OnlyWithUnknown", R"({"layers": ["Default"], "collidesOnlyWith": {"Default": ["Sky"]}})"},
     {"OnlyWithNotAList", R"({"layers": ["Default"], "collidesOnlyWith": {"Default": "Sky"}})"},

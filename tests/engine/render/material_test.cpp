@@ -67,7 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"unknownKey", R"({"materials": [{"name": "Good"}, {"name": "X", "gloss": 1}]})",
                  "unknown property \"gloss\""},
         LoadCase{"textShine", R"({"materials": [{"name": "Good"}, {"name": "X", "shine": "hi"}]})",
-                 "shine"}),
+                 "shine"},
+        LoadCase{"negativeColor",
+                 R"({"materials": [{"name": "Good"}, {"name": "X", "color": [1, -1, 0]}]})",
+                 "\"X\".color: expected numbers from 0 to 16"},
+        LoadCase{"shineAboveOne", R"({"materials": [{"name": "Good"}, {"name": "X", "shine": 3}]})",
+                 "shine: expected 0 to 1"},
+        LoadCase{"hugeFloat",
+                 R"({"materials": [{"name": "Good"}, {"name": "X", "floats": {"wave": 1e300}}]})",
+                 "floats.wave"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Material, SetFloatReachesTheNamedPropertyOrAFreeOne) {
