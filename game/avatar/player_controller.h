@@ -169,7 +169,7 @@ class PlayerController : public Avatar {
   // Health: every threat hurts the lion through PlayerLoseHealth, in health
   // points; a kill heals once.
   void PlayerLoseHealth(float amount);
-  void IncreaseHealth();
+  void IncreaseHealth() override;
   void ShowRevivePanelWithDelay();
   void ReviveButtonIsClicked();
   // The reward of the revive video: alive again where it lies.

@@ -21,6 +21,8 @@ class Avatar : public GroundFitter {
   // The breeding walk to the hide place with the mate; it ends with the
   // manager's CreateChild. The caller runs it.
   virtual sv::Sequence StartBreedingProcessIE() = 0;
+  // The heal a threat's kill gives.
+  virtual void IncreaseHealth() = 0;
 };
 
 }  // namespace game

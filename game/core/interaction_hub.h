@@ -23,6 +23,9 @@ class InteractionHub : public sv::Component {
   virtual void CheckHasMeat() {}
   // Shows the speed pay button of the avatar's loaded level.
   virtual void SetPayButtonForSpeed(int speedLvl) = 0;
+  // Flies `amount` power from `firstPosT` to the player and counts it into
+  // the wallet (a threat's kill reward).
+  virtual void CollectPower(int amount, sv::Ref<sv::Object> firstPosT) = 0;
 };
 
 }  // namespace game

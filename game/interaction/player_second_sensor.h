@@ -123,7 +123,7 @@ class PlayerSecondSensor : public InteractionHub {
   sv::Sequence NoMeatPanelAppear();
 
   // Power.
-  void CollectPower(int amount, sv::Ref<sv::Object> firstPosT);
+  void CollectPower(int amount, sv::Ref<sv::Object> firstPosT) override;
   void GivePowerForStone(sv::Ref<sv::Object> _target);
   void GivePowerForBreed(sv::Ref<sv::Object> _target);
   void GivePowerForPond(sv::Ref<sv::Object> _target);

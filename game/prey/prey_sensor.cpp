@@ -3,6 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderable.h"
+#include "game/core/body_removal.h"
 #include "game/core/named_calls.h"
 #include "game/prey/prey_controller.h"
 #include "game/prey/ragdoll_maker.h"
@@ -110,19 +111,7 @@ sv::Sequence PreySensor::DisappearTheCorpse() {
   co_await threeSecondDelay;
   if (PreyController* mover = preyController.get()) mover->SetEnabled(false);
   if (RagdollMaker* ragdoll = ragdollMaker.get()) ragdoll->RagdollToDisappear();
-  sv::Ref<sv::Object> root = PreyRoot();
-  Vec3 target = root->transform.position();
-  target.y = -5.f;
-  // Each frame a tenth a second of what is left: slow near the end.
-  while (sv::Object* body = root.get()) {
-    Vec3 p = body->transform.position();
-    if (sv::Distance(p, target) <= 0.5f) {
-      body->SetActive(false);
-      co_return;
-    }
-    body->transform.SetPosition(sv::Lerp(p, target, sv::Clamp01(Time().deltaTime * 0.1f)));
-    co_await sv::NextFrame();
-  }
+  StartSequence(BodyRemoval::SinkAway(PreyRoot()));
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/anim/animator.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/core/body_removal.h"
 #include "game/prey/herd_manager.h"
 
 namespace game {
@@ -18,35 +19,19 @@ void RagdollMaker::Describe(sv::TypeBuilder<RagdollMaker>& t) {
 
 void RagdollMaker::Start() {
   rolling = true;
-  ragBodies.clear();
-  ragColliders.clear();
-  // Inactive parts too, so a limb switched on later is in the same state.
-  for (sv::Rigidbody* rb : gameObject().GetComponentsInChildren<sv::Rigidbody>(true)) {
-    ragBodies.emplace_back(rb);
-  }
-  for (sv::Collider* c : gameObject().GetComponentsInChildren<sv::Collider>(true)) {
-    ragColliders.emplace_back(c);
-  }
+  BodyRemoval::CollectParts(gameObject(), ragBodies, ragColliders);
   ToggleRagdoll(false, transform().position());
 }
 
 void RagdollMaker::ToggleRagdoll(bool state, const Vec3& attackerPos) {
-  if (sv::Animator* a = animator.get()) a->SetEnabled(!state);
-  for (const auto& ref : ragBodies) {
-    if (sv::Rigidbody* rb = ref.get()) rb->isKinematic = !state;
-  }
-  for (const auto& ref : ragColliders) {
-    if (sv::Collider* c = ref.get()) c->SetEnabled(state);
-  }
+  BodyRemoval::SetLimp(state, animator.get(), ragBodies, ragColliders);
   // The hit trigger stays on and still in both states.
   if (sv::Collider* c = sensorCollider.get()) c->SetEnabled(true);
   if (sv::Rigidbody* rb = sensorRigidbody.get()) rb->isKinematic = true;
   if (!state) return;
   sv::Rigidbody* pelvis = pelvisRb.get();
   if (!pelvis) return;
-  Vec3 away = transform().position() - attackerPos;
-  away.y = 0.f;
-  pelvis->AddForce(sv::Normalized(away) * attackerPower, sv::ForceMode::Impulse);
+  BodyRemoval::PushAway(*pelvis, transform().position(), attackerPos, attackerPower);
   pelvis->maxAngularVelocity = _maxAngulaVelocity;
   StartSequence(SpinIE());
 }

@@ -101,6 +101,7 @@ class HubRecorder : public InteractionHub {
     Note(calls, "SetPayButtonForSpeed");
     speedLevels.push_back(level);
   }
+  void CollectPower(int, sv::Ref<sv::Object>) override { Note(calls, "CollectPower"); }
 };
 
 inline void HubRecorder::Describe(sv::TypeBuilder<HubRecorder>& t) {

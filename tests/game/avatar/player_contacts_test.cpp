@@ -25,6 +25,7 @@ class MouthHub : public InteractionHub {
   void EnableSecondCollider() override {}
   void DisableSecondCollider() override {}
   void SetPayButtonForSpeed(int) override {}
+  void CollectPower(int, sv::Ref<sv::Object>) override {}
   bool CarriesMeat() const override { return carrying; }
   void PickUpTheMeat(sv::Ref<sv::Object> meat) override {
     taken.push_back(meat.get());

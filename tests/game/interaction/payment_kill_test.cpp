@@ -44,6 +44,7 @@ class Sensor : public InteractionHub {
   void EnableSecondCollider() override {}
   void DisableSecondCollider() override {}
   void SetPayButtonForSpeed(int) override {}
+  void CollectPower(int, sv::Ref<sv::Object>) override {}
 };
 inline void Sensor::Describe(sv::TypeBuilder<Sensor>&) {}
 
