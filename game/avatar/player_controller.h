@@ -143,7 +143,7 @@ class PlayerController : public Avatar {
   void HandleInput();
   void UpdateSpineAnimtor(float restWeight, float swayWeight);
 
-  void StopMovement();
+  void StopMovement() override;
   void StartMovement() override;
   void StartMovementWithTutorial() override;
   void StartMovementAfterBirth();

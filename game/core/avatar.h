@@ -12,6 +12,8 @@ namespace game {
 class Avatar : public GroundFitter {
   SV_COMPONENT(Avatar)
 
+  // Holds the player still until StartMovement.
+  virtual void StopMovement() = 0;
   // Lets the player steer again.
   virtual void StartMovement() = 0;
   // Full health and energy, back at the start, camera at its first place.

@@ -18,7 +18,7 @@ void HerdManager::Describe(sv::TypeBuilder<HerdManager>& t, const HerdKind& k) {
       .Field(k.copyField, &HerdManager::animalIns)
       .Op(k.removerOp, &HerdManager::AnimalRemover)
       .Op(k.checkOp, &HerdManager::CheckNumberOfAnimals);
-  SV_FIELDS(t, forceWalk);
+  SV_FIELDS(t, forceWalk, spawnZone);
   SV_OPS(t, MakeThemWalk);
 }
 
@@ -76,20 +76,37 @@ void HerdManager::CheckNumberOfAnimals() {
     RefillAt(transform().position());
     return;
   }
-  // A herd whose last animal has died has nowhere to grow back from: it is over.
   const PreyController* first = animals.empty() ? nullptr : animals[0].get();
-  if (!first || !playerT) return;
-  if (!PlayerIsAwayFrom(first->gameObject())) {
+  if (!first) {
+    // The last animal has died: there is no first one to grow back from.
+    RefillEmptied();
+    return;
+  }
+  if (!playerT) return;
+  if (!PlayerIsAwayFrom(first->transform().position(), kPlayerAwayDistance)) {
     Invoke(kind().checkOp, kRecheckDelay);
     return;
   }
   RefillAt(first->transform().position());
 }
 
-bool HerdManager::PlayerIsAwayFrom(const sv::Object& someone) const {
+void HerdManager::RefillEmptied() {
+  // Dead entries would count against the sizes drawn for the new herd.
+  animals.clear();
+  const sv::Object* zone = spawnZone.get();
+  if (!zone) zone = &gameObject();
+  const sv::Vec3 at = zone->transform.position();
+  // Without a player there is no one to see the herd appear.
+  if (playerT && !PlayerIsAwayFrom(at, kSpawnAwayDistance)) {
+    Invoke(kind().checkOp, kRecheckDelay);
+    return;
+  }
+  RefillAt(at);
+}
+
+bool HerdManager::PlayerIsAwayFrom(const sv::Vec3& at, float distance) const {
   const sv::Object* player = playerT.get();
-  return player && sv::Distance(player->transform.position(), someone.transform.position()) >
-                       kPlayerAwayDistance;
+  return player && sv::Distance(player->transform.position(), at) > distance;
 }
 
 void HerdManager::RefillAt(const sv::Vec3& at) {

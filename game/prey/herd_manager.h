@@ -5,7 +5,8 @@
 // Herds that grow back (game/prey/herd_kinds.h) refill from their template
 // when dead animals have thinned them out: copies join at one spot, and the
 // whole herd walks a second later. The sizes to refill to and that call for a
-// refill are drawn anew at every refill.
+// refill are drawn anew at every refill. A zebra herd hunted down to its last
+// animal starts again in its spawn zone, out of the player's sight.
 #include <array>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@ class HerdManager : public sv::Component {
   static constexpr float kAllClearDistance = 30.f;
   // The player must be farther than this from the herd for a refill.
   static constexpr float kPlayerAwayDistance = 30.f;
+  // An emptied herd spawns only where the player is farther than this.
+  static constexpr float kSpawnAwayDistance = 20.f;
   static constexpr float kRemoverCheckDelay = 2.f;
   static constexpr float kRecheckDelay = 5.f;
   static constexpr float kWalkDelay = 1.f;
@@ -40,6 +43,8 @@ class HerdManager : public sv::Component {
   sv::Ref<sv::Object> animal;  // template of the herd's animals
   sv::Ref<sv::Object> animalIns;
   bool forceWalk = false;
+  // Where an emptied herd starts again; the manager's own place when unset.
+  sv::Ref<sv::Object> spawnZone;
 
   const HerdKind& kind() const;
 
@@ -76,8 +81,10 @@ class HerdManager : public sv::Component {
   // Draws the herd sizes and fills the herd up at `at`; the herd walks 1 s
   // later. Without a template nothing changes.
   void RefillAt(const sv::Vec3& at);
-  // The player is farther than 30 units from `someone` (false without a player).
-  bool PlayerIsAwayFrom(const sv::Object& someone) const;
+  // The player is farther than `distance` from `at` (false without a player).
+  bool PlayerIsAwayFrom(const sv::Vec3& at, float distance) const;
+  // An emptied herd refills in its spawn zone once the player is away from it.
+  void RefillEmptied();
 };
 
 // The herd kinds of both worlds.

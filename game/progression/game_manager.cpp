@@ -47,7 +47,8 @@ void GameManager::Describe(sv::TypeBuilder<GameManager>& t) {
          MakeMovingSound, GameIsStarted, ReducePowerForDeath, ShowBannerWithDelay, ResetTheGame,
          StartBreedingProcess, BreedWithRewardIsClicked, StartBreedingProcessWithReward,
          CreateChild, ChildGrows, CheckChildsCollider, CheckGrowMeatManager, SetChilds,
-         MotherBackToSleep);
+         MotherBackToSleep, ExtendMap, ExtendWithRewardAdIsClicked, ExtendWithReward,
+         ComingSoonPanelInButton);
   t.Op("NoPowerPanelAppear", &GameManager::StartNoPowerPanel);
 }
 
@@ -82,7 +83,9 @@ void GameManager::LoadEverything() {
   SetLabel(pondAmountText, std::to_string(pondAmount) + "/100");
   shrineAmount = store.GetInt(Key(*this, keys::ShrineAmount));
   SetLabel(shrineAmountText, std::to_string(shrineAmount) + "/50");
-  extendShrineLevel = store.GetInt(Key(*this, keys::ExtendShrineLevel));
+  // A damaged store must not open a level the game does not have.
+  extendShrineLevel =
+      std::clamp(store.GetInt(Key(*this, keys::ExtendShrineLevel)), 0, kTopExtensionLevel);
   ApplyExtensionLevel(extendShrineLevel);
   dangerFighterAmount = store.GetInt(Key(*this, keys::DangerFighterAmount));
   SetLabel(dangerFighterAmountText, std::to_string(dangerFighterAmount) + "/150");
@@ -171,9 +174,8 @@ void GameManager::Start() {
   nextSceneToLoad = index + 1;
   currentScene = currentLevel = index;
   Invoke("ShowBannerWithDelay", 30.f);
+  levelstart["level_number"] = "lion_extend_level_" + std::to_string(extendShrineLevel);
   if (auto* analytics = scene().Get<sv::Analytics>()) {
-    sv::AnalyticsParams levelstart;
-    levelstart["level_number"] = "lion_extend_level_" + std::to_string(extendShrineLevel);
     analytics->ReportEvent("level_start", levelstart);
   }
   _timeTicksStartLevel = Time().time;

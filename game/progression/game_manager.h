@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/sdk/analytics.h"
 #include "engine/time/sequence.h"
 #include "game/core/avatar.h"
 #include "game/core/family.h"
@@ -85,6 +86,13 @@ class GameManager : public sv::Component {
   // 0 power, 1 appear, 2 moving.
   std::vector<std::string> audioClips = {"Power", "Appear", "Moving"};
   sv::WaitForSeconds twoSecondDelay{2.f};
+  // Analytics: the level start as the world reports it, and the finish of
+  // each extension step.
+  sv::AnalyticsParams levelstart;
+  sv::AnalyticsParams levelfinish = {{"time", 0},
+                                     {"level_name", std::string("lion_extend_level_0")},
+                                     {"level_number", 1},
+                                     {"result", std::string("win")}};
 
   // The family: the roster of cubs, oldest first, and where they are made.
   std::vector<sv::Ref<Cub>> childControllers;
@@ -96,6 +104,9 @@ class GameManager : public sv::Component {
   // The guidance arrow rebuilds the family at its step; without one the
   // manager does it when it starts.
   sv::Ref<sv::Component> arrowController;
+
+  // The last extension level.
+  static constexpr int kTopExtensionLevel = 3;
 
   // The shader parameter of the shrine's tree that says how far it has grown.
   static constexpr const char* kTreeGrowParameter = "Vector1_d0a06acdc9684a7eaf3fbd33a30fde97";
@@ -146,6 +157,23 @@ class GameManager : public sv::Component {
   // Applies the world state of an extension level, as at load.
   void ApplyExtensionLevel(int level);
 
+  // Map extension: three priced steps at the shrine, each raising the saved
+  // level at once and then shown at the shrine and in a camera tour.
+  void ExtendMap();
+  void ExtendWithRewardAdIsClicked();
+  void ExtendWithReward();
+  void ComingSoonPanelInButton();
+  sv::Sequence UpgradeExtendShrine();
+  sv::Sequence ExtendWithRewardIE();
+  sv::Sequence ComingSoonPanelAppear();
+  sv::Sequence SetExtensionCameraForGirOst();
+  sv::Sequence SetExtensionCameraForRhinoBuff();
+  sv::Sequence SetExtensionCameraForElph();
+  // The price of the step from `level`; -1 where there is none.
+  int ExtensionCostOf(int level) const;
+  // A step is under way, from its start to the return of control.
+  bool IsExtending() const { return extending_; }
+
  private:
   void LoadEverything();
   void SetTreeGrowth(float value);
@@ -163,6 +191,18 @@ class GameManager : public sv::Component {
   void SaveRoster();
   // Whether the store holds a breeding, a cub or a grown child.
   bool FamilyWasStarted() const;
+
+  // Extension steps.
+  void BeginExtension();
+  void RaiseExtensionLevel(int from);
+  sv::Sequence ExtensionStepIE(int level, bool paid);
+  sv::Sequence CameraToShrineIE();
+  // Glides the camera above and behind `target` for `seconds`.
+  sv::Sequence TourPhaseIE(sv::Ref<sv::Object> target, float height, float seconds);
+  sv::Sequence CameraBackIE();
+  void GiveBackControl();
+  void ReportLevelFinish();
+  bool extending_ = false;
 };
 
 }  // namespace game

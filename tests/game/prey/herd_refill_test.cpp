@@ -1,8 +1,9 @@
 // Herds after a death: one call of the remover drops every dead animal; a
 // zebra herd grown thin refills at its first zebra once the player is away,
-// a deer herd down to one deer refills at its manager at once, a herd whose
-// last zebra has died ends quietly, and ostrich and buffalo herds never
-// grow back.
+// a deer herd down to one deer refills at its manager at once, a zebra herd
+// whose last zebra has died starts again in its spawn zone once the player
+// is more than 20 units from it, and ostrich and buffalo herds never grow
+// back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -176,41 +177,82 @@ TEST_F(HerdRefill, ARefillEndsAFlightUnderWay) {
 
 struct LastCase {
   const char* name;
-  bool destroyed;  // the last zebra's object is gone rather than a corpse
+  bool destroyed;   // the last zebra's object is gone rather than a corpse
+  bool zone;        // the herd names a spawn zone (else it uses its own place)
+  float playerAt;   // the player's distance from the spawn point at the check
+  float leavesAt;   // seconds after the first check it walks away (< 0: stays)
+  float refillsAt;  // seconds after the first check the herd is back
 };
 void PrintTo(const LastCase& c, std::ostream* os) { *os << c.name; }
 
 class LastZebra : public HerdRefill, public ::testing::WithParamInterface<LastCase> {};
 
-TEST_P(LastZebra, AHerdWhoseLastZebraHasDiedEndsQuietly) {
-  Herd herd = MakeHerd(kZebras, {Vec3(10.f, 0.f, 0.f)}, Vec3(0.f), route);
+TEST_P(LastZebra, AHerdWhoseLastZebraHasDiedStartsAgainInItsZoneOutOfThePlayersSight) {
+  const LastCase& c = GetParam();
+  const Vec3 managerAt(-10.f, 0.f, 20.f), zoneAt(30.f, 0.f, 40.f);
+  Herd herd = MakeHerd(kZebras, {Vec3(10.f, 0.f, 0.f)}, managerAt, route);
   auto& zebras = *herd.manager;
   zebras.animal = MakeTemplate(kZebras, herd, route);
   zebras.minNumberOfPreys = 4;
   zebras.playerT = player;
-  player->transform.SetPosition(Vec3(10.f, 0.f, -60.f));
+  const Vec3 spawn = c.zone ? zoneAt : managerAt;
+  if (c.zone) zebras.spawnZone = Point("SpawnZone", zoneAt);
+  // The player stands where the last zebra died, 30 units from anything else.
+  player->transform.SetPosition(Vec3(10.f, 0.f, 0.f));
   Wake();
   const float roll = RollTime(herd.animals[0]);
-  if (GetParam().destroyed) {
+  if (c.destroyed) {
     scene.Destroy(herd.animals[0].root);
     Frames(1);
     zebras.AnimalRemover();
   } else {
     Kill(herd.animals[0]);
   }
-  Seconds(roll + 2.5f);
+  const float removerAt = c.destroyed ? scene.time.time : scene.time.time + roll;
+  const float firstCheck = removerAt + 2.f;
+  Seconds(firstCheck - scene.time.time - 0.1f);
   EXPECT_TRUE(zebras.animals.empty());
-  Seconds(12.f);
-  EXPECT_TRUE(zebras.animals.empty());
-  EXPECT_TRUE(herd.object->transform.children().empty());
-  EXPECT_EQ(zebras.animalIns.get(), nullptr);
-  EXPECT_FALSE(zebras.IsInvoking()) << "no refill chain is left running";
-  EXPECT_TRUE(scene.FindGameObjectsWithTag("Prey").empty());
+  player->transform.SetPosition(spawn + Vec3(c.playerAt, 0.f, 0.f));
+  float refilledAt = -1.f;
+  while (scene.time.time < firstCheck + c.refillsAt + 3.f && refilledAt < 0.f) {
+    if (c.leavesAt >= 0.f && scene.time.time >= firstCheck + c.leavesAt) {
+      player->transform.SetPosition(spawn + Vec3(0.f, 0.f, -25.f));
+    }
+    Frames(1);
+    if (!zebras.animals.empty()) refilledAt = scene.time.time;
+  }
+  ASSERT_GT(refilledAt, 0.f) << "the herd never came back";
+  EXPECT_NEAR(refilledAt - firstCheck, c.refillsAt, 0.1f);
+
+  // The same draws as any refill: 6 to 10 zebras, the next refill at 3 to 5.
+  const int size = static_cast<int>(zebras.animals.size());
+  EXPECT_EQ(size, zebras.maxNumberOfPreys);
+  EXPECT_GE(size, 6);
+  EXPECT_LE(size, 10);
+  EXPECT_GE(zebras.minNumberOfPreys, 3);
+  EXPECT_LE(zebras.minNumberOfPreys, 5);
+  EXPECT_EQ(zebras.numberWeNeed, size);
+  for (const auto& ref : zebras.animals) {
+    ASSERT_NE(ref.get(), nullptr);
+    const sv::Object& o = ref->gameObject();
+    EXPECT_TRUE(o.activeInHierarchy());
+    EXPECT_EQ(o.tag, "Prey");
+    EXPECT_EQ(o.transform.parent(), &herd.object->transform);
+    EXPECT_NEAR(o.transform.position().x, spawn.x, 1e-3f);
+    EXPECT_NEAR(o.transform.position().z, spawn.z, 1e-3f);
+  }
+  Seconds(1.05f);
+  EXPECT_TRUE(AllWalking(zebras.animals));
+  EXPECT_FALSE(zebras.IsInvoking(kZebras.refillCheck)) << "the refill chain has ended";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ends, LastZebra,
-                         ::testing::Values(LastCase{"Killed", false}, LastCase{"Destroyed", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ends, LastZebra,
+    ::testing::Values(LastCase{"KilledPlayerAway", false, true, 40.f, -1.f, 0.f},
+                      LastCase{"DestroyedAtTheManager", true, false, 40.f, -1.f, 0.f},
+                      // 20 units is still too near; it is checked again every 5 s.
+                      LastCase{"PlayerNearUntilItLeaves", false, true, 20.f, 7.f, 10.f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- deer ------------------------------------------------------------------------
 

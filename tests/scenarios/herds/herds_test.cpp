@@ -101,7 +101,8 @@ TEST(HerdScenario, TheHerdFleesTheLionAndWalksAgainOnceItIsFarAway) {
   for (auto it = calm; it != herd.end(); ++it) EXPECT_FALSE(it->warned) << "at " << it->time;
 
   EXPECT_EQ(r.dump["objects"].value("ZebraCorpse", 0), 0);
-  EXPECT_EQ(r.dump["objects"].value("Prey", 0), 10);
+  // At the first extension level only the zebras live.
+  EXPECT_EQ(r.dump["objects"].value("Prey", 0), kZebras);
 }
 
 }  // namespace
