@@ -251,6 +251,7 @@ class Lion : public Avatar {
   SV_COMPONENT(Lion)
  public:
   int heals = 0;
+  void StopMovement() override {}
   void StartMovement() override {}
   void ResetPlayerController() override {}
   void StartMovementWithTutorial() override {}
