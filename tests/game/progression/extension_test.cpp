@@ -114,18 +114,18 @@ TEST_P(ExtensionPrice, AStepIsPaidOnceOrRefusedWithoutChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ExtensionPrice,
-    ::testing::Values(
-        PriceCase{"Level0Power149", 0, 149, Ask::Paid, 0, 149, true, 0, 0},
-        PriceCase{"Level0Power150", 0, 150, Ask::Paid, 1, 0, false, 1, 0},
-        PriceCase{"Level1Power499", 1, 499, Ask::Paid, 1, 499, true, 0, 0},
-        // Only the paid step to level 2 reports the next level's start too.
-        PriceCase{"Level1Power600", 1, 600, Ask::Paid, 2, 100, false, 1, 1},
-        PriceCase{"Level1Rewarded", 1, 0, Ask::Rewarded, 2, 0, false, 1, 0},
-        PriceCase{"Level2Power799", 2, 799, Ask::Paid, 2, 799, true, 0, 0},
-        PriceCase{"Level2Power800", 2, 800, Ask::Paid, 3, 0, false, 1, 0},
-        PriceCase{"Level3Paid", 3, 5000, Ask::Paid, 3, 5000, false, 0, 0},
-        PriceCase{"Level3Rewarded", 3, 5000, Ask::Rewarded, 3, 5000, false, 0, 0},
-        PriceCase{"VideoWithoutPlacement", 0, 0, Ask::VideoButton, 0, 0, false, 0, 0}),
+    ::testing::Values(PriceCase{"Level0Power149", 0, 149, Ask::Paid, 0, 149, true, 0, 0},
+                      PriceCase{"Level0Power150", 0, 150, Ask::Paid, 1, 0, false, 1, 0},
+                      PriceCase{"Level1Power499", 1, 499, Ask::Paid, 1, 499, true, 0, 0},
+                      // Only the paid step to level 2 reports the next level's start too.
+                      PriceCase{"Level1Power600", 1, 600, Ask::Paid, 2, 100, false, 1, 1},
+                      PriceCase{"Level1Rewarded", 1, 0, Ask::Rewarded, 2, 0, false, 1, 0},
+                      PriceCase{"Level2Power799", 2, 799, Ask::Paid, 2, 799, true, 0, 0},
+                      PriceCase{"Level2Power800", 2, 800, Ask::Paid, 3, 0, false, 1, 0},
+                      PriceCase{"Level3Paid", 3, 5000, Ask::Paid, 3, 5000, false, 0, 0},
+                      PriceCase{"Level3Rewarded", 3, 5000, Ask::Rewarded, 3, 5000, false, 0, 0},
+                      PriceCase{"VideoWithoutPlacement", 0, 0, Ask::VideoButton, 0, 0, false, 0,
+                                0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ExtensionTest, ARequestDuringAStepDoesNotStartTheNextOne) {
