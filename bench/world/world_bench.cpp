@@ -1,6 +1,7 @@
 // The lion world headless: one frame with the lion running, one with the
-// lion hunting among 40 fleeing prey, and loading the scene with its
-// navigation mesh already cached.
+// lion hunting among 40 fleeing prey, one at the last extension level with
+// every herd full and in flight, and loading the scene with its navigation
+// mesh already cached.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +10,8 @@
 #include "app/game_app.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
+#include "game/avatar/player_first_sensor.h"
+#include "game/prey/herd_manager.h"
 #include "game/prey/prey_controller.h"
 #include "lion_world.h"
 
@@ -74,6 +77,47 @@ void BM_LionWorldHunting40Fleeing(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(scene.objectCount());
 }
 BENCHMARK(BM_LionWorldHunting40Fleeing)->Unit(benchmark::kMicrosecond);
+
+// Extension level 3: every herd at the largest size it can have (a zebra
+// herd refills to at most 10; the others keep what the scene gives them),
+// all fleeing from the lion, which chases the nearest without biting.
+void BM_LionWorldLevel3HerdsFullFleeing(benchmark::State& state) {
+  constexpr int kFullZebraHerd = 10;
+  sv::SetLogQuiet(true);
+  auto game = bench::StartLionWorld("level3", 3);
+  sv::Scene& scene = game->scene();
+  auto* input = scene.Get<sv::ScriptedInput>();
+  scene.Tick(1.f / 60.f, false);
+  for (game::HerdManager* herd : scene.FindObjectsOfType<game::HerdManager>()) {
+    const sv::Object* tmpl = herd->animal.get();
+    if (!tmpl || herd->animals.empty()) continue;
+    const sv::Vec3 at = herd->animals[0]->transform().position();
+    for (int i = static_cast<int>(herd->animals.size()); i < kFullZebraHerd; ++i) {
+      sv::Object* copy = scene.Instantiate(*tmpl, &herd->gameObject());
+      copy->transform.SetPosition(
+          at + sv::Vec3(static_cast<float>(i % 4) - 1.5f, 0.f, static_cast<float>(i / 4) * 1.5f));
+      copy->SetActive(true);
+      herd->animals.emplace_back(copy->GetComponent<game::PreyController>());
+    }
+  }
+  scene.Tick(1.f / 60.f, false);
+  std::vector<game::PreyController*> animals = scene.FindObjectsOfType<game::PreyController>();
+  for (game::PreyController* p : animals) p->PreysRunAway();
+  if (auto* attack = scene.FindObjectOfType<game::PlayerFirstSensor>()) attack->SetEnabled(false);
+  sv::Object* lion = scene.Find("/Player");
+  auto chase = [&] { input->SetJoystick(bench::TowardNearest(*lion, animals)); };
+  for (int i = 0; i < 120; ++i) {
+    chase();
+    scene.Tick(1.f / 60.f, false);
+  }
+  for (auto _ : state) {
+    chase();
+    scene.Tick(1.f / 60.f, false);
+  }
+  state.counters["prey"] = static_cast<double>(animals.size());
+  state.counters["objects"] = static_cast<double>(scene.objectCount());
+}
+BENCHMARK(BM_LionWorldLevel3HerdsFullFleeing)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadLionWorldCached(benchmark::State& state) {
   sv::SetLogQuiet(true);

@@ -167,6 +167,7 @@ sv::Sequence GameManager::ExtensionStepIE(int level, bool paid) {
     // (0.96 at 60 frames a second): it ends grown whatever the frame rate.
     SetTreeGrowth(1.f);
     Show(shrineZone, false);
+    ShowAt(panelForLevels, 2, false);  // nothing is left to offer
     ReportLevelFinish();
     co_await twoSecondDelay;
     co_await StartSequence(SetExtensionCameraForElph());

@@ -2,80 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-
-#include "engine/core/scene.h"
-#include "engine/services/scene_services.h"
-#include "engine/store/memory_store.h"
-#include "engine/ui/text.h"
 #include "game/core/keys.h"
+#include "tests/game/progression/manager_world.h"
 
 namespace game {
 namespace {
 
-// A lion world reduced to the manager, its labels and panels.
-class GameManagerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    sv::SceneServicesOptions o;
-    o.store = &store;
-    services = sv::InstallSceneServices(scene, o);
-    audio = services->audio.get();
-    sdk = services->sdk.get();
-  }
-  void TearDown() override { services.reset(); }
-  sv::Text* Label(const char* name) {
-    return scene.CreateObject(name, canvas)->AddComponent<sv::Text>();
-  }
-  // Builds the manager inactive, wires it, then wakes it as a scene load does.
-  GameManager& Make(const std::function<void(GameManager&)>& tune = {}) {
-    canvas = scene.CreateObject("Canvas");
-    sv::Object* o = scene.CreateObject("GameManager");
-    o->SetActive(false);
-    gm = o->AddComponent<GameManager>();
-    gm->powerAmountText = Label("Power");
-    gm->upgradeStoneAmountText = Label("Stone");
-    gm->breedAmountText = Label("Breed");
-    gm->pondAmountText = Label("Pond");
-    gm->shrineAmountText = Label("Shrine");
-    gm->dangerFighterAmountText = Label("Fighter");
-    gm->childCostText = Label("ChildCost");
-    noPower = scene.CreateObject("NoPowerPanel", canvas);
-    noPower->SetActive(false);
-    gm->noPowerPanel = noPower;
-    for (int i = 0; i < 3; ++i) {
-      sv::Object* p = scene.CreateObject("Panel" + std::to_string(i), canvas);
-      p->SetActive(false);
-      gm->panelForLevels.emplace_back(p);
-    }
-    for (const char* n : {"Ostriches", "Buffalos", "ShrineZone"}) {
-      sv::Object* w = scene.CreateObject(n);
-      w->SetActive(n == std::string("ShrineZone"));
-    }
-    gm->ostriches = scene.Find("/Ostriches");
-    gm->buffalos = scene.Find("/Buffalos");
-    gm->shrineZone = scene.Find("/ShrineZone");
-    if (tune) tune(*gm);
-    o->SetActive(true);
-    return *gm;
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) scene.Tick(1.f / 60.f, false);
-  }
-  std::string LabelOf(const char* name) {
-    return scene.Find(std::string("/Canvas/") + name)->GetComponent<sv::Text>()->text;
-  }
-
-  sv::MemoryStore store;
-  sv::Scene scene;
-  std::unique_ptr<sv::SceneServices> services;
-  sv::Audio* audio = nullptr;
-  sv::SdkServices* sdk = nullptr;
-  sv::Object* canvas = nullptr;
-  sv::Object* noPower = nullptr;
-  GameManager* gm = nullptr;
-};
+using test::GameManagerTest;
 
 TEST_F(GameManagerTest, FirstLaunchWritesEveryProgressKeyAndStartsTheTutorial) {
   GameManager& g = Make();
@@ -131,7 +64,7 @@ TEST_P(GameManagerLoadTest, MarkerKeyDecidesLoadAndLevelOpensTheWorld) {
   EXPECT_EQ(LabelOf("Stone"), c.stoneLabel);
   EXPECT_EQ(scene.Find("/Ostriches")->activeSelf(), c.ostriches);
   EXPECT_EQ(scene.Find("/Buffalos")->activeSelf(), c.buffalos);
-  EXPECT_EQ(scene.Find("/ShrineZone")->activeSelf(), c.shrineZone);
+  EXPECT_EQ(scene.Find("/Shrine/ShrineZone")->activeSelf(), c.shrineZone);
 }
 
 INSTANTIATE_TEST_SUITE_P(
