@@ -21,6 +21,9 @@ class Avatar : public GroundFitter {
   // The breeding walk to the hide place with the mate; it ends with the
   // manager's CreateChild. The caller runs it.
   virtual sv::Sequence StartBreedingProcessIE() = 0;
+  // Tutorial lessons the guidance arrow marks as done when it resumes.
+  virtual void SetMotherTutIsDone() {}
+  virtual void SetFirstChildIsBorn() {}
 };
 
 }  // namespace game

@@ -23,6 +23,13 @@ class InteractionHub : public sv::Component {
   virtual void CheckHasMeat() {}
   // Shows the speed pay button of the avatar's loaded level.
   virtual void SetPayButtonForSpeed(int speedLvl) = 0;
+
+  // Tutorial lessons the sensor remembers; the guidance arrow marks them as
+  // it moves on, or when it resumes a later step.
+  enum class Lesson { LakeIsSeen, DontShowFirstDanger, MeatOnGroundIsSeen, MeatAndHoleTutisDone };
+  virtual void MarkLesson(Lesson) {}
+  // The zebra stock and the wallet a resumed tutorial step starts from.
+  virtual void SetMeatAndPowerForArrow(int, int) {}
 };
 
 }  // namespace game
