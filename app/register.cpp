@@ -9,6 +9,7 @@
 #include "engine/render/render_types.h"
 #include "engine/sdk/sdk.h"
 #include "engine/ui/ui_module.h"
+#include "game/ads/register.h"
 #include "game/avatar/register.h"
 #include "game/camera/register.h"
 #include "game/family/register.h"
@@ -39,6 +40,7 @@ void RegisterAllTypes() {
   game::RegisterInteractionTypes();
   game::RegisterPreyTypes();
   game::RegisterFamilyTypes();
+  game::RegisterAdsTypes();
 }
 
 namespace {

@@ -13,9 +13,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/text.h"
+#include "game/camera/arrow_controller.h"
 #include "game/camera/cam_cam.h"
 #include "game/core/keys.h"
-#include "game/core/named_calls.h"
 #include "game/core/store_access.h"
 #include "game/progression/game_manager.h"
 
@@ -263,17 +263,17 @@ void PlayerController::StartMovement() {
 void PlayerController::StartMovementWithTutorial() {
   StartMovement();
   if (motherTutIsDone) return;
-  if (sv::Component* arrow = arrowController.get()) CallNamed(arrow, calls::TargetIsMother);
+  if (ArrowController* arrow = arrowController.get()) arrow->TargetIsMother();
 }
 
 void PlayerController::StartMovementAfterBirth() {
   // A missing manager or arrow only skips the tutorial part: the lion must
   // get its joystick back whatever happens.
   GameManager* gm = gameManager.get();
-  sv::Component* arrow = arrowController.get();
+  ArrowController* arrow = arrowController.get();
   if (gm && gm->tutorial && arrow) {
     arrow->gameObject().SetActive(true);
-    if (!firstChildIsBorn) CallNamed(arrow, calls::TargetIsMeatPlace);
+    if (!firstChildIsBorn) arrow->TargetIsMeatPlace();
   }
   if (InteractionHub* sensor = playerSecondSensor.get()) sensor->EnableSecondCollider();
   MoveForward = true;

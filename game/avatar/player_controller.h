@@ -12,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
+#include "game/core/ad_requests.h"
 #include "game/core/avatar.h"
 #include "game/core/interaction_hub.h"
 
@@ -30,6 +31,7 @@ class TrailRenderer;
 
 namespace game {
 
+class ArrowController;
 class CamCam;
 class GameManager;
 class Mate;
@@ -128,9 +130,9 @@ class PlayerController : public Avatar {
   sv::Ref<sv::Object> speedPayButtons;
   sv::Ref<sv::Object> joystickCanvas;
   // The tutorial arrow and the interaction sensor, reached by operation name.
-  sv::Ref<sv::Component> arrowController;
+  sv::Ref<ArrowController> arrowController;
   sv::Ref<InteractionHub> playerSecondSensor;
-  sv::Ref<sv::Component> interstitialManager;  // found when first needed
+  sv::Ref<InterstitialPlacement> interstitialManager;  // found when first needed
   sv::Vec3 cameraFirstPos{0.f};
 
   void Awake() override;
@@ -148,6 +150,8 @@ class PlayerController : public Avatar {
   void StartMovementWithTutorial() override;
   void StartMovementAfterBirth();
   sv::Sequence StartBreedingProcessIE() override;
+  void SetMotherTutIsDone() override { motherTutIsDone = true; }
+  void SetFirstChildIsBorn() override { firstChildIsBorn = true; }
 
   // Bite and strikes. The caller runs the sequence on its own component: the
   // attack-range trigger the bite, the interaction sensor the strikes.

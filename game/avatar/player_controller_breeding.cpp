@@ -5,6 +5,7 @@
 #include "engine/anim/animator.h"
 #include "engine/math/math.h"
 #include "game/avatar/player_controller.h"
+#include "game/camera/arrow_controller.h"
 #include "game/camera/cam_cam.h"
 #include "game/core/family.h"
 #include "game/core/ui_helpers.h"
@@ -21,7 +22,7 @@ sv::Sequence PlayerController::BreedingIE(sv::Ref<PlayerController> self) {
   if (!lion) co_return;
   GameManager* gm = lion->gameManager.get();
   if (gm && gm->tutorial) {
-    if (sv::Component* arrow = lion->arrowController.get()) arrow->gameObject().SetActive(false);
+    if (ArrowController* arrow = lion->arrowController.get()) arrow->gameObject().SetActive(false);
   }
   lion->StartMovement();
   lion->RotationOffset = 0.f;

@@ -7,7 +7,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "game/avatar/player_controller.h"
-#include "game/core/named_calls.h"
+#include "game/camera/arrow_controller.h"
 #include "game/progression/game_manager.h"
 
 namespace game {
@@ -22,7 +22,8 @@ void PlayerController::OnCollisionEnter(sv::Collision& collision) {
   if (!sensor || sensor->CarriesMeat() || dead_) return;
   sensor->PickUpTheMeat(sv::Ref<sv::Object>(&collision.gameObject()));
   GameManager* gm = gameManager.get();
-  if (gm && gm->tutorial) CallNamed(arrowController.get(), calls::TargetIsHaven);
+  ArrowController* arrow = arrowController.get();
+  if (gm && gm->tutorial && arrow) arrow->TargetIsHaven();
 }
 
 void PlayerController::OnCollisionExit(sv::Collision&) { noSpine = false; }

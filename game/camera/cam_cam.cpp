@@ -2,7 +2,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/ui/camera.h"
-#include "game/core/named_calls.h"
+#include "game/camera/arrow_controller.h"
 
 namespace game {
 
@@ -77,7 +77,7 @@ sv::Sequence CamCam::FirstDangerIE(sv::Ref<CamCam> self, sv::Ref<sv::Object> dan
   if (!cam) co_return;
   cam->notShowingPlayer = false;
   if (Avatar* pc = cam->playerController.get()) pc->StartMovement();
-  CallNamed(cam->arrowController.get(), calls::TargetIsFirstDanger);
+  if (ArrowController* arrow = cam->arrowController.get()) arrow->TargetIsFirstDanger();
 }
 
 sv::Sequence CamCam::MotherIE(sv::Ref<CamCam> self, sv::Ref<sv::Object> theMother) {
@@ -113,7 +113,7 @@ sv::Sequence CamCam::MotherInCrocIE(sv::Ref<CamCam> self) {
   }
   CamCam* cam = self.get();
   if (!cam) co_return;
-  if (sv::Component* arrow = cam->arrowControllerCroc.get()) arrow->gameObject().SetActive(true);
+  if (ArrowController* arrow = cam->arrowControllerCroc.get()) arrow->gameObject().SetActive(true);
   cam->notShowingPlayer = false;
 }
 

@@ -13,6 +13,8 @@ class Camera;
 
 namespace game {
 
+class ArrowController;
+
 class CamCam : public sv::Component {
   SV_COMPONENT(CamCam)
 
@@ -23,8 +25,8 @@ class CamCam : public sv::Component {
   bool notShowingPlayer = false;
   sv::Ref<sv::Camera> _camera;
   sv::Ref<Avatar> playerController;
-  sv::Ref<sv::Component> arrowController;
-  sv::Ref<sv::Component> arrowControllerCroc;
+  sv::Ref<ArrowController> arrowController;
+  sv::Ref<ArrowController> arrowControllerCroc;
   sv::Ref<sv::Object> mother;
   sv::WaitForSeconds twoSecondDelay{2.f};
 

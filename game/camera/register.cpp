@@ -1,9 +1,14 @@
 #include "game/camera/register.h"
 
+#include "game/camera/arrow_controller.h"
 #include "game/camera/cam_cam.h"
 
 namespace game {
 
-void RegisterCameraTypes() { sv::RegisterType<CamCam>(); }
+void RegisterCameraTypes() {
+  sv::RegisterType<CamCam>();
+  sv::RegisterTypeAs<ArrowController>("ArrowController", Twin{World::Lion});
+  sv::RegisterTypeAs<ArrowController>("ArrowControllerCroc", Twin{World::Croc});
+}
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 namespace game {
 
-// CamCam.
+// CamCam, ArrowController and its crocodile twin.
 void RegisterCameraTypes();
 
 }  // namespace game

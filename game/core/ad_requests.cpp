@@ -1,11 +1,11 @@
 #include "game/core/ad_requests.h"
 
 #include "engine/core/scene.h"
-#include "game/core/named_calls.h"
 
 namespace game {
 
 void RewardedPlacement::Describe(sv::TypeBuilder<RewardedPlacement>&) {}
+void InterstitialPlacement::Describe(sv::TypeBuilder<InterstitialPlacement>&) {}
 
 bool AskForRewardedVideo(const sv::Component& caller, std::function<void()> onReward) {
   RewardedPlacement* ads = caller.scene().FindObjectOfType<RewardedPlacement>();
@@ -14,17 +14,11 @@ bool AskForRewardedVideo(const sv::Component& caller, std::function<void()> onRe
   return true;
 }
 
-void AskForInterstitial(const sv::Component& caller, sv::Ref<sv::Component>& placement,
+void AskForInterstitial(const sv::Component& caller, sv::Ref<InterstitialPlacement>& placement,
                         float seconds) {
-  if (!placement) {
-    sv::Component* found = nullptr;
-    caller.scene().ForEachObject([&found](sv::Object& o) {
-      if (!found) found = o.GetComponent("InterstitialManager");
-    });
-    placement = found;
-  }
-  if (sv::Component* ads = placement.get()) {
-    CallNamed(ads, calls::ShowInterstitialWithDelay, seconds);
+  if (!placement) placement = caller.scene().FindObjectOfType<InterstitialPlacement>();
+  if (InterstitialPlacement* ads = placement.get()) {
+    ads->ShowInterstitialWithDelay(seconds);
   }
 }
 

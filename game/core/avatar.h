@@ -25,6 +25,9 @@ class Avatar : public GroundFitter {
   virtual sv::Sequence StartBreedingProcessIE() = 0;
   // The heal a threat's kill gives.
   virtual void IncreaseHealth() = 0;
+  // Tutorial lessons the guidance arrow marks as done when it resumes.
+  virtual void SetMotherTutIsDone() {}
+  virtual void SetFirstChildIsBorn() {}
 };
 
 }  // namespace game

@@ -29,6 +29,8 @@ class Mate : public sv::Component {
   // Starts her walk back to the breed place after a birth.
   virtual void StartMotherNeedsSleep() = 0;
   virtual sv::Object* Container() = 0;
+  // Asleep beside the breed place at once (a resumed tutorial past her lesson).
+  virtual void SetMotherNextToBreedPlace() {}
 };
 
 }  // namespace game

@@ -26,6 +26,13 @@ class InteractionHub : public sv::Component {
   // Flies `amount` power from `firstPosT` to the player and counts it into
   // the wallet (a threat's kill reward).
   virtual void CollectPower(int amount, sv::Ref<sv::Object> firstPosT) = 0;
+
+  // Tutorial lessons the sensor remembers; the guidance arrow marks them as
+  // it moves on, or when it resumes a later step.
+  enum class Lesson { LakeIsSeen, DontShowFirstDanger, MeatOnGroundIsSeen, MeatAndHoleTutisDone };
+  virtual void MarkLesson(Lesson) {}
+  // The zebra stock and the wallet a resumed tutorial step starts from.
+  virtual void SetMeatAndPowerForArrow(int, int) {}
 };
 
 }  // namespace game

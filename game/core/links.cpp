@@ -1,6 +1,7 @@
 #include "game/core/avatar.h"
 #include "game/core/family.h"
 #include "game/core/interaction_hub.h"
+#include "game/core/tutorial.h"
 #include "game/core/unlockable.h"
 
 namespace game {
@@ -9,6 +10,7 @@ void InteractionHub::Describe(sv::TypeBuilder<InteractionHub>&) {}
 void Unlockable::Describe(sv::TypeBuilder<Unlockable>&) {}
 void Cub::Describe(sv::TypeBuilder<Cub>&) {}
 void Mate::Describe(sv::TypeBuilder<Mate>&) {}
+void TutorialProgress::Describe(sv::TypeBuilder<TutorialProgress>&) {}
 void Avatar::Describe(sv::TypeBuilder<Avatar>& t) { t.Inherit<GroundFitter>(); }
 
 }  // namespace game

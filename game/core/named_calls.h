@@ -22,33 +22,13 @@ struct NamedCall {
 };
 
 // X(constant, type, name)
-#define SAVANNA_NAMED_OPS(X)                                                       \
-  X(TargetIsHaven, "ArrowController", "TargetIsHaven")                             \
-  X(TargetIsPrey, "ArrowController", "TargetIsPrey")                               \
-  X(TargetIsLake, "ArrowController", "TargetIsLake")                               \
-  X(TargetIsUpgradeStone, "ArrowController", "TargetIsUpgradeStone")               \
-  X(TargetIsMother, "ArrowController", "TargetIsMother")                           \
-  X(TargetIsMeat, "ArrowController", "TargetIsMeat")                               \
-  X(TargetIsMeatPlace, "ArrowController", "TargetIsMeatPlace")                     \
-  X(TargetIsMeatPlaceAgain, "ArrowController", "TargetIsMeatPlaceAgain")           \
-  X(TargetIsFirstDanger, "ArrowController", "TargetIsFirstDanger")                 \
-  X(TargetIsZebras, "ArrowController", "TargetIsZebras")                           \
-  X(TargetIsShrine, "ArrowController", "TargetIsShrine")                           \
-  X(TargetIsBreedPlace, "ArrowController", "TargetIsBreedPlace")                   \
-  X(TargetIsMotherInFollowing, "ArrowController", "TargetIsMotherInFollowing")     \
-  X(TargetIsBreedPlaceCroc, "ArrowControllerCroc", "TargetIsBreedPlace")           \
-  X(TargetIsMotherCroc, "ArrowControllerCroc", "TargetIsMother")                   \
-  X(ShowInterstitialWithDelay, "InterstitialManager", "ShowInterstitialWithDelay") \
-  X(MakeHuntermanDead, "Hunterman", "MakeHuntermanDead")                           \
-  X(MakeHuntermanDeadCroc, "HuntermanCroc", "MakeHuntermanDead")                   \
+#define SAVANNA_NAMED_OPS(X)                                     \
+  X(MakeHuntermanDead, "Hunterman", "MakeHuntermanDead")         \
+  X(MakeHuntermanDeadCroc, "HuntermanCroc", "MakeHuntermanDead") \
   X(DangerFighterBackAlive, "DangerFighterController", "DangerFighterBackAlive")
 
 // X(constant, type, name)
-#define SAVANNA_NAMED_FIELDS(X)                              \
-  X(childTutIsDone, "ArrowController", "childTutIsDone")     \
-  X(zebrasTutsIsDone, "ArrowController", "zebrasTutsIsDone") \
-  X(lastMeatTut, "ArrowController", "lastMeatTut")           \
-  X(isDead, "DangerFighterController", "isDead")
+#define SAVANNA_NAMED_FIELDS(X) X(isDead, "DangerFighterController", "isDead")
 
 namespace calls {
 #define SAVANNA_OP_CONSTANT(c, type, name) inline constexpr NamedCall c{type, name};

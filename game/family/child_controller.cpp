@@ -8,9 +8,9 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/image.h"
 #include "game/avatar/player_controller.h"
+#include "game/camera/arrow_controller.h"
 #include "game/camera/cam_cam.h"
 #include "game/core/keys.h"
-#include "game/core/named_calls.h"
 #include "game/core/store_access.h"
 #include "game/core/ui_helpers.h"
 #include "game/interaction/meat_catcher.h"
@@ -151,9 +151,9 @@ void ChildController::CheckGrowing() {
     Root()->SetActive(false);
     if (gm) gm->ChildGrows();
   }
-  if (numberOfEatenMeats == 2 && arrowController &&
-      !NamedFlag(arrowController.get(), calls::childTutIsDone)) {
-    CallNamed(arrowController.get(), calls::TargetIsZebras);
+  ArrowController* arrow = arrowController.get();
+  if (numberOfEatenMeats == 2 && arrow && !arrow->childTutIsDone) {
+    arrow->TargetIsZebras();
     store.SetInt(Key(*this, keys::ChildTutIsDone), 1);
   }
   store.SetInt(Key(*this, keys::FirstChildEatenCount), gm ? gm->firstChildEatenCount : 0);

@@ -18,6 +18,7 @@ class NavAgent;
 
 namespace game {
 
+class ArrowController;
 class CamCam;
 class GameManager;
 class MeatCatcher;
@@ -41,7 +42,7 @@ class ChildController : public Cub {
   int growCost = 3;
   sv::Ref<sv::Object> grownChild;
   sv::Ref<sv::Object> growParticle;
-  sv::Ref<sv::Component> arrowController;  // reached by name until the arrow is built
+  sv::Ref<ArrowController> arrowController;
   sv::Ref<sv::Object> afterBirthT;
   sv::Ref<sv::Object> waitPlaceForMeat;
   int numberOfEatenMeats = 0;

@@ -6,8 +6,8 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/image.h"
+#include "game/camera/arrow_controller.h"
 #include "game/core/keys.h"
-#include "game/core/named_calls.h"
 #include "game/core/store_access.h"
 #include "game/core/ui_helpers.h"
 #include "game/family/mother_sensor.h"
@@ -77,7 +77,7 @@ void MotherController::RingColour(bool nearPlayer) {
   if (sv::Image* ring = circle.get()) ring->color = nearPlayer ? kGreen : kWhite;
 }
 void MotherController::PointArrowAtBreedPlace() {
-  CallNamed(arrowController.get(), calls::TargetIsBreedPlace);
+  if (ArrowController* arrow = arrowController.get()) arrow->TargetIsBreedPlace();
 }
 
 // --- the fight ------------------------------------------------------------------------
@@ -164,7 +164,7 @@ sv::Sequence MotherController::TrackPlayerIE(Self self) {
   m->EnableAgent(true);
   if (const sv::Object* player = m->playerT.get()) m->SendTo(player->transform.position());
   if (m->isCroc) {
-    CallNamed(m->arrowControllerCroc.get(), calls::TargetIsBreedPlaceCroc);
+    if (ArrowController* arrow = m->arrowControllerCroc.get()) arrow->TargetIsBreedPlace();
   } else {
     Show(m->circleCanvas, true);
   }
@@ -177,7 +177,7 @@ sv::Sequence MotherController::TrackPlayerIE(Self self) {
         m->ResetTrigger("Walk");
         m->Trigger("Idle");
         if (m->isCroc) {
-          CallNamed(m->arrowControllerCroc.get(), calls::TargetIsBreedPlaceCroc);
+          if (ArrowController* arrow = m->arrowControllerCroc.get()) arrow->TargetIsBreedPlace();
         } else {
           m->RingColour(true);
         }
@@ -190,7 +190,7 @@ sv::Sequence MotherController::TrackPlayerIE(Self self) {
         m->PointArrowAtBreedPlace();
         m->Trigger("Walk");
         if (m->isCroc) {
-          CallNamed(m->arrowControllerCroc.get(), calls::TargetIsBreedPlaceCroc);
+          if (ArrowController* arrow = m->arrowControllerCroc.get()) arrow->TargetIsBreedPlace();
         } else {
           m->RingColour(true);
         }
@@ -198,11 +198,11 @@ sv::Sequence MotherController::TrackPlayerIE(Self self) {
       m->SetSpeed(m->walkSpeed);
     } else {
       if (m->AgentSpeed() > 0.f) {
-        CallNamed(m->arrowController.get(), calls::TargetIsMotherInFollowing);
+        if (ArrowController* arrow = m->arrowController.get()) arrow->TargetIsMotherInFollowing();
         m->ResetTrigger("Walk");
         m->Trigger("Idle");
         if (m->isCroc) {
-          CallNamed(m->arrowControllerCroc.get(), calls::TargetIsMotherCroc);
+          if (ArrowController* arrow = m->arrowControllerCroc.get()) arrow->TargetIsMother();
         } else {
           m->RingColour(false);
         }
@@ -240,7 +240,7 @@ sv::Sequence MotherController::SleepIE(Self self) {
   m->Trigger("Sleep");
   if (m->isCroc) {
     Store(*m).SetInt(SleepKey(true), 1);
-    if (sv::Component* arrow = m->arrowControllerCroc.get()) arrow->gameObject().SetActive(false);
+    if (ArrowController* arrow = m->arrowControllerCroc.get()) arrow->gameObject().SetActive(false);
   }
 }
 

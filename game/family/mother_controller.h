@@ -19,6 +19,7 @@ class NavAgent;
 
 namespace game {
 
+class ArrowController;
 class MotherSensor;
 
 class MotherController : public Mate {
@@ -47,7 +48,7 @@ class MotherController : public Mate {
   sv::Ref<sv::Object> circleCanvas;
   sv::Ref<sv::Image> circle;
   // The guidance arrows are reached by name until they are built.
-  sv::Ref<sv::Component> arrowController, arrowControllerCroc;
+  sv::Ref<ArrowController> arrowController, arrowControllerCroc;
 
   void Awake() override;
 
@@ -56,7 +57,7 @@ class MotherController : public Mate {
   void CheckFamilyDangers();
   void FollowPlayer();
   sv::Sequence SleepNextToBreedPlace();
-  void SetMotherNextToBreedPlace();
+  void SetMotherNextToBreedPlace() override;
   void MotherGoToHidePlace() override;
   void MotherReachedHidePlace() override;
   sv::Sequence MotherNeedsSleep();

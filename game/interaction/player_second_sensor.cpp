@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/avatar/player_controller.h"
+#include "game/camera/arrow_controller.h"
 #include "game/core/ad_requests.h"
 #include "game/core/damage_receiver.h"
 #include "game/core/keys.h"
@@ -185,7 +186,7 @@ void PlayerSecondSensor::OnTriggerEnter(sv::Collider& other) {
     StartFightTimer();
     if (tutorial && !meatOnGroundIsSeen) {
       meatOnGroundIsSeen = true;
-      ArrowStep(calls::TargetIsMeat);
+      ArrowStep(&ArrowController::TargetIsMeat);
     }
     return;
   }
@@ -203,7 +204,7 @@ void PlayerSecondSensor::OnTriggerEnter(sv::Collider& other) {
     if (tutorial && !dontShowFirstDanger) {
       dontShowFirstDanger = true;
       Show(firstDangerWarner, true);
-      ArrowStep(calls::TargetIsHaven);
+      ArrowStep(&ArrowController::TargetIsHaven);
     }
   }
   if (tag == "Hole" && hasMeat) DeliverMeat();
@@ -274,8 +275,8 @@ void PlayerSecondSensor::DrinkAt(sv::Collider& water) {
 
 // --- the tutorial arrow and the interstitial placement --------------------------
 
-void PlayerSecondSensor::ArrowStep(const NamedCall& op) {
-  CallNamed(playerArrowController.get(), op);
+void PlayerSecondSensor::ArrowStep(void (ArrowController::*step)()) {
+  if (ArrowController* arrow = playerArrowController.get()) (arrow->*step)();
 }
 
 void PlayerSecondSensor::AskForInterstitial(float seconds) {
@@ -300,11 +301,11 @@ sv::Sequence PlayerSecondSensor::FillMeat(MeatKind kind, sv::Ref<sv::Collider> c
 void PlayerSecondSensor::TakeMeatFrom(MeatKind kind, sv::Collider* corpse) {
   GameManager* gm = gameManager.get();
   if (kind == MeatKind::Zebra && gm && gm->tutorial) {
-    if (!meatAndHoleTutisDone) ArrowStep(calls::TargetIsHaven);
-    if (NamedFlag(playerArrowController.get(), calls::childTutIsDone) &&
-        !NamedFlag(playerArrowController.get(), calls::zebrasTutsIsDone)) {
-      SetNamedFlag(playerArrowController.get(), calls::zebrasTutsIsDone, true);
-      ArrowStep(calls::TargetIsHaven);
+    if (!meatAndHoleTutisDone) ArrowStep(&ArrowController::TargetIsHaven);
+    ArrowController* arrow = playerArrowController.get();
+    if (arrow && arrow->childTutIsDone && !arrow->zebrasTutsIsDone) {
+      arrow->zebrasTutsIsDone = true;
+      ArrowStep(&ArrowController::TargetIsHaven);
     }
   }
   if (PlayerController* lion = playerController.get()) lion->MeatIsGrabbed();
@@ -357,22 +358,23 @@ void PlayerSecondSensor::DeliverMeat() {
       // The lesson goes on by the zebra stock before this delivery.
       switch (meatCountZebra) {
         case 2:
-          ArrowStep(calls::TargetIsMother);
+          ArrowStep(&ArrowController::TargetIsMother);
           break;
         case 1:
-          ArrowStep(lakeIsSeen ? calls::TargetIsUpgradeStone : calls::TargetIsLake);
+          ArrowStep(lakeIsSeen ? &ArrowController::TargetIsUpgradeStone
+                               : &ArrowController::TargetIsLake);
           break;
         case 0:
-          ArrowStep(calls::TargetIsPrey);
+          ArrowStep(&ArrowController::TargetIsPrey);
           break;
         default:
           break;
       }
     }
-    if (NamedFlag(playerArrowController.get(), calls::zebrasTutsIsDone) &&
-        !NamedFlag(playerArrowController.get(), calls::lastMeatTut)) {
-      SetNamedFlag(playerArrowController.get(), calls::lastMeatTut, true);
-      ArrowStep(calls::TargetIsMeatPlaceAgain);
+    ArrowController* arrow = playerArrowController.get();
+    if (arrow && arrow->zebrasTutsIsDone && !arrow->lastMeatTut) {
+      arrow->lastMeatTut = true;
+      ArrowStep(&ArrowController::TargetIsMeatPlaceAgain);
     }
   }
   if (sv::Object* piece = meatIns.get()) {
@@ -442,6 +444,23 @@ void PlayerSecondSensor::PlayerReciveMeatAndPowerFromBuffalo() {
   meatCountBuffalo = AddToCount(meatCountBuffalo, 1);
   SaveCount(MeatKind::Buffalo);
   if (GameManager* gm = gameManager.get()) gm->PlayerRecivePower(35);
+}
+
+void PlayerSecondSensor::MarkLesson(Lesson lesson) {
+  switch (lesson) {
+    case Lesson::LakeIsSeen:
+      lakeIsSeen = true;
+      break;
+    case Lesson::DontShowFirstDanger:
+      dontShowFirstDanger = true;
+      break;
+    case Lesson::MeatOnGroundIsSeen:
+      meatOnGroundIsSeen = true;
+      break;
+    case Lesson::MeatAndHoleTutisDone:
+      meatAndHoleTutisDone = true;
+      break;
+  }
 }
 
 void PlayerSecondSensor::SetMeatAndPowerForArrow(int meatAmount, int powerAmount) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
+#include "game/core/ad_requests.h"
 #include "game/core/interaction_hub.h"
 #include "game/core/named_calls.h"
 #include "game/core/world.h"
@@ -24,6 +25,7 @@ class Text;
 
 namespace game {
 
+class ArrowController;
 class GameManager;
 class PlayerController;
 
@@ -78,8 +80,8 @@ class PlayerSecondSensor : public InteractionHub {
   // Collaborators. The tutorial arrow and the interstitial placement are
   // reached by operation name; while they are missing their calls end.
   sv::Ref<PlayerController> playerController;
-  sv::Ref<sv::Component> playerArrowController;
-  sv::Ref<sv::Component> interstitialManager;
+  sv::Ref<ArrowController> playerArrowController;
+  sv::Ref<InterstitialPlacement> interstitialManager;
   sv::Ref<sv::Collider> _collider;
   sv::Ref<GameManager> gameManager;
 
@@ -115,7 +117,8 @@ class PlayerSecondSensor : public InteractionHub {
   void PlayerReciveMeatAndPowerFromZebra();
   void PlayerReciveMeatAndPowerFromOstrich();
   void PlayerReciveMeatAndPowerFromBuffalo();
-  void SetMeatAndPowerForArrow(int meatAmount, int powerAmount);
+  void SetMeatAndPowerForArrow(int meatAmount, int powerAmount) override;
+  void MarkLesson(Lesson lesson) override;
   void CheckHasMeat() override;
   void DisableSecondCollider() override;
   void EnableSecondCollider() override;
@@ -188,7 +191,7 @@ class PlayerSecondSensor : public InteractionHub {
   void DeliverMeat();
   void DrinkAt(sv::Collider& water);
   // One step of the tutorial arrow, which is reached by name until it is built.
-  void ArrowStep(const NamedCall& op);
+  void ArrowStep(void (ArrowController::*step)());
   // Asks the interstitial placement for an ad after `seconds`.
   void AskForInterstitial(float seconds);
   // Mouth attachment shared by filled and picked-up pieces.

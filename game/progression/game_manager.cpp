@@ -11,6 +11,8 @@
 #include "engine/sdk/analytics.h"
 #include "engine/sdk/haptics.h"
 #include "engine/ui/text.h"
+#include "game/ads/banner_manager.h"
+#include "game/camera/arrow_controller.h"
 #include "game/camera/cam_cam.h"
 #include "game/core/keys.h"
 #include "game/core/store_access.h"
@@ -18,6 +20,10 @@
 #include "game/progression/counter.h"
 
 namespace game {
+
+namespace {
+constexpr const char* kLevelNamePrefix = "lion_extend_level_";
+}  // namespace
 
 void GameManager::Describe(sv::TypeBuilder<GameManager>& t) {
   t.Order(-100);  // the saved progress exists before anyone else reads it
@@ -174,16 +180,30 @@ void GameManager::Start() {
   nextSceneToLoad = index + 1;
   currentScene = currentLevel = index;
   Invoke("ShowBannerWithDelay", 30.f);
-  levelstart["level_number"] = "lion_extend_level_" + std::to_string(extendShrineLevel);
-  if (auto* analytics = scene().Get<sv::Analytics>()) {
-    analytics->ReportEvent("level_start", levelstart);
-  }
+  levelstart["level_number"] = kLevelNamePrefix + std::to_string(extendShrineLevel);
+  ReportLevelStart();
   _timeTicksStartLevel = Time().time;
   if (!arrowController && FamilyWasStarted()) SetChilds();
 }
 
 void GameManager::ShowBannerWithDelay() {
-  // The banner placement joins with the ad placements; until then there is none.
+  if (BannerManager* banner = BannerManager::Instance.get()) banner->ShowBannerAd();
+}
+
+void GameManager::ReportLevelStart() {
+  if (auto* analytics = scene().Get<sv::Analytics>())
+    analytics->ReportEvent("level_start", levelstart);
+}
+
+void GameManager::ReportLevelFinish() {
+  const float now = Time().time;
+  levelfinish["level_number"] = extendShrineLevel;
+  levelfinish["level_name"] = kLevelNamePrefix + std::to_string(extendShrineLevel);
+  levelfinish["time"] = static_cast<int>(now - _timeTicksStartLevel);
+  if (auto* analytics = scene().Get<sv::Analytics>()) {
+    analytics->ReportEvent("level_finish", levelfinish);
+  }
+  _timeTicksStartLevel = now;
 }
 
 // --- labels and sounds ----------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "game/core/avatar.h"
 #include "game/core/family.h"
 #include "game/core/interaction_hub.h"
+#include "game/core/tutorial.h"
 #include "game/core/unlockable.h"
 #include "game/core/world.h"
 
@@ -22,9 +23,10 @@ class AudioSource;
 
 namespace game {
 
+class ArrowController;
 class CamCam;
 
-class GameManager : public sv::Component {
+class GameManager : public TutorialProgress {
   SV_COMPONENT(GameManager)
 
   // Counters and prices.
@@ -46,6 +48,16 @@ class GameManager : public sv::Component {
   float testingTime = 0.3f;
   float growingTreeValue = 0.f;
   float _timeTicksStartLevel = 0.f;
+  // The level events' parameters: made once, updated in place at each report.
+  sv::AnalyticsParams levelstart = {{"level_number", 1},
+                                    {"level_count", 1},
+                                    {"level_diff", std::string("easy")},
+                                    {"level_loop", 1},
+                                    {"level_name", std::string("Level_1.0")}};
+  sv::AnalyticsParams levelfinish = {{"time", 0},
+                                     {"level_name", std::string("lion_extend_level_0")},
+                                     {"level_number", 1},
+                                     {"result", std::string("win")}};
 
   // Flags.
   bool gameIsRunning = false;
@@ -103,7 +115,7 @@ class GameManager : public sv::Component {
   sv::Ref<CamCam> camCam;                // found by type when the scene leaves it unset
   // The guidance arrow rebuilds the family at its step; without one the
   // manager does it when it starts.
-  sv::Ref<sv::Component> arrowController;
+  sv::Ref<ArrowController> arrowController;
 
   // The last extension level.
   static constexpr int kTopExtensionLevel = 3;
@@ -140,6 +152,11 @@ class GameManager : public sv::Component {
   // The restart after death: play on from the start of the world.
   void ResetTheGame();
   void ShowBannerWithDelay();
+  // "level_finish" for the extension level just reached (`extendShrineLevel`);
+  // the next level's clock starts here.
+  void ReportLevelFinish();
+  // "level_start" with the map as it stands.
+  void ReportLevelStart();
 
   // Breeding and the child roster.
   void StartBreedingProcess();
@@ -149,7 +166,9 @@ class GameManager : public sv::Component {
   void ChildGrows();
   void CheckChildsCollider();
   void CheckGrowMeatManager();
-  void SetChilds();
+  void SetChilds() override;
+  bool TutorialIsOn() const override { return tutorial; }
+  void SetChildTutIsDone() override { childTutIsDone = true; }
   void MotherBackToSleep();
   // The price of a breeding at `step`.
   static int ChildCostOf(int step);

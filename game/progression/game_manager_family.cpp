@@ -5,10 +5,10 @@
 
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
+#include "game/camera/arrow_controller.h"
 #include "game/camera/cam_cam.h"
 #include "game/core/ad_requests.h"
 #include "game/core/keys.h"
-#include "game/core/named_calls.h"
 #include "game/core/store_access.h"
 #include "game/core/ui_helpers.h"
 #include "game/progression/game_manager.h"
@@ -80,7 +80,7 @@ void GameManager::CreateChild() {
 void GameManager::ChildGrows() {
   if (!childTutIsDone) {
     childTutIsDone = true;
-    CallNamed(arrowController.get(), calls::TargetIsShrine);
+    if (ArrowController* arrow = arrowController.get()) arrow->TargetIsShrine();
   }
   childIndex = std::max(childIndex - 1, 0);
   childCount = std::max(childCount - 1, 0);

@@ -2,6 +2,7 @@
 // The upgrade panel's zone: the lion standing in it sees the upgrade panel;
 // walking off hides it and lets the lion move again.
 #include "engine/core/component.h"
+#include "game/core/ad_requests.h"
 
 namespace sv {
 class Collider;
@@ -17,7 +18,7 @@ class PanelManager : public sv::Component {
   sv::Ref<sv::Object> UpgradePanel;
   sv::Ref<sv::Object> joystickCanvas;  // not used
   sv::Ref<Avatar> playerController;
-  sv::Ref<sv::Component> interstitialManager;  // found at the first request
+  sv::Ref<InterstitialPlacement> interstitialManager;  // found at the first request
 
   void Awake() override;
   void OnTriggerEnter(sv::Collider& other) override;

@@ -3,6 +3,7 @@
 // starts the world again from the start and asks for an interstitial; a
 // close button hides the panel.
 #include "engine/core/component.h"
+#include "game/core/ad_requests.h"
 
 namespace game {
 
@@ -12,7 +13,7 @@ class ResetPanelManager : public sv::Component {
   SV_COMPONENT(ResetPanelManager)
 
   sv::Ref<GameManager> gameManager;
-  sv::Ref<sv::Component> interstitialManager;  // found when first needed
+  sv::Ref<InterstitialPlacement> interstitialManager;  // found when first needed
 
   void Awake() override;
 

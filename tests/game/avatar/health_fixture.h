@@ -27,16 +27,14 @@ class RewardStub : public RewardedPlacement {
 inline void RewardStub::Describe(sv::TypeBuilder<RewardStub>&) {}
 
 // The interstitial placement: notes each request's delay.
-class InterstitialManager : public sv::Component {
-  SV_COMPONENT(InterstitialManager)
+class Interstitials : public InterstitialPlacement {
+  SV_COMPONENT(Interstitials)
 
  public:
   std::vector<float> delays;
-  void ShowInterstitialWithDelay(float seconds) { delays.push_back(seconds); }
+  void ShowInterstitialWithDelay(float seconds) override { delays.push_back(seconds); }
 };
-inline void InterstitialManager::Describe(sv::TypeBuilder<InterstitialManager>& t) {
-  t.Op("ShowInterstitialWithDelay", &InterstitialManager::ShowInterstitialWithDelay);
-}
+inline void Interstitials::Describe(sv::TypeBuilder<Interstitials>&) {}
 
 struct HealthOptions {
   bool rewards = true;  // a rewarded placement is there
@@ -72,7 +70,7 @@ class HealthWorld : public LionWorld {
       reviveEffect = build->CreateObject("ReviveEffect", player);
       reviveEffect->SetActive(false);
       lion->reviveParticle = reviveEffect;
-      ads = build->CreateObject("Interstitials")->AddComponent<InterstitialManager>();
+      ads = build->CreateObject("Interstitials")->AddComponent<Interstitials>();
       if (o.rewards) rewards = build->CreateObject("Rewarded")->AddComponent<RewardStub>();
       if (o.more) o.more();
     };
@@ -103,7 +101,7 @@ class HealthWorld : public LionWorld {
   sv::Object* resetPanel = nullptr;
   ResetPanelManager* resetManager = nullptr;
   sv::Object* reviveEffect = nullptr;
-  InterstitialManager* ads = nullptr;
+  Interstitials* ads = nullptr;
   RewardStub* rewards = nullptr;
 };
 

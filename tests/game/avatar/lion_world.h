@@ -26,6 +26,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/avatar/player_controller.h"
+#include "game/camera/arrow_controller.h"
 #include "game/camera/cam_cam.h"
 #include "game/progression/game_manager.h"
 
@@ -73,19 +74,20 @@ inline std::shared_ptr<const sv::AnimatorController> ContentLionController() {
 
 // Stands in for the tutorial arrow: notes every step the lion or the camera
 // asks of it. Also owns test sequences.
-class Recorder : public sv::Component {
+class Recorder : public ArrowController {
   SV_COMPONENT(Recorder)
 
  public:
   std::vector<std::string> calls;
-  void TargetIsMother() { Note(calls, "TargetIsMother"); }
-  void TargetIsMeatPlace() { Note(calls, "TargetIsMeatPlace"); }
-  void TargetIsFirstDanger() { Note(calls, "TargetIsFirstDanger"); }
+  void Awake() override {}
+  void Start() override {}
+  void Update() override {}
+  void TargetIsMother() override { Note(calls, "TargetIsMother"); }
+  void TargetIsMeatPlace() override { Note(calls, "TargetIsMeatPlace"); }
+  void TargetIsFirstDanger() override { Note(calls, "TargetIsFirstDanger"); }
 };
 
-inline void Recorder::Describe(sv::TypeBuilder<Recorder>& t) {
-  SV_OPS(t, TargetIsMother, TargetIsMeatPlace, TargetIsFirstDanger);
-}
+inline void Recorder::Describe(sv::TypeBuilder<Recorder>&) {}
 
 // Stands in for the interaction sensor: notes what the lion asks of it.
 class HubRecorder : public InteractionHub {

@@ -25,25 +25,6 @@ using Name = std::pair<std::string, std::string>;  // type, operation or field
 // Calls whose target is not built yet. Remove an entry when its target lands:
 // the test then holds the code's spelling against the real type.
 const std::set<Name> kStillToBuild = {
-    {"ArrowController", "TargetIsHaven"},
-    {"ArrowController", "TargetIsPrey"},
-    {"ArrowController", "TargetIsLake"},
-    {"ArrowController", "TargetIsUpgradeStone"},
-    {"ArrowController", "TargetIsMother"},
-    {"ArrowController", "TargetIsMeat"},
-    {"ArrowController", "TargetIsMeatPlace"},
-    {"ArrowController", "TargetIsMeatPlaceAgain"},
-    {"ArrowController", "TargetIsFirstDanger"},
-    {"ArrowController", "TargetIsZebras"},
-    {"ArrowController", "TargetIsShrine"},
-    {"ArrowController", "TargetIsBreedPlace"},
-    {"ArrowController", "TargetIsMotherInFollowing"},
-    {"ArrowControllerCroc", "TargetIsBreedPlace"},
-    {"ArrowControllerCroc", "TargetIsMother"},
-    {"ArrowController", "childTutIsDone"},
-    {"ArrowController", "zebrasTutsIsDone"},
-    {"ArrowController", "lastMeatTut"},
-    {"InterstitialManager", "ShowInterstitialWithDelay"},
     {"Hunterman", "MakeHuntermanDead"},
     {"HuntermanCroc", "MakeHuntermanDead"},
     {"DangerFighterController", "DangerFighterBackAlive"},
@@ -81,9 +62,10 @@ TEST(NamedCalls, AMissIsLoggedOncePerTypeAndName) {
   sv::Object* o = scene.CreateObject("Herd");
   auto* herd = o->AddComponent<HerdManager>();
   sv::ClearLogLines();
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(CallNamed(herd, calls::TargetIsMother));
-  EXPECT_FALSE(CallNamed(nullptr, calls::TargetIsMother)) << "no target: the call just ends";
-  EXPECT_THAT(sv::LogLines(), ::testing::ElementsAre("no operation TargetIsMother on HerdManager"));
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(CallNamed(herd, calls::MakeHuntermanDead));
+  EXPECT_FALSE(CallNamed(nullptr, calls::MakeHuntermanDead)) << "no target: the call just ends";
+  EXPECT_THAT(sv::LogLines(),
+              ::testing::ElementsAre("no operation MakeHuntermanDead on HerdManager"));
 }
 
 // --- one class, many names -------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
+#include "game/camera/arrow_controller.h"
 #include "game/family/mother_controller.h"
 #include "game/family/mother_sensor.h"
 #include "tests/game/avatar/lion_world.h"
@@ -31,18 +32,19 @@ class FakePredator : public sv::Component {
 void FakePredator::Describe(sv::TypeBuilder<FakePredator>&) {}
 
 // The guidance arrows, as far as the mate uses them.
-class MateArrow : public sv::Component {
+class MateArrow : public ArrowController {
   SV_COMPONENT(MateArrow)
 
  public:
   std::vector<std::string> calls;
-  void TargetIsBreedPlace() { Note(calls, "TargetIsBreedPlace"); }
-  void TargetIsMotherInFollowing() { Note(calls, "TargetIsMotherInFollowing"); }
-  void TargetIsMother() { Note(calls, "TargetIsMother"); }
+  void Awake() override {}
+  void Start() override {}
+  void Update() override {}
+  void TargetIsBreedPlace() override { Note(calls, "TargetIsBreedPlace"); }
+  void TargetIsMotherInFollowing() override { Note(calls, "TargetIsMotherInFollowing"); }
+  void TargetIsMother() override { Note(calls, "TargetIsMother"); }
 };
-void MateArrow::Describe(sv::TypeBuilder<MateArrow>& t) {
-  SV_OPS(t, TargetIsBreedPlace, TargetIsMotherInFollowing, TargetIsMother);
-}
+void MateArrow::Describe(sv::TypeBuilder<MateArrow>&) {}
 
 std::shared_ptr<const sv::AnimatorController> MateAnimator() {
   auto c = std::make_shared<sv::AnimatorController>();

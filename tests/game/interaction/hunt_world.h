@@ -41,8 +41,8 @@ class Victim : public sv::Component, public DamageReceiver {
 inline void Victim::Describe(sv::TypeBuilder<Victim>&) {}
 
 // The interstitial placement: notes when an ad is asked for, and its delay.
-class InterstitialManager : public sv::Component {
-  SV_COMPONENT(InterstitialManager)
+class Interstitials : public InterstitialPlacement {
+  SV_COMPONENT(Interstitials)
 
  public:
   struct Ask {
@@ -50,40 +50,29 @@ class InterstitialManager : public sv::Component {
     float delay;
   };
   std::vector<Ask> asks;
-  void ShowInterstitialWithDelay(float seconds) { asks.push_back({Time().time, seconds}); }
+  void ShowInterstitialWithDelay(float seconds) override { asks.push_back({Time().time, seconds}); }
 };
-inline void InterstitialManager::Describe(sv::TypeBuilder<InterstitialManager>& t) {
-  t.Op("ShowInterstitialWithDelay", &InterstitialManager::ShowInterstitialWithDelay);
-}
+inline void Interstitials::Describe(sv::TypeBuilder<Interstitials>&) {}
 
-// The tutorial arrow: its steps and the flags the sensor reads and sets.
-class Arrow : public sv::Component {
+// The tutorial arrow: notes its steps; the sensor reads and sets its flags.
+class Arrow : public ArrowController {
   SV_COMPONENT(Arrow)
 
  public:
-  bool childTutIsDone = false, zebrasTutsIsDone = false, lastMeatTut = false;
   std::vector<std::string> steps;
   void Note(const char* s) { test::Note(steps, s); }
-  void TargetIsHaven() { Note("TargetIsHaven"); }
-  void TargetIsPrey() { Note("TargetIsPrey"); }
-  void TargetIsLake() { Note("TargetIsLake"); }
-  void TargetIsUpgradeStone() { Note("TargetIsUpgradeStone"); }
-  void TargetIsMother() { Note("TargetIsMother"); }
-  void TargetIsMeatPlaceAgain() { Note("TargetIsMeatPlaceAgain"); }
-  void TargetIsMeat() { Note("TargetIsMeat"); }
+  void Awake() override {}
+  void Start() override {}
+  void Update() override {}
+  void TargetIsHaven() override { Note("TargetIsHaven"); }
+  void TargetIsPrey() override { Note("TargetIsPrey"); }
+  void TargetIsLake() override { Note("TargetIsLake"); }
+  void TargetIsUpgradeStone() override { Note("TargetIsUpgradeStone"); }
+  void TargetIsMother() override { Note("TargetIsMother"); }
+  void TargetIsMeatPlaceAgain() override { Note("TargetIsMeatPlaceAgain"); }
+  void TargetIsMeat() override { Note("TargetIsMeat"); }
 };
-inline void Arrow::Describe(sv::TypeBuilder<Arrow>& t) {
-  t.Field("childTutIsDone", &Arrow::childTutIsDone)
-      .Field("zebrasTutsIsDone", &Arrow::zebrasTutsIsDone)
-      .Field("lastMeatTut", &Arrow::lastMeatTut)
-      .Op("TargetIsHaven", &Arrow::TargetIsHaven)
-      .Op("TargetIsPrey", &Arrow::TargetIsPrey)
-      .Op("TargetIsLake", &Arrow::TargetIsLake)
-      .Op("TargetIsUpgradeStone", &Arrow::TargetIsUpgradeStone)
-      .Op("TargetIsMother", &Arrow::TargetIsMother)
-      .Op("TargetIsMeatPlaceAgain", &Arrow::TargetIsMeatPlaceAgain)
-      .Op("TargetIsMeat", &Arrow::TargetIsMeat);
-}
+inline void Arrow::Describe(sv::TypeBuilder<Arrow>&) {}
 
 // A station the game manager unlocks: notes the call as the station names it.
 class Unlocks : public Unlockable {
@@ -270,7 +259,7 @@ class HuntWorld : public LionWorld {
     }
     arrowStub = build->CreateObject("ArrowStub")->AddComponent<Arrow>();
     hub->playerArrowController = arrowStub;
-    ads = build->CreateObject("Ads")->AddComponent<InterstitialManager>();
+    ads = build->CreateObject("Ads")->AddComponent<Interstitials>();
     auto station = [&](const char* op) {
       auto* u = build->CreateObject(op)->AddComponent<Unlocks>();
       u->op = op;
@@ -355,7 +344,7 @@ class HuntWorld : public LionWorld {
   std::vector<sv::Object*> worldIcons;
   std::vector<sv::Object*> growPieces;
   Arrow* arrowStub = nullptr;
-  InterstitialManager* ads = nullptr;
+  Interstitials* ads = nullptr;
   std::vector<std::string> unlockCalls;
 };
 

@@ -1,0 +1,17 @@
+#include "game/ads/register.h"
+
+#include "game/ads/ads_starter.h"
+#include "game/ads/banner_manager.h"
+#include "game/ads/interstitial_manager.h"
+#include "game/ads/reward_video_manager.h"
+
+namespace game {
+
+void RegisterAdsTypes() {
+  sv::RegisterType<AdsStarter>();
+  sv::RegisterType<BannerManager>();
+  sv::RegisterType<InterstitialManager>();
+  sv::RegisterType<RewardVideoManager>();
+}
+
+}  // namespace game

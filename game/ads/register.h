@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// AdsStarter, BannerManager, InterstitialManager, RewardVideoManager.
+void RegisterAdsTypes();
+
+}  // namespace game
