@@ -264,7 +264,8 @@ sv::Object& ScriptRunner::Need(const std::string& text, const char* what) {
 }
 
 void ScriptRunner::BeforeFrame() {
-  double now = scene_.time.time;
+  // Run time: steps and samples go on while the game is paused.
+  double now = scene_.time.unscaledTime;
   while (next_ < script_.steps.size() && script_.steps[next_].at <= now + 1e-9) {
     Run(script_.steps[next_++]);
     if (quit_) return;
@@ -392,7 +393,8 @@ void ScriptRunner::Run(const Step& step) {
 
 void ScriptRunner::AfterFrame() {
   if (script_.sample <= 0) return;
-  double now = scene_.time.time;
+  // Run time: steps and samples go on while the game is paused.
+  double now = scene_.time.unscaledTime;
   while (now + 1e-9 >= nextSample_) {
     Json values = Json::object();
     for (const auto& w : script_.watch) values[w] = WatchValue(scene_, w);

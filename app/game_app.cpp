@@ -89,6 +89,7 @@ GameApp::~GameApp() { TearDown(); }
 void GameApp::TearDown() {
   // Objects go first (their OnDestroy may still use the services), then the
   // services, then the scene itself.
+  desktop_.reset();
   if (scene_) scene_->UnloadAll(false);
   if (renderer) renderer->Uninstall();
   renderer.reset();
@@ -117,7 +118,10 @@ void GameApp::InstallServices(const Script& script) {
     std::string err = services_->sdk->ads.simulator().Configure(script.ads);
     if (!err.empty()) throw RunError(options_.script + ": " + err);
   }
+  settings_ = LoadSettingsFor(options_);
   if (!options_.headless) OpenWindow();
+  desktop_ = std::make_unique<Desktop>(*scene_, *store_, *services_, renderer.get(), options_,
+                                       dataDir_, settings_);
 }
 
 void GameApp::OpenWindow() {
@@ -129,6 +133,7 @@ void GameApp::OpenWindow() {
   }
   ro.fullscreen = options_.fullscreen;
   ro.screenshotDir = dataDir_;
+  ApplyWindowSettings(settings_, options_, ro);
   std::string error;
   renderer = sv::CreateRenderer(ro, &error);
   if (!renderer)
@@ -137,6 +142,7 @@ void GameApp::OpenWindow() {
   // Losing focus is the moment a phone player walks away: keep the progress.
   renderer->SetFocusHandler([this](bool focused) {
     if (!focused && store_) store_->Save();
+    if (desktop_) desktop_->OnFocus(focused);
   });
   sv::BuildHouseAdView(*scene_);
 }
@@ -216,11 +222,13 @@ bool GameApp::Done() const {
   const sv::TimeState& t = scene_->time;
   if (runner_ && runner_->quitRequested()) return true;
   if (renderer && renderer->quitRequested()) return true;
+  if (desktop_ && desktop_->quitRequested()) return true;
   if (options_.frames) return t.frameCount >= *options_.frames;
   if (options_.seconds) return t.time + 1e-9 >= *options_.seconds;
   // A window without a script plays until it is closed.
   if (renderer && !runner_) return false;
-  return t.time + 1e-9 >= endTime_;
+  // Run time, not game time: a script that pauses the game still ends.
+  return t.unscaledTime + 1e-9 >= endTime_;
 }
 
 void GameApp::Run() {
@@ -243,6 +251,7 @@ void GameApp::Run() {
       }
       scene_->Tick(dt, renderer != nullptr);
       if (runner_) runner_->AfterFrame();
+      if (realTime && desktop_) desktop_->PaceFrame();
     }
   } catch (const ScriptError& e) {
     throw RunError(e.what());

@@ -8,6 +8,7 @@
 
 #include "app/automation.h"
 #include "app/cli.h"
+#include "app/desktop.h"
 #include "engine/content/loader.h"
 #include "engine/core/scene.h"
 #include "engine/store/key_value_store.h"
@@ -59,6 +60,9 @@ class GameApp {
   std::unique_ptr<sv::Renderer> renderer;
   std::unique_ptr<ScriptRunner> runner_;
   std::unique_ptr<ScriptInput> input_;
+  // Pause menu, settings, statistics and photo mode (made after the window).
+  sv::Settings settings_;
+  std::unique_ptr<Desktop> desktop_;
   double endTime_ = 0;
   bool finished_ = false;
 };

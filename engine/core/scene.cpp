@@ -552,6 +552,13 @@ void Scene::Tick(float unscaledDelta, bool render) {
   TimeState& t = time;
   t.unscaledDeltaTime = unscaledDelta;
   t.unscaledTime += unscaledDelta;
+  if (paused_) {
+    t.deltaTime = 0.f;
+    ++t.frameCount;
+    ForEachSystem([&](System& s) { s.SampleInput(*this); });
+    if (render) ForEachSystem([&](System& s) { s.Render(*this); });
+    return;
+  }
   float dt = unscaledDelta * t.timeScale;
   t.deltaTime = dt;
   t.time += dt;

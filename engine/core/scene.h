@@ -81,6 +81,11 @@ class Scene {
   SequenceScheduler sequences;
   // Runs one frame of `unscaledDelta` seconds (steps 1 to 8).
   void Tick(float unscaledDelta, bool render = true);
+  // A paused scene's frame samples input (step 1) and draws (step 8) and
+  // nothing else: game time, fixed steps, updates, timed calls, sequences,
+  // animators and tweens all wait. Unscaled time keeps running.
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool paused() const { return paused_; }
   void AddSystem(System* system);
   void RemoveSystem(System* system);
 
@@ -176,6 +181,8 @@ class Scene {
     Ref<Component> comp;
     float due;
   };
+
+  bool paused_ = false;
 
   void ComponentAttached(Component& c);
   // The index of tags and component classes.

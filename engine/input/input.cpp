@@ -74,6 +74,37 @@ Vec2 ApplyStickDeadZone(Vec2 v) {
   return m > 1.f ? v / m : v;
 }
 
+KeyCode PadKey(uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return KeyCode::PadA;
+    case SDL_CONTROLLER_BUTTON_B:
+      return KeyCode::PadB;
+    case SDL_CONTROLLER_BUTTON_X:
+      return KeyCode::PadX;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return KeyCode::PadY;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return KeyCode::PadBack;
+    case SDL_CONTROLLER_BUTTON_START:
+      return KeyCode::PadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return KeyCode::PadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return KeyCode::PadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return KeyCode::PadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return KeyCode::PadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return KeyCode::PadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return KeyCode::PadRight;
+    default:
+      return KeyCode::None;
+  }
+}
+
 void WarnUnknownKey(std::string_view name) {
   static std::set<std::string, std::less<>> warned;
   if (warned.insert(std::string(name)).second)
@@ -308,7 +339,10 @@ void Input::HandleEvent(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP: {
       if (!controller_ || e.cbutton.which != controllerInstance_) return;
       bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-      if (e.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
+      KeyCode key = PadKey(e.cbutton.button);
+      SetKeySource(kReal, key, down);
+      // A presses at the cursor unless the UI's focus takes it (D-pad play).
+      if (key == KeyCode::PadA && !(down && cursorSuppressed_ && !cursorVisible_)) {
         if (down) {
           if (!cursorVisible_) cursor_ = screen_.size() * 0.5f;
           cursorVisible_ = true;
@@ -316,8 +350,6 @@ void Input::HandleEvent(const SDL_Event& e) {
         } else {
           PointerUp(kCursorPointerId, cursor_);
         }
-      } else if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) {
-        SetKeySource(kReal, KeyCode::Escape, down);
       }
       return;
     }

@@ -82,6 +82,9 @@ class Input : public System {
   // The controller's cursor (right stick moves it, A presses) for the UI.
   bool cursorVisible() const { return cursorVisible_; }
   Vec2 cursorPosition() const { return cursor_; }
+  // While the UI has a focused button, A clicks it (PadA) instead of
+  // pressing at a hidden cursor.
+  void SetCursorSuppressed(bool on) { cursorSuppressed_ = on; }
 
   // --- platform
   Platform platform() const { return platform_; }
@@ -141,6 +144,7 @@ class Input : public System {
   Vec2 leftStick_{0.f}, rightStick_{0.f};
   Vec2 cursor_{0.f};
   bool cursorVisible_ = false;
+  bool cursorSuppressed_ = false;
 
   std::unique_ptr<ScriptedInput> scripted_;
 };

@@ -74,6 +74,19 @@ enum class KeyCode : int {
   Mouse0,
   Mouse1,
   Mouse2,
+  // The game controller's buttons, by their place on the pad.
+  PadA,
+  PadB,
+  PadX,
+  PadY,
+  PadBack,
+  PadStart,
+  PadLeftShoulder,
+  PadRightShoulder,
+  PadUp,
+  PadDown,
+  PadLeft,
+  PadRight,
   Count
 };
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/scene.h"
 #include "engine/math/math.h"
+#include "engine/render/quality.h"
 
 union SDL_Event;
 
@@ -77,6 +78,11 @@ class Renderer : public System {
 
   virtual void SetCamera(std::optional<CameraView> view) = 0;
   virtual void SetFullscreen(bool on) = 0;
+  // Picture quality; medium is what a renderer starts with.
+  virtual void SetQuality(const QualityPreset& quality) = 0;
+  virtual void SetVsync(bool on) = 0;
+  // Draws the world alone, without any canvas (photo mode).
+  virtual void SetHudHidden(bool hidden) = 0;
   virtual bool fullscreen() const = 0;
   virtual Vec2 drawableSize() const = 0;
   // Shows the frame after Render (on by default). Benchmarks turn it off.
@@ -93,6 +99,10 @@ class Renderer : public System {
   // The GL renderer's name ("llvmpipe ..." under Xvfb).
   virtual const std::string& glRenderer() const = 0;
 };
+
+// A new file name in `dir` for a PNG taken now: prefix-YYYYMMDD-HHMMSS.png,
+// with -2, -3, ... where that is taken already.
+std::string TimedPngPath(const std::string& dir, const std::string& prefix);
 
 // Opens the window and GL 3.3 core context. Null, with a one-line reason in
 // `error`, when there is no display or no suitable GL.

@@ -12,6 +12,21 @@
 
 namespace sv {
 
+std::string TimedPngPath(const std::string& dir, const std::string& prefix) {
+  namespace fs = std::filesystem;
+  std::time_t t = std::time(nullptr);
+  char stamp[32];
+  std::tm local{};
+  localtime_r(&t, &local);
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::error_code ec;
+  fs::path p = fs::path(dir) / (prefix + "-" + stamp + ".png");
+  for (int i = 2; fs::exists(p, ec); ++i) {
+    p = fs::path(dir) / (prefix + "-" + stamp + "-" + std::to_string(i) + ".png");
+  }
+  return p.string();
+}
+
 std::unique_ptr<Renderer> CreateRenderer(const RenderOptions& options, std::string* error) {
   auto r = std::make_unique<GlRenderer>();
   std::string why;
@@ -46,8 +61,7 @@ GlRenderer::~GlRenderer() {
          {&lit_, &litSmooth_, &litGround_, &litShadow_, &sky_, &water_, &particle_, &trail_, &ui_})
       p->Destroy();
     DestroyTargets();
-    glDeleteTextures(2, shadowTex_);
-    glDeleteFramebuffers(2, shadowFbo_);
+    DestroyShadowMaps();
     glDeleteTextures(kDataRing, dataTexRing_);
     if (atlasTex_) glDeleteTextures(1, &atlasTex_);
     glDeleteBuffers(3, dynVbo_);
@@ -104,10 +118,14 @@ bool GlRenderer::Init(const RenderOptions& o, std::string* error) {
   if (!o.vsync) SDL_GL_SetSwapInterval(0);
   const char* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   glName_ = name ? name : "unknown";
-  bool software = glName_.find("llvmpipe") != std::string::npos ||
-                  glName_.find("softpipe") != std::string::npos ||
-                  glName_.find("Software") != std::string::npos;
-  msaa_ = o.msaa >= 0 ? o.msaa : (software ? 0 : 4);
+  software_ = glName_.find("llvmpipe") != std::string::npos ||
+              glName_.find("softpipe") != std::string::npos ||
+              glName_.find("Software") != std::string::npos;
+  msaa_ = o.msaa >= 0 ? o.msaa : (software_ ? 0 : 4);
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  msaa_ = std::min(msaa_, int(maxSamples));
+  quality_.msaa = o.msaa;
   if (o.fullscreen) SetFullscreen(true);
 
   if (!BuildPrograms(error) || !CreateTargets(error)) return false;
@@ -161,7 +179,7 @@ bool GlRenderer::CreateTargets(std::string* error) {
     if (shadowTex_[i]) continue;
     glGenTextures(1, &shadowTex_[i]);
     glBindTexture(GL_TEXTURE_2D, shadowTex_[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -181,6 +199,50 @@ bool GlRenderer::CreateTargets(std::string* error) {
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   return true;
+}
+
+void GlRenderer::DestroyShadowMaps() {
+  glDeleteTextures(2, shadowTex_);
+  glDeleteFramebuffers(2, shadowFbo_);
+  for (int i = 0; i < 2; ++i) {
+    shadowTex_[i] = shadowFbo_[i] = 0;
+    shadowValid_[i] = false;
+  }
+}
+
+void GlRenderer::SetQuality(const QualityPreset& q) {
+  if (!context_) return;
+  SDL_GL_MakeCurrent(window_, context_);
+  int size = std::clamp(q.shadowMapSize, 256, 4096);
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  int msaa = std::min(q.msaa >= 0 ? q.msaa : (software_ ? 0 : 4), int(maxSamples));
+  bool rebakeFoliage = q.grassDensity != quality_.grassDensity;
+  quality_ = q;
+  quality_.grassDensity = Clamp01(q.grassDensity);
+  if (size != shadowSize_) {
+    DestroyShadowMaps();
+    shadowSize_ = size;
+  }
+  msaa_ = msaa;
+  std::string err;
+  if (!CreateTargets(&err)) LogError("render: " + err);
+  if (rebakeFoliage) {
+    for (auto& [k, f] : foliage_) {
+      for (auto& m : f.chunks) m->buffers.Destroy();
+    }
+    foliage_.clear();
+  }
+}
+
+void GlRenderer::SetVsync(bool on) {
+  if (!window_) return;
+  SDL_GL_MakeCurrent(window_, context_);
+  if (!on) {
+    SDL_GL_SetSwapInterval(0);
+  } else if (SDL_GL_SetSwapInterval(-1) != 0) {
+    SDL_GL_SetSwapInterval(1);
+  }
 }
 
 void GlRenderer::DestroyTargets() {
@@ -277,21 +339,11 @@ bool GlRenderer::PumpEvents() {
           SetFullscreen(!fullscreen_);
           forward = false;
         } else if (e.key.keysym.sym == SDLK_F12) {
-          namespace fs = std::filesystem;
-          std::time_t t = std::time(nullptr);
-          char stamp[32];
-          std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
-          fs::path dir =
-              options_.screenshotDir.empty() ? fs::path(".") : fs::path(options_.screenshotDir);
-          std::error_code ec;
-          fs::create_directories(dir, ec);
-          fs::path p = dir / ("screenshot-" + std::string(stamp) + ".png");
-          for (int i = 2; fs::exists(p, ec); ++i) {
-            p = dir / ("screenshot-" + std::string(stamp) + "-" + std::to_string(i) + ".png");
-          }
+          std::string p = TimedPngPath(
+              options_.screenshotDir.empty() ? "." : options_.screenshotDir, "screenshot");
           std::string err;
-          if (SaveScreenshot(p.string(), &err)) {
-            Log("screenshot saved: " + p.string());
+          if (SaveScreenshot(p, &err)) {
+            Log("screenshot saved: " + p);
           } else {
             LogWarn("screenshot: " + err);
           }

@@ -108,6 +108,9 @@ class GlRenderer final : public Renderer {
   bool ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) override;
   void SetCamera(std::optional<CameraView> v) override { cameraOverride_ = v; }
   void SetFullscreen(bool on) override;
+  void SetQuality(const QualityPreset& quality) override;
+  void SetVsync(bool on) override;
+  void SetHudHidden(bool hidden) override { hudHidden_ = hidden; }
   bool fullscreen() const override { return fullscreen_; }
   Vec2 drawableSize() const override { return Vec2(float(drawW_), float(drawH_)); }
   void SetPresent(bool on) override { present_ = on; }
@@ -183,7 +186,10 @@ class GlRenderer final : public Renderer {
   Mat4 shadowViewProj_[2] = {Mat4(1.f), Mat4(1.f)};
   bool shadowValid_[2] = {false, false};
   int shadowWrite_ = 0;
-  static constexpr int kShadowSize = 1024;
+  int shadowSize_ = 1024;
+  QualityPreset quality_;
+  bool software_ = false, hudHidden_ = false;
+  void DestroyShadowMaps();
   // Bone textures in turn, so updating one never waits on a frame in flight.
   static constexpr int kDataRing = 3;
   GLuint dataTexRing_[kDataRing] = {0, 0, 0};

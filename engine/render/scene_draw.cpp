@@ -214,6 +214,10 @@ void GlRenderer::ReadView(Scene& scene) {
     v.fov = 55.f;
     v.proj = glm::perspectiveLH_NO(glm::radians(v.fov), aspect, 0.3f, 500.f);
   }
+  if (quality_.drawDistanceScale != 1.f) {
+    v.farClip = std::max(v.nearClip * 2.f, v.farClip * quality_.drawDistanceScale);
+    v.proj = glm::perspectiveLH_NO(glm::radians(v.fov), aspect, v.nearClip, v.farClip);
+  }
   Mat4 inv = glm::inverse(v.view);
   pixelsPerUnit_ = float(drawH_) * 0.5f / std::tan(glm::radians(v.fov) * 0.5f);
   v.position = Vec3(inv[3]);
@@ -254,6 +258,9 @@ void GlRenderer::ReadLight(Scene& scene) {
   } else {
     l.fogColor = l.skyHorizon;
   }
+  l.shadowDistance *= quality_.shadowDistanceScale;
+  l.fogStart *= quality_.drawDistanceScale;
+  l.fogEnd *= quality_.drawDistanceScale;
   light_ = l;
   FitShadow();
 }
@@ -271,7 +278,7 @@ void GlRenderer::FitShadow() {
   Vec3 up = std::fabs(l.toSun.y) > 0.95f ? vec3::forward : vec3::up;
   Mat4 lightView = glm::lookAtLH(focus + l.toSun * 100.f, focus, up);
   // Snap the centre to whole shadow texels so edges do not crawl as the camera moves.
-  float texel = 2.f * r / float(kShadowSize);
+  float texel = 2.f * r / float(shadowSize_);
   Vec4 c = lightView * Vec4(focus, 1.f);
   Vec2 snapped = glm::floor(Vec2(c) / texel) * texel;
   Mat4 proj =
@@ -521,7 +528,12 @@ void GlRenderer::DrawFoliage(FoliageScatter& f, TerrainRenderer* ground) {
     // Bake the copies into square chunks, in world space, a mesh per model.
     constexpr float kChunk = 12.f;
     std::map<std::pair<int64_t, int>, MeshData> cells;
+    // A lower density keeps an even share of the copies: every copy whose
+    // running share crosses a whole number.
+    const float density = quality_.grassDensity;
     for (size_t k = 0; k < placements.size(); ++k) {
+      if (density < 1.f && std::floor(float(k + 1) * density) == std::floor(float(k) * density))
+        continue;
       const Mat4& m = placements[k];
       const ModelDef* def = defs[size_t(kinds[k])];
       Vec3 p(m[3]);
@@ -646,7 +658,7 @@ void GlRenderer::DrawShadows() {
   shadowViewProj_[shadowWrite_] = light_.shadowViewProj;
   shadowValid_[shadowWrite_] = true;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_[shadowWrite_]);
-  glViewport(0, 0, kShadowSize, kShadowSize);
+  glViewport(0, 0, shadowSize_, shadowSize_);
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
@@ -684,7 +696,7 @@ void GlRenderer::SetLitUniforms(gl::Program& p) {
   int read = 1 - shadowWrite_;
   bool on = light_.shadows && shadowValid_[read];
   p.Set("uShadowMat", shadowViewProj_[read]);
-  p.Set("uShadowInfo", Vec3(light_.shadowStrength, 1.f / float(kShadowSize), on ? 1.f : 0.f));
+  p.Set("uShadowInfo", Vec3(light_.shadowStrength, 1.f / float(shadowSize_), on ? 1.f : 0.f));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, dataTex_);
   glActiveTexture(GL_TEXTURE1);
@@ -742,7 +754,7 @@ void GlRenderer::DrawWater(Scene& scene) {
   bool on = light_.shadows && shadowValid_[read];
   water_.Set("uShadow", 1);
   water_.Set("uShadowMat", shadowViewProj_[read]);
-  water_.Set("uShadowInfo", Vec3(light_.shadowStrength, 1.f / float(kShadowSize), on ? 1.f : 0.f));
+  water_.Set("uShadowInfo", Vec3(light_.shadowStrength, 1.f / float(shadowSize_), on ? 1.f : 0.f));
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowTex_[read]);
   glActiveTexture(GL_TEXTURE0);

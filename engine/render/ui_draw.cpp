@@ -10,6 +10,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_layout.h"
 
 namespace sv {
@@ -257,6 +258,7 @@ void GlRenderer::DrawUi(Scene& scene) {
       if (r.w * r.h < fullScreen) hud.push_back(r);
     }
   }
+  if (hudHidden_) canvases.clear();
   for (Canvas* c : canvases) {
     UiWalker w{painter_, mapper(), screen};
     if (c->worldSpace()) {
@@ -279,6 +281,19 @@ void GlRenderer::DrawUi(Scene& scene) {
       continue;
     }
     w.Element(c->gameObject(), CanvasLayout(*c, screen));
+  }
+  if (UiFocus* focus = scene.Get<UiFocus>(); focus && focus->focused() && !hudHidden_) {
+    // A ring around the button the D-pad has chosen.
+    Mapper m = mapper();
+    UiRect r = focus->focusedRect();
+    PaintRect p{r.min.x * m.sx - 8.f, (m.winH - r.max.y) * m.sy - 8.f,
+                (r.max.x - r.min.x) * m.sx + 16.f, (r.max.y - r.min.y) * m.sy + 16.f};
+    const float t = 6.f;
+    const Vec4 gold{1.f, 0.86f, 0.2f, 1.f};
+    painter_.Rect({p.x, p.y, p.w, t}, gold);
+    painter_.Rect({p.x, p.y + p.h - t, p.w, t}, gold);
+    painter_.Rect({p.x, p.y, t, p.h}, gold);
+    painter_.Rect({p.x + p.w - t, p.y, t, p.h}, gold);
   }
   if (overlay_) overlay_(painter_);
   FlushUi();

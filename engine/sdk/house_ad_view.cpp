@@ -10,29 +10,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_build.h"
 
 namespace sv {
 namespace {
-
-RectTransform* Place(Object* o, Vec2 anchor, Vec2 size, Vec2 pivot = Vec2(0.5f)) {
-  auto* r = o->AddComponent<RectTransform>();
-  r->anchorMin = r->anchorMax = anchor;
-  r->pivot = pivot;
-  r->sizeDelta = size;
-  return r;
-}
-
-Text* Label(Object* o, const std::string& text, float size, bool bold = false) {
-  auto* t = o->AddComponent<Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->bold = bold;
-  return t;
-}
-
-void SetShown(Object* o, bool shown) {
-  if (o && o->activeSelf() != shown) o->SetActive(shown);
-}
 
 Object* Child(const Object& o, const char* path) {
   Transform* t = o.transform.Find(path);

@@ -28,9 +28,11 @@ UiModule::UiModule(Scene& scene) : scene_(scene), ui_(scene, scene.Get<Input>())
     UiSystem* ui = &ui_;
     s->SetClickHandler([ui](Object& o) { return ui->Click(o); });
   }
+  focus_ = std::make_unique<UiFocus>(scene_, ui_, scene_.Get<Input>());
 }
 
 UiModule::~UiModule() {
+  focus_.reset();
   if (auto* s = scene_.Get<ScriptedInput>()) s->SetClickHandler(nullptr);
   scene_.RemoveSystem(&ui_);
   if (scene_.Get<UiSystem>() == &ui_) scene_.Provide<UiSystem>(nullptr);

@@ -10,6 +10,7 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_system.h"
 #include "engine/ui/ui_tween.h"
 
@@ -18,7 +19,7 @@ namespace sv {
 // Canvas, RectTransform, Image, Text, Button, Joystick, Camera.
 void RegisterUiTypes();
 
-// Provides UiSystem, routes presses in step 1 after input, and serves the
+// Provides UiSystem and UiFocus, routes presses in step 1 after input, and serves the
 // scripted clicks. Install input first. Keep it alive while the scene runs.
 class UiModule {
  public:
@@ -27,10 +28,12 @@ class UiModule {
   UiModule(const UiModule&) = delete;
   UiModule& operator=(const UiModule&) = delete;
   UiSystem& ui() { return ui_; }
+  UiFocus& focus() { return *focus_; }
 
  private:
   Scene& scene_;
   UiSystem ui_;
+  std::unique_ptr<UiFocus> focus_;
 };
 
 std::unique_ptr<UiModule> InstallUi(Scene& scene);

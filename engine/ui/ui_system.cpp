@@ -151,8 +151,26 @@ std::vector<UiSystem::Target> UiSystem::Targets() const {
   return out;
 }
 
-Component* UiSystem::HitTest(Vec2 screen) const {
+Component* UiSystem::HitTest(Vec2 screen) const { return HitTestIn(Targets(), screen); }
+
+std::vector<UiSystem::ButtonSpot> UiSystem::ReachableButtons() const {
   std::vector<Target> targets = Targets();
+  std::vector<ButtonSpot> out;
+  Vec2 screen = ScreenSizeOf(&scene_);
+  for (const Target& t : targets) {
+    auto* b = dynamic_cast<Button*>(t.component);
+    if (!b || t.kind != TargetKind::Button || !b->IsInteractable()) continue;
+    Vec2 c = t.rect.center();
+    if (c.x < 0.f || c.y < 0.f || c.x > screen.x || c.y > screen.y) continue;
+    if (HitTestIn(targets, c) != b) continue;
+    bool seen = false;
+    for (const ButtonSpot& o : out) seen = seen || o.button == b;
+    if (!seen) out.push_back({b, t.rect});
+  }
+  return out;
+}
+
+Component* UiSystem::HitTestIn(const std::vector<Target>& targets, Vec2 screen) {
   int topOther = -1, topJoystick = -1, topButton = -1;
   for (int i = static_cast<int>(targets.size()) - 1; i >= 0; --i) {
     const Target& t = targets[i];

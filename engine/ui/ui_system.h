@@ -51,6 +51,14 @@ class UiSystem : public System {
   Component* HitTest(Vec2 screen) const;
   bool IsPointerOverUi(Vec2 screen) const { return HitTest(screen) != nullptr; }
 
+  // Buttons a press at their centre would click now (interactable and on
+  // top there), in drawing order, with their screen rectangles.
+  struct ButtonSpot {
+    Button* button;
+    UiRect rect;
+  };
+  std::vector<ButtonSpot> ReachableButtons() const;
+
   // The scripted click: "" or why the object cannot be clicked.
   std::string Click(Object& target);
 
@@ -67,6 +75,7 @@ class UiSystem : public System {
   template <class F>
   void Walk(F&& visit) const;
   std::vector<Target> Targets() const;
+  static Component* HitTestIn(const std::vector<Target>& targets, Vec2 screen);
 
   Scene& scene_;
   Input* input_;

@@ -1,0 +1,147 @@
+#include "game/progression/play_statistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/object.h"
+#include "engine/store/key_value_store.h"
+#include "game/core/keys.h"
+
+namespace game {
+namespace {
+
+// The player dies below a tenth of its health.
+constexpr float kDeathLine = 0.1f;
+
+std::string Thousands(int v) {
+  std::string digits = std::to_string(v), out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    size_t left = digits.size() - i;
+    if (i > 0 && left % 3 == 0 && digits[i - 1] != '-') out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+std::string Duration(float seconds) {
+  int total = int(std::floor(std::max(seconds, 0.f)));
+  int h = total / 3600, m = total / 60 % 60, s = total % 60;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d:%02d:%02d", h, m, s);
+  return buf;
+}
+
+uint64_t HandleOf(const sv::Object& o) {
+  return (uint64_t(o.handleId().index) << 32) | o.handleId().generation;
+}
+
+}  // namespace
+
+PlayStatistics::PlayStatistics(sv::Scene& scene, sv::KeyValueStore& store)
+    : scene_(scene), store_(store) {
+  scene_.AddSystem(this);
+  scene_.Provide<PlayStatistics>(this);
+}
+
+PlayStatistics::~PlayStatistics() {
+  scene_.RemoveSystem(this);
+  if (scene_.Get<PlayStatistics>() == this) scene_.Provide<PlayStatistics>(nullptr);
+}
+
+std::string PlayStatistics::KeyName(World world, std::string_view stat) {
+  return std::string(kPrefix) + WorldName(world) + "." + std::string(stat);
+}
+
+int PlayStatistics::Count(World world, std::string_view stat) const {
+  return store_.GetInt(KeyName(world, stat));
+}
+
+float PlayStatistics::SecondsPlayed(World world) const {
+  return store_.GetFloat(KeyName(world, "SecondsPlayed"));
+}
+
+void PlayStatistics::Add(World world, std::string_view stat, int amount) {
+  if (amount == 0) return;
+  std::string key = KeyName(world, stat);
+  // A count that has reached the top stays there rather than wrapping.
+  int64_t v = int64_t(store_.GetInt(key)) + amount;
+  store_.SetInt(key, int(std::clamp<int64_t>(v, 0, INT32_MAX)));
+}
+
+std::optional<World> PlayStatistics::Playing() const {
+  if (scene_.sceneIndex() == keys::kLionWorld) return World::Lion;
+  if (scene_.sceneIndex() == keys::kCrocWorld) return World::Croc;
+  return std::nullopt;
+}
+
+void PlayStatistics::AfterLateUpdate(sv::Scene& scene) {
+  std::optional<World> playing = Playing();
+  if (!playing) return;
+  const World w = *playing;
+  auto intKey = [&](WorldKey k) -> std::optional<int> {
+    std::string name = KeyOf(w, k);
+    if (!store_.HasKey(name)) return std::nullopt;
+    return store_.GetInt(name);
+  };
+  // Rises and falls since the last frame; the first look only takes note.
+  auto delta = [](std::optional<int>& last, std::optional<int> now) {
+    int d = last && now ? *now - *last : 0;
+    last = now;
+    return d;
+  };
+  int power = delta(seen_.power, intKey(keys::PowerAmount));
+  Add(w, "PowerEarned", std::max(power, 0));
+  Add(w, "PowerSpent", std::max(-power, 0));
+  const WorldKey meat[3] = {keys::MeatCountZebra, keys::MeatCountOstrich, keys::MeatCountBuffalo};
+  for (int i = 0; i < 3; ++i) {
+    Add(w, "MeatDelivered", std::max(delta(seen_.meat[size_t(i)], intKey(meat[i])), 0));
+  }
+  Add(w, "CubsRaised", std::max(delta(seen_.grown, intKey(keys::GrownChildCount)), 0));
+  std::string health = KeyOf(w, keys::Health);
+  if (store_.HasKey(health)) {
+    bool alive = store_.GetFloat(health) >= kDeathLine;
+    if (seen_.alive && *seen_.alive && !alive) Add(w, "Deaths", 1);
+    seen_.alive = alive;
+  }
+
+  // A corpse is counted the frame its tag first shows.
+  scratch_.clear();
+  for (const char* kind : kKinds) {
+    for (sv::Object* o : scene.FindGameObjectsWithTag(std::string(kind) + "Corpse")) {
+      uint64_t h = HandleOf(*o);
+      scratch_.push_back(h);
+      if (std::find(seen_.corpses.begin(), seen_.corpses.end(), h) == seen_.corpses.end()) {
+        Add(w, std::string(kind) + "Killed", 1);
+      }
+    }
+  }
+  seen_.corpses.swap(scratch_);
+
+  std::string played = KeyName(w, "SecondsPlayed");
+  store_.SetFloat(played, store_.GetFloat(played) + scene.time.deltaTime);
+}
+
+std::vector<std::string> PlayStatistics::Lines() const {
+  std::vector<std::string> out;
+  World first = Playing().value_or(World::Lion);
+  for (World w : {first, first == World::Lion ? World::Croc : World::Lion}) {
+    if (SecondsPlayed(w) <= 0.f) continue;
+    if (!out.empty()) out.push_back("");
+    out.push_back(std::string(w == World::Lion ? "Lion world" : "Crocodile world") + ", played " +
+                  Duration(SecondsPlayed(w)));
+    std::string kills;
+    for (const char* kind : kKinds) {
+      int n = Count(w, std::string(kind) + "Killed");
+      if (n > 0) kills += (kills.empty() ? "" : ", ") + Thousands(n) + " " + kind;
+    }
+    out.push_back("Prey killed: " + (kills.empty() ? std::string("none") : kills));
+    out.push_back("Meat delivered: " + Thousands(Count(w, "MeatDelivered")));
+    out.push_back("Power earned: " + Thousands(Count(w, "PowerEarned")) +
+                  ", spent: " + Thousands(Count(w, "PowerSpent")));
+    out.push_back("Cubs raised: " + Thousands(Count(w, "CubsRaised")));
+    out.push_back("Deaths: " + Thousands(Count(w, "Deaths")));
+  }
+  return out;
+}
+
+}  // namespace game
