@@ -98,13 +98,6 @@ class GameManager : public TutorialProgress {
   // 0 power, 1 appear, 2 moving.
   std::vector<std::string> audioClips = {"Power", "Appear", "Moving"};
   sv::WaitForSeconds twoSecondDelay{2.f};
-  // Analytics: the level start as the world reports it, and the finish of
-  // each extension step.
-  sv::AnalyticsParams levelstart;
-  sv::AnalyticsParams levelfinish = {{"time", 0},
-                                     {"level_name", std::string("lion_extend_level_0")},
-                                     {"level_number", 1},
-                                     {"result", std::string("win")}};
 
   // The family: the roster of cubs, oldest first, and where they are made.
   std::vector<sv::Ref<Cub>> childControllers;
@@ -220,7 +213,6 @@ class GameManager : public TutorialProgress {
   sv::Sequence TourPhaseIE(sv::Ref<sv::Object> target, float height, float seconds);
   sv::Sequence CameraBackIE();
   void GiveBackControl();
-  void ReportLevelFinish();
   bool extending_ = false;
 };
 

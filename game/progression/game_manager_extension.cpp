@@ -150,11 +150,7 @@ sv::Sequence GameManager::ExtensionStepIE(int level, bool paid) {
     ShowAt(panelForLevels, 1, false);
     ShowAt(panelForLevels, 2, true);
     ReportLevelFinish();
-    if (paid) {
-      if (auto* analytics = scene().Get<sv::Analytics>()) {
-        analytics->ReportEvent("level_start", levelstart);
-      }
-    }
+    if (paid) ReportLevelStart();
     co_await twoSecondDelay;
     co_await StartSequence(SetExtensionCameraForRhinoBuff());
   } else {
@@ -172,17 +168,6 @@ sv::Sequence GameManager::ExtensionStepIE(int level, bool paid) {
     co_await twoSecondDelay;
     co_await StartSequence(SetExtensionCameraForElph());
   }
-}
-
-void GameManager::ReportLevelFinish() {
-  const float now = Time().time;
-  levelfinish["level_number"] = extendShrineLevel;
-  levelfinish["level_name"] = "lion_extend_level_" + std::to_string(extendShrineLevel);
-  levelfinish["time"] = static_cast<int>(now - _timeTicksStartLevel);
-  if (auto* analytics = scene().Get<sv::Analytics>()) {
-    analytics->ReportEvent("level_finish", levelfinish);
-  }
-  _timeTicksStartLevel = now;
 }
 
 sv::Sequence GameManager::TourPhaseIE(sv::Ref<sv::Object> target, float height, float seconds) {
