@@ -14,6 +14,7 @@
 #include "game/camera/register.h"
 #include "game/family/register.h"
 #include "game/interaction/register.h"
+#include "game/predators/register.h"
 #include "game/prey/register.h"
 #include "game/progression/register.h"
 #include "game/props/register.h"
@@ -41,6 +42,7 @@ void RegisterAllTypes() {
   game::RegisterPreyTypes();
   game::RegisterFamilyTypes();
   game::RegisterAdsTypes();
+  game::RegisterPredatorTypes();
 }
 
 namespace {

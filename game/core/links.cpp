@@ -1,4 +1,5 @@
 #include "game/core/avatar.h"
+#include "game/core/defender.h"
 #include "game/core/family.h"
 #include "game/core/interaction_hub.h"
 #include "game/core/tutorial.h"
@@ -11,6 +12,7 @@ void Unlockable::Describe(sv::TypeBuilder<Unlockable>&) {}
 void Cub::Describe(sv::TypeBuilder<Cub>&) {}
 void Mate::Describe(sv::TypeBuilder<Mate>&) {}
 void TutorialProgress::Describe(sv::TypeBuilder<TutorialProgress>&) {}
+void Defender::Describe(sv::TypeBuilder<Defender>& t) { SV_FIELDS(t, isDead); }
 void Avatar::Describe(sv::TypeBuilder<Avatar>& t) { t.Inherit<GroundFitter>(); }
 
 }  // namespace game

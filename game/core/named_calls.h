@@ -11,7 +11,8 @@
 
 namespace sv {
 class Component;
-}
+class Object;
+}  // namespace sv
 
 namespace game {
 
@@ -25,10 +26,10 @@ struct NamedCall {
 #define SAVANNA_NAMED_OPS(X)                                     \
   X(MakeHuntermanDead, "Hunterman", "MakeHuntermanDead")         \
   X(MakeHuntermanDeadCroc, "HuntermanCroc", "MakeHuntermanDead") \
-  X(DangerFighterBackAlive, "DangerFighterController", "DangerFighterBackAlive")
+  X(CrocIsDead, "EnemyCrocController", "CrocIsDead")
 
 // X(constant, type, name)
-#define SAVANNA_NAMED_FIELDS(X) X(isDead, "DangerFighterController", "isDead")
+#define SAVANNA_NAMED_FIELDS(X)
 
 namespace calls {
 #define SAVANNA_OP_CONSTANT(c, type, name) inline constexpr NamedCall c{type, name};
@@ -52,5 +53,7 @@ bool HasNamed(const sv::Component* target, const NamedCall& op);
 // A bool field by name: false without a target or such a field.
 bool NamedFlag(const sv::Component* target, const NamedCall& field);
 void SetNamedFlag(sv::Component* target, const NamedCall& field, bool value);
+// An object reference field by name; nothing without a target or such a field.
+void SetNamedObject(sv::Component* target, const NamedCall& field, sv::Object* value);
 
 }  // namespace game

@@ -27,8 +27,7 @@ using Name = std::pair<std::string, std::string>;  // type, operation or field
 const std::set<Name> kStillToBuild = {
     {"Hunterman", "MakeHuntermanDead"},
     {"HuntermanCroc", "MakeHuntermanDead"},
-    {"DangerFighterController", "DangerFighterBackAlive"},
-    {"DangerFighterController", "isDead"},
+    {"EnemyCrocController", "CrocIsDead"},
 };
 
 bool Has(const sv::TypeInfo& type, const NamedCall& call) {
