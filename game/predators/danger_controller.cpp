@@ -1,6 +1,5 @@
 // A predator's roles: the family attack, the haven raid, the patrol and the
 // fetching of meat from corpses.
-#include "game/camera/arrow_controller.h"
 #include "game/predators/danger_controller.h"
 
 #include "engine/anim/animator.h"
@@ -8,6 +7,7 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "game/camera/arrow_controller.h"
 #include "game/core/named_calls.h"
 #include "game/interaction/player_second_sensor.h"
 #include "game/predators/danger_fighter_controller.h"

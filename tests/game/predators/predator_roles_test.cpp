@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/physics/rigidbody.h"
+#include "game/camera/arrow_controller.h"
 #include "game/family/mother_controller.h"
 #include "game/predators/enemy_first_sensor.h"
 #include "game/prey/prey_sensor.h"
@@ -20,14 +21,6 @@ namespace {
 using sv::Vec3;
 
 // The tutorial arrow, as far as a raid uses it.
-class MeatArrow : public sv::Component {
-  SV_COMPONENT(MeatArrow)
-
- public:
-  sv::Ref<sv::Object> meatOnGround;
-};
-void MeatArrow::Describe(sv::TypeBuilder<MeatArrow>& t) { SV_FIELDS(t, meatOnGround); }
-
 // --- the haven raid ----------------------------------------------------------
 
 struct RaidCase {
@@ -45,7 +38,7 @@ TEST_P(HavenRaid, TakesOnlyWhatTheStockAndTheWalletHoldAndEatsItAtItsZone) {
   flushing.SetInt("PowerAmount", c.power);
   flushing.SetInt("MeatCountZebra", c.meat);
   Hyena h;
-  MeatArrow* arrowStandIn = nullptr;
+  ArrowController* arrow = nullptr;
   sv::Object* zone = nullptr;
   MakePackWorld([&] {
     h = MakeHyena(Vec3(0.f, 0.f, -16.f), 180.f);
@@ -53,8 +46,8 @@ TEST_P(HavenRaid, TakesOnlyWhatTheStockAndTheWalletHoldAndEatsItAtItsZone) {
     zone = build->CreateObject("DangerZone");
     zone->transform.SetPosition(Vec3(12.f, 0.f, -23.f));
     h.controller->dangerZone = zone;
-    arrowStandIn = build->CreateObject("Arrow")->AddComponent<MeatArrow>();
-    h.controller->arrowController = arrowStandIn;
+    arrow = build->CreateObject("Arrow")->AddComponent<ArrowController>();
+    h.controller->arrowController = arrow;
   });
   gm->tutorial = c.tutorial;
   ASSERT_EQ(hub->meatCountZebra, c.meat);
@@ -77,13 +70,13 @@ TEST_P(HavenRaid, TakesOnlyWhatTheStockAndTheWalletHoldAndEatsItAtItsZone) {
     ASSERT_TRUE(h.controller->meatIns);
     EXPECT_TRUE(h.controller->hasMeat);
     EXPECT_TRUE(h.animator->GetBool("IsEating"));
-    EXPECT_EQ(arrowStandIn->meatOnGround.get(), h.controller->meatIns.get());
+    EXPECT_EQ(arrow->meatOnGround.get(), h.controller->meatIns.get());
     EXPECT_EQ(h.controller->meatIns->transform.parent(), &h.controller->dangerMouth->transform);
   } else {
     EXPECT_FALSE(h.controller->hasMeat);
     EXPECT_FALSE(h.controller->meatIns);  // eaten and gone
     EXPECT_FALSE(h.animator->GetBool("IsEating"));
-    EXPECT_FALSE(arrowStandIn->meatOnGround);
+    EXPECT_FALSE(arrow->meatOnGround);
   }
 }
 
