@@ -70,6 +70,8 @@ void HerdManager::AnimalRemover() {
 void HerdManager::CheckNumberOfAnimals() {
   const Refill rule = kind().refill;
   if (rule == Refill::Never) return;
+  // An animal whose object is gone is not one of the herd, nor a first animal to grow from.
+  std::erase_if(animals, [](const sv::Ref<PreyController>& ref) { return !ref; });
   if (static_cast<int>(animals.size()) > minNumberOfPreys) return;
   if (rule == Refill::AtFirstOrAtManager && animals.size() <= 1) {
     // Too few to wait for: the herd starts again where the manager stands.
@@ -91,8 +93,6 @@ void HerdManager::CheckNumberOfAnimals() {
 }
 
 void HerdManager::RefillEmptied() {
-  // Dead entries would count against the sizes drawn for the new herd.
-  animals.clear();
   const sv::Object* zone = spawnZone.get();
   if (!zone) zone = &gameObject();
   const sv::Vec3 at = zone->transform.position();

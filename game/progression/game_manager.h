@@ -1,7 +1,7 @@
 #pragma once
 // The lion world's progression manager: loads or creates the saved progress,
-// owns the power wallet and the station counters, and applies the saved
-// map-extension level to the world.
+// owns the power wallet and the station counters, applies the saved
+// map-extension level to the world and extends the map at the shrine.
 #include <string>
 #include <vector>
 

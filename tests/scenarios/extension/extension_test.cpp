@@ -1,6 +1,7 @@
 // The map extension played through the automation interface: the lion at
 // the bought shrine pays for the first step, watches the tour and finds the
-// west open again after a restart; and the herds each level lets live.
+// west open again after a restart; the herds each level lets live; and a
+// zebra herd hunted to its last zebra coming back once the lion has left.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -110,6 +111,38 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(HerdsCase{0, false, false, 6}, HerdsCase{1, true, false, 8},
                       HerdsCase{2, true, true, 10}, HerdsCase{3, true, true, 10}),
     [](const auto& info) { return "Level" + std::to_string(info.param.level); });
+
+TEST_F(ExtensionScenario, AHerdHuntedToItsLastZebraComesBackOnceTheLionHasLeftItsZone) {
+  // The lion waits 2 units from the herd's spawn zone while all six die.
+  std::string steps = R"({"at": 0.5, "teleport": {"path": "/Player", "position": [20, 0, 14]}},)";
+  for (int i = 0; i < 6; ++i) {
+    steps += R"({"at": 1.)" + std::to_string(i) + R"(, "call": "/Zebras/Zebra)" +
+             std::to_string(i) + R"(/Ragdoll/Pelvis/Sensor#PreySensor.MakePreyDeadd",
+                 "arg": "/Player"},)";
+  }
+  steps += R"({"at": 14.0, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
+              {"at": 24.0, "quit": true})";
+  RunResult r = Run(R"({"steps": [)" + steps + R"(],
+      "watch": ["/Zebras#ZebrasManager.numberWeNeed", "/Zebras#ZebrasManager.maxNumberOfPreys"],
+      "sample": 0.5})");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  double refilledAt = -1.0;
+  for (const auto& s : r.dump["samples"]) {
+    if (s["values"]["/Zebras#ZebrasManager.numberWeNeed"].get<int>() > 0) {
+      refilledAt = s["time"].get<double>();
+      break;
+    }
+  }
+  // Not while the lion stands there; within a recheck (5 s) of its leaving.
+  EXPECT_GT(refilledAt, 14.0);
+  EXPECT_LT(refilledAt, 19.6);
+  const auto& w = r.dump["watch"];
+  const int size = w["/Zebras#ZebrasManager.maxNumberOfPreys"].get<int>();
+  EXPECT_EQ(w["/Zebras#ZebrasManager.numberWeNeed"].get<int>(), size);
+  EXPECT_GE(size, 6);
+  EXPECT_LE(size, 10);
+  EXPECT_EQ(r.dump["objects"].value("Prey", 0), size);
+}
 
 }  // namespace
 }  // namespace scenario
