@@ -11,6 +11,7 @@
 #include "engine/ui/ui_module.h"
 #include "game/avatar/register.h"
 #include "game/camera/register.h"
+#include "game/enemies/register.h"
 #include "game/family/register.h"
 #include "game/interaction/register.h"
 #include "game/prey/register.h"
@@ -39,6 +40,7 @@ void RegisterAllTypes() {
   game::RegisterInteractionTypes();
   game::RegisterPreyTypes();
   game::RegisterFamilyTypes();
+  game::RegisterEnemiesTypes();
 }
 
 namespace {

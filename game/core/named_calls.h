@@ -36,6 +36,7 @@ struct NamedCall {
   X(TargetIsShrine, "ArrowController", "TargetIsShrine")                           \
   X(TargetIsBreedPlace, "ArrowController", "TargetIsBreedPlace")                   \
   X(TargetIsMotherInFollowing, "ArrowController", "TargetIsMotherInFollowing")     \
+  X(SetTheMeat, "ArrowController", "SetTheMeat")                                   \
   X(TargetIsBreedPlaceCroc, "ArrowControllerCroc", "TargetIsBreedPlace")           \
   X(TargetIsMotherCroc, "ArrowControllerCroc", "TargetIsMother")                   \
   X(ShowInterstitialWithDelay, "InterstitialManager", "ShowInterstitialWithDelay") \

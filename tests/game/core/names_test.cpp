@@ -38,6 +38,7 @@ const std::set<Name> kStillToBuild = {
     {"ArrowController", "TargetIsShrine"},
     {"ArrowController", "TargetIsBreedPlace"},
     {"ArrowController", "TargetIsMotherInFollowing"},
+    {"ArrowController", "SetTheMeat"},
     {"ArrowControllerCroc", "TargetIsBreedPlace"},
     {"ArrowControllerCroc", "TargetIsMother"},
     {"ArrowController", "childTutIsDone"},
