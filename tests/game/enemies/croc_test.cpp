@@ -118,7 +118,7 @@ TEST_F(CrocWorld, WakesWalksLungesAttacksWithPacedBitesAndGoesHomeToWaitAgain) {
   EXPECT_FLOAT_EQ(agent->speed, 1.f);
   SecondsUntil([&] { return AtHome(); }, 20.f);
   ASSERT_TRUE(AtHome());
-  EXPECT_LE(ToHome(), 1.f);
+  EXPECT_LE(ToHome(), croc->remainHomeDistance);
   EXPECT_FALSE(croc->ripples->isPlaying());
   const float health = lion->healthAmount;
   EXPECT_NEAR(health, 1.f - 2.f * bite, 1e-4f) << "no bite on the way home";
