@@ -12,6 +12,7 @@
 #include "game/ads/register.h"
 #include "game/avatar/register.h"
 #include "game/camera/register.h"
+#include "game/enemies/register.h"
 #include "game/family/register.h"
 #include "game/interaction/register.h"
 #include "game/predators/register.h"
@@ -43,6 +44,7 @@ void RegisterAllTypes() {
   game::RegisterFamilyTypes();
   game::RegisterAdsTypes();
   game::RegisterPredatorTypes();
+  game::RegisterEnemiesTypes();
 }
 
 namespace {

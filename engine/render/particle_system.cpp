@@ -35,6 +35,8 @@ const ParticleEffectDef kEffects[] = {
      7.f, 0.15f, 0.05f, 0.f, 0.f, 10.f, 0.8f, 6, 18.f, 0.5f, true},
     {"glow", ParticleShape::Soft, C(1.f, 0.85f, 0.35f, 0.6f), C(1.f, 0.7f, 0.2f, 0.f), 0.8f, 1.4f,
      0.3f, 0.9f, 0.35f, 0.15f, -0.8f, 0.3f, 30.f, 1.f, 10, 10.f, 1.f, true},
+    {"ripples", ParticleShape::Ripple, C(0.9f, 0.97f, 1.f, 0.75f), C(0.8f, 0.92f, 1.f, 0.f), 1.4f,
+     2.f, 0.f, 0.f, 0.3f, 2.6f, 0.f, 0.f, 0.f, 0.9f, 3, 2.5f, 1.5f, false},
 };
 
 }  // namespace

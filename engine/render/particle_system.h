@@ -10,7 +10,8 @@
 
 namespace sv {
 
-enum class ParticleShape : uint8_t { Soft, Star, Drop, Ring, Heart, Leaf };
+// Ripple is a ring lying flat, on water; 6 is the renderer's own shadow blob.
+enum class ParticleShape : uint8_t { Soft, Star, Drop, Ring, Heart, Leaf, Ripple = 7 };
 
 // How one kind of effect looks and moves.
 struct ParticleEffectDef {
@@ -44,7 +45,7 @@ class ParticleSystem : public Component {
   SV_COMPONENT(ParticleSystem)
  public:
   // "dust", "blood", "sparkles", "splash", "leaves", "smoke", "hearts",
-  // "muzzle", "fountain", "wind", "glow".
+  // "muzzle", "fountain", "wind", "glow", "ripples".
   std::string effect = "dust";
   bool loop = false;
   bool playOnAwake = true;  // plays each time the object is enabled

@@ -21,7 +21,6 @@
 #include "game/core/ad_requests.h"
 #include "game/core/damage_receiver.h"
 #include "game/core/keys.h"
-#include "game/core/named_calls.h"
 #include "game/core/store_access.h"
 #include "game/core/ui_helpers.h"
 #include "game/prey/prey_sensor.h"

@@ -12,7 +12,6 @@
 #include "engine/time/sequence.h"
 #include "game/core/ad_requests.h"
 #include "game/core/interaction_hub.h"
-#include "game/core/named_calls.h"
 #include "game/core/world.h"
 
 namespace sv {

@@ -8,7 +8,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "game/camera/arrow_controller.h"
-#include "game/core/named_calls.h"
 #include "game/interaction/player_second_sensor.h"
 #include "game/predators/danger_fighter_controller.h"
 #include "game/prey/prey_sensor.h"

@@ -6,11 +6,11 @@
 #include "game/avatar/player_controller.h"
 #include "game/core/body_removal.h"
 #include "game/core/keys.h"
-#include "game/core/named_calls.h"
 #include "game/core/store_access.h"
 #include "game/core/threat_damage.h"
 #include "game/core/threat_reward.h"
 #include "game/core/world.h"
+#include "game/enemies/enemy_croc_controller.h"
 #include "game/interaction/player_second_sensor.h"
 #include "game/predators/danger_controller.h"
 #include "game/predators/danger_ragdoll.h"
@@ -69,8 +69,10 @@ void DangerSensor::Die(sv::Object& attackerT, bool fighter) {
   if (itsHugePey) {
     if (sv::Object* canvas = hugePreyHealthCanvas.get()) canvas->SetActive(false);
     if (itsCroc) {
-      CallNamed(enemyCrocController.get(), calls::CrocIsDead);
-      if (sv::Component* croc = enemyCrocController.get()) scene().Destroy(croc);
+      if (EnemyCrocController* croc = enemyCrocController.get()) {
+        croc->CrocIsDead();
+        scene().Destroy(croc);
+      }
       return;
     }
     if (DangerRagdoll* ragdoll = dangerRagdoll.get()) ragdoll->ToggleHugePreyRagdoll(true, from);

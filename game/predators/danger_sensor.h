@@ -20,6 +20,7 @@ class Renderable;
 namespace game {
 
 class DangerController;
+class EnemyCrocController;
 class DangerRagdoll;
 class GameManager;
 class PlayerController;
@@ -51,7 +52,7 @@ class DangerSensor : public sv::Component, public DamageReceiver {
   bool itsCroc = false;
   // Huge prey and the enemy crocodile, reached by name until they are built.
   sv::Ref<sv::Component> hugePreyController;
-  sv::Ref<sv::Component> enemyCrocController;
+  sv::Ref<EnemyCrocController> enemyCrocController;
   sv::Ref<sv::Image> healthLineImage;
   sv::Ref<sv::Object> hugePreyHealthCanvas;
   std::string hugePreyname;

@@ -363,6 +363,8 @@ void main() {
     a = 1.0 - smoothstep(0.08, 0.16, abs(r - 0.7));
   } else if (vShape == 4) {     // heart
     a = 1.0 - smoothstep(-0.03, 0.03, Heart(p));
+  } else if (vShape == 7) {     // ripple: a thin ring lying on the water
+    a = 1.0 - smoothstep(0.03, 0.08, abs(r - 0.85));
   } else if (vShape == 5) {     // leaf: a pointed ellipse
     a = 1.0 - smoothstep(0.9, 1.0, length(vec2(p.x * 2.2, p.y)) + abs(p.x) * 0.3);
   } else {                      // soft shadow blob

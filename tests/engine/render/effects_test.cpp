@@ -75,8 +75,9 @@ TEST_F(Effects, EmitAddsExactlyThatManyAndTheCountIsCapped) {
 }
 
 TEST(ParticleEffects, KnowsTheGamesEffectsByName) {
-  for (const char* n : {"dust", "blood", "sparkles", "sparkle", "splash", "splashes", "leaves",
-                        "smoke", "hearts", "muzzle", "fountain", "wind", "glow", "Dust"}) {
+  for (const char* n :
+       {"dust", "blood", "sparkles", "sparkle", "splash", "splashes", "leaves", "smoke", "hearts",
+        "muzzle", "fountain", "wind", "glow", "ripples", "Dust"}) {
     EXPECT_NE(FindParticleEffect(n), nullptr) << n;
   }
   EXPECT_EQ(FindParticleEffect("confetti"), nullptr);

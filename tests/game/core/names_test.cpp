@@ -27,7 +27,6 @@ using Name = std::pair<std::string, std::string>;  // type, operation or field
 const std::set<Name> kStillToBuild = {
     {"Hunterman", "MakeHuntermanDead"},
     {"HuntermanCroc", "MakeHuntermanDead"},
-    {"EnemyCrocController", "CrocIsDead"},
 };
 
 bool Has(const sv::TypeInfo& type, const NamedCall& call) {
