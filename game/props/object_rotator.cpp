@@ -1,0 +1,11 @@
+#include "game/props/object_rotator.h"
+
+namespace game {
+
+void ObjectRotator::Describe(sv::TypeBuilder<ObjectRotator>& t) { SV_FIELDS(t, speed); }
+
+void ObjectRotator::Update() {
+  transform().Rotate(sv::Vec3(0.f, 0.f, Time().deltaTime * speed), sv::Space::Self);
+}
+
+}  // namespace game

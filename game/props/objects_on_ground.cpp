@@ -1,0 +1,38 @@
+#include "game/props/objects_on_ground.h"
+
+#include "engine/core/scene.h"
+#include "engine/fx/mesh_demolition.h"
+#include "engine/physics/collider.h"
+#include "engine/render/model_renderer.h"
+#include "game/props/chipfall_part.h"
+
+namespace game {
+
+void ObjectsOnGround::Describe(sv::TypeBuilder<ObjectsOnGround>& t) {
+  SV_FIELDS(t, fragments, bomb, myCollider, myMesh);
+  SV_OPS(t, Explode);
+}
+
+void ObjectsOnGround::Start() {
+  if (!myCollider) myCollider = GetComponent<sv::Collider>();
+  if (!myMesh) myMesh = GetComponent<sv::ModelRenderer>();
+  if (!bomb) bomb = GetComponent<sv::MeshDemolition>();
+}
+
+void ObjectsOnGround::OnTriggerEnter(sv::Collider& other) {
+  if (other.CompareTag("PlayerAttacker")) Explode();
+}
+
+void ObjectsOnGround::Explode() {
+  if (sv::Collider* c = myCollider.get()) c->SetEnabled(false);
+  if (sv::Object* f = fragments.get()) f->SetActive(true);
+  if (sv::ModelRenderer* mesh = myMesh.get()) scene().Destroy(mesh);
+  sv::MeshDemolition* demolition = bomb.get();
+  if (!demolition || demolition->exploded()) return;
+  demolition->Explode();
+  for (const sv::Ref<sv::Object>& piece : demolition->fragments()) {
+    if (sv::Object* p = piece.get()) p->AddComponent<ChipfallPart>();
+  }
+}
+
+}  // namespace game
