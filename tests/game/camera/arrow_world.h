@@ -30,6 +30,7 @@ class NotingSensor : public InteractionHub {
   void EnableSecondCollider() override {}
   void DisableSecondCollider() override {}
   void SetPayButtonForSpeed(int) override {}
+  void CollectPower(int, sv::Ref<sv::Object>) override {}
   void MarkLesson(Lesson lesson) override {
     static const char* kNames[] = {"LakeIsSeen", "DontShowFirstDanger", "MeatOnGroundIsSeen",
                                    "MeatAndHoleTutisDone"};
@@ -46,10 +47,12 @@ class NotingLion : public Avatar {
 
  public:
   Notes* notes = nullptr;
+  void StopMovement() override {}
   void StartMovement() override {}
   void ResetPlayerController() override {}
   void StartMovementWithTutorial() override {}
   sv::Sequence StartBreedingProcessIE() override { co_return; }
+  void IncreaseHealth() override {}
   void SetMotherTutIsDone() override { notes->push_back("MotherTutIsDone"); }
   void SetFirstChildIsBorn() override { notes->push_back("FirstChildIsBorn"); }
 };
