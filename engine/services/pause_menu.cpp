@@ -180,7 +180,17 @@ void PauseMenu::FocusFirst() {
   UiFocus* f = scene_.Get<UiFocus>();
   if (!f) return;
   f->Clear();
-  if (page_ != Page::Photo) f->Move(Vec2(0.f, -1.f));
+  // The page's first button: Resume, the first setting, Back.
+  const char* pages[] = {"", "Panel/Main", "Panel/Settings", "Panel/Statistics", ""};
+  Object* root = root_.get();
+  Object* page = root && *pages[int(page_)] ? Child(*root, pages[int(page_)]) : nullptr;
+  if (!page) return;
+  for (const Transform* c : page->transform.children()) {
+    if (auto* b = c->gameObject().GetComponent<Button>(); b && b->IsInteractable()) {
+      f->Focus(b);
+      return;
+    }
+  }
 }
 
 void PauseMenu::ChangeSettings(const Settings& s) {
