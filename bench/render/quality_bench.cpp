@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/render/bench_renderer.h"
 #include "bench/world/lion_world.h"
 #include "engine/core/log.h"
 #include "engine/render/renderer.h"
@@ -21,15 +22,8 @@ void BM_LionWorldFrame(benchmark::State& state) {
   sv::SetLogQuiet(true);
   const char* preset = kPresets[state.range(0)];
   auto game = bench::StartLionWorld(std::string("quality-") + preset);
-  sv::RenderOptions o;
-  o.width = 720;
-  o.height = 1280;
-  o.fitToDisplay = false;
-  o.hidden = true;
-  o.vsync = false;
-  o.msaa = sv::QualityPresetNamed(preset).msaa;
   std::string error;
-  auto r = sv::CreateRenderer(o, &error);
+  auto r = bench::PhoneRenderer(&error, sv::QualityPresetNamed(preset).msaa);
   if (!r) {
     state.SkipWithError(("no display: " + error).c_str());
     return;

@@ -73,6 +73,7 @@ GlRenderer::~GlRenderer() {
   }
   if (window_) SDL_DestroyWindow(window_);
   if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 bool GlRenderer::Init(const RenderOptions& o, std::string* error) {
@@ -81,6 +82,10 @@ bool GlRenderer::Init(const RenderOptions& o, std::string* error) {
     *error = std::string("no display for a window: ") + SDL_GetError();
     return false;
   }
+  // Controllers send their events (and those already plugged in announce
+  // themselves) only once this is up; a window is where they are played.
+  controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllers_) LogWarn(std::string("input: no game controllers: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

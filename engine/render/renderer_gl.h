@@ -194,7 +194,7 @@ class GlRenderer final : public Renderer {
   int shadowWrite_ = 0;
   int shadowSize_ = 1024;
   QualityPreset quality_;
-  bool software_ = false, hudHidden_ = false;
+  bool software_ = false, hudHidden_ = false, controllers_ = false;
   void DestroyShadowMaps();
   // Bone textures in turn, so updating one never waits on a frame in flight.
   static constexpr int kDataRing = 3;
