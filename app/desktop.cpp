@@ -64,8 +64,8 @@ Desktop::Desktop(sv::Scene& scene, sv::KeyValueStore& store, sv::SceneServices& 
   hooks.statistics = [this] { return stats_->Lines(); };
   hooks.settingsChanged = [this](const sv::Settings& next) {
     Apply(next);
-    // A scripted or headless run never touches the player's own file.
-    if (options_.headless || !options_.script.empty()) return;
+    // A headless run never touches the player's own file.
+    if (options_.headless) return;
     std::string error;
     if (!sv::SaveSettingsFile(SettingsPath(), next, &error)) sv::LogWarn("settings: " + error);
   };

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 
+#include "bench/render/bench_renderer.h"
 #include "engine/core/log.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
@@ -15,15 +16,7 @@ namespace {
 
 sv::Renderer* SharedRenderer(std::string* error) {
   static std::string why;
-  static std::unique_ptr<sv::Renderer> r = [] {
-    sv::RenderOptions o;
-    o.width = 720;
-    o.height = 1280;
-    o.fitToDisplay = false;
-    o.hidden = true;
-    o.vsync = false;
-    return sv::CreateRenderer(o, &why);
-  }();
+  static std::unique_ptr<sv::Renderer> r = bench::PhoneRenderer(&why);
   *error = why;
   return r.get();
 }

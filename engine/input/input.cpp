@@ -312,7 +312,17 @@ void Input::HandleEvent(const SDL_Event& e) {
       }
       return;
     case SDL_CONTROLLERDEVICEREMOVED:
-      if (controller_ && e.cdevice.which == controllerInstance_) CloseController();
+      if (controller_ && e.cdevice.which == controllerInstance_) {
+        CloseController();
+        // Another one still plugged in takes over.
+        for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) {
+          if (!SDL_IsGameController(i)) continue;
+          SDL_Event added{};
+          added.type = SDL_CONTROLLERDEVICEADDED;
+          added.cdevice.which = i;
+          HandleEvent(added);
+        }
+      }
       return;
     case SDL_CONTROLLERAXISMOTION: {
       if (!controller_ || e.caxis.which != controllerInstance_) return;

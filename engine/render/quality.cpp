@@ -10,6 +10,7 @@ QualityPreset QualityPresetNamed(std::string_view name) {
     q.grassDensity = 0.4f;
     q.msaa = 0;
     q.drawDistanceScale = 0.7f;
+    q.renderScale = 0.5f;
   } else if (name == "high") {
     q.shadowMapSize = 2048;
     q.shadowDistanceScale = 1.5f;

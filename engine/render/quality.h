@@ -12,6 +12,9 @@ struct QualityPreset {
   float grassDensity = 1;         // share of scattered foliage drawn, 0..1
   int msaa = -1;                  // samples; -1: 4 on a GPU, none in software
   float drawDistanceScale = 1;    // of the camera's far plane and the fog
+  // The world is drawn at this share of the window's width and height and
+  // scaled up to it; the HUD is always drawn at full size.
+  float renderScale = 1;
 };
 
 // "low", "medium" (the default) or "high"; anything else gives medium.

@@ -73,6 +73,7 @@ GlRenderer::~GlRenderer() {
   }
   if (window_) SDL_DestroyWindow(window_);
   if (window_ || context_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (controllers_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 bool GlRenderer::Init(const RenderOptions& o, std::string* error) {
@@ -81,6 +82,10 @@ bool GlRenderer::Init(const RenderOptions& o, std::string* error) {
     *error = std::string("no display for a window: ") + SDL_GetError();
     return false;
   }
+  // Controllers send their events (and those already plugged in announce
+  // themselves) only once this is up; a window is where they are played.
+  controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!controllers_) LogWarn(std::string("input: no game controllers: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -150,24 +155,37 @@ bool GlRenderer::CreateTargets(std::string* error) {
   SDL_GetWindowSize(window_, &winW_, &winH_);
   drawW_ = std::max(drawW_, 1);
   drawH_ = std::max(drawH_, 1);
-  auto makeFbo = [&](GLuint& fbo, GLuint& color, GLuint& depth, int samples) {
+  float scale = std::clamp(quality_.renderScale, 0.25f, 1.f);
+  sceneW_ = scale < 1.f ? std::max(1, int(float(drawW_) * scale + 0.5f)) : drawW_;
+  sceneH_ = scale < 1.f ? std::max(1, int(float(drawH_) * scale + 0.5f)) : drawH_;
+  auto makeFbo = [&](GLuint& fbo, GLuint& color, GLuint& depth, int samples, int w, int h) {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glGenRenderbuffers(1, &color);
     glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, drawW_, drawH_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
     glGenRenderbuffers(1, &depth);
     glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, drawW_, drawH_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   };
-  if (!makeFbo(fbo_, colorRb_, depthRb_, 0)) {
+  if (!makeFbo(fbo_, colorRb_, depthRb_, 0, drawW_, drawH_)) {
     *error = "cannot create the frame buffer";
     return false;
   }
-  if (msaa_ > 0 && !makeFbo(msFbo_, msColorRb_, msDepthRb_, msaa_)) {
+  if ((sceneW_ != drawW_ || sceneH_ != drawH_) &&
+      !makeFbo(scaledFbo_, scaledColorRb_, scaledDepthRb_, 0, sceneW_, sceneH_)) {
+    LogWarn("render: cannot draw at a lower resolution, drawing at full size");
+    glDeleteFramebuffers(1, &scaledFbo_);
+    glDeleteRenderbuffers(1, &scaledColorRb_);
+    glDeleteRenderbuffers(1, &scaledDepthRb_);
+    scaledFbo_ = scaledColorRb_ = scaledDepthRb_ = 0;
+    sceneW_ = drawW_;
+    sceneH_ = drawH_;
+  }
+  if (msaa_ > 0 && !makeFbo(msFbo_, msColorRb_, msDepthRb_, msaa_, sceneW_, sceneH_)) {
     LogWarn("render: multisampling unavailable, drawing without it");
     glDeleteFramebuffers(1, &msFbo_);
     glDeleteRenderbuffers(1, &msColorRb_);
@@ -246,11 +264,12 @@ void GlRenderer::SetVsync(bool on) {
 }
 
 void GlRenderer::DestroyTargets() {
-  for (GLuint* f : {&fbo_, &msFbo_}) {
+  for (GLuint* f : {&fbo_, &msFbo_, &scaledFbo_}) {
     if (*f) glDeleteFramebuffers(1, f);
     *f = 0;
   }
-  for (GLuint* r : {&colorRb_, &depthRb_, &msColorRb_, &msDepthRb_}) {
+  for (GLuint* r :
+       {&colorRb_, &depthRb_, &msColorRb_, &msDepthRb_, &scaledColorRb_, &scaledDepthRb_}) {
     if (*r) glDeleteRenderbuffers(1, r);
     *r = 0;
   }
@@ -362,9 +381,24 @@ bool GlRenderer::PumpEvents() {
   return !quit_;
 }
 
+void GlRenderer::ResolveScene() {
+  // Multisamples first resolve at the world's own size, then it is scaled up.
+  if (msFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, scaledFbo_);
+    glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, sceneW_, sceneH_, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scaledFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+  glBlitFramebuffer(0, 0, sceneW_, sceneH_, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  glViewport(0, 0, drawW_, drawH_);
+}
+
 void GlRenderer::Present() {
   GLuint src = fbo_;
-  if (msFbo_) {
+  if (msFbo_ && !scaled()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
     glBlitFramebuffer(0, 0, drawW_, drawH_, 0, 0, drawW_, drawH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

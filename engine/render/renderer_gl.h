@@ -180,6 +180,12 @@ class GlRenderer final : public Renderer {
   // Targets: the frame is drawn off screen so the last one can be read back.
   GLuint fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
   GLuint msFbo_ = 0, msColorRb_ = 0, msDepthRb_ = 0;
+  // The world at a lower resolution (the low preset), scaled up into fbo_
+  // before the HUD is drawn over it.
+  GLuint scaledFbo_ = 0, scaledColorRb_ = 0, scaledDepthRb_ = 0;
+  int sceneW_ = 0, sceneH_ = 0;
+  bool scaled() const { return scaledFbo_ != 0; }
+  void ResolveScene();
   // Two shadow maps: a frame reads the one drawn in the frame before and
   // draws the other, so a software GL never waits between the passes.
   GLuint shadowFbo_[2] = {0, 0}, shadowTex_[2] = {0, 0};
@@ -188,7 +194,7 @@ class GlRenderer final : public Renderer {
   int shadowWrite_ = 0;
   int shadowSize_ = 1024;
   QualityPreset quality_;
-  bool software_ = false, hudHidden_ = false;
+  bool software_ = false, hudHidden_ = false, controllers_ = false;
   void DestroyShadowMaps();
   // Bone textures in turn, so updating one never waits on a frame in flight.
   static constexpr int kDataRing = 3;

@@ -219,7 +219,7 @@ void GlRenderer::ReadView(Scene& scene) {
     v.proj = glm::perspectiveLH_NO(glm::radians(v.fov), aspect, v.nearClip, v.farClip);
   }
   Mat4 inv = glm::inverse(v.view);
-  pixelsPerUnit_ = float(drawH_) * 0.5f / std::tan(glm::radians(v.fov) * 0.5f);
+  pixelsPerUnit_ = float(sceneH_) * 0.5f / std::tan(glm::radians(v.fov) * 0.5f);
   v.position = Vec3(inv[3]);
   v.right = Normalized(Vec3(inv[0]));
   v.up = Normalized(Vec3(inv[1]));
@@ -965,8 +965,8 @@ void GlRenderer::Render(Scene& scene) {
   Collect(scene);
   UploadData();
 
-  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
-  glViewport(0, 0, drawW_, drawH_);
+  glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : scaled() ? scaledFbo_ : fbo_);
+  glViewport(0, 0, sceneW_, sceneH_);
   glClearColor(light_.skyHorizon.r, light_.skyHorizon.g, light_.skyHorizon.b, 1.f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -976,6 +976,7 @@ void GlRenderer::Render(Scene& scene) {
   DrawTransparent();
   DrawTrails(scene, now);
   DrawParticles(scene, dt);
+  if (scaled()) ResolveScene();
   DrawUi(scene);
   // Shadows for the next frame, after this one is on its way.
   DrawShadows();

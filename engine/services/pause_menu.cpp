@@ -66,9 +66,9 @@ Object* MakeButton(Scene& scene, Object* parent, const char* name, const std::st
   return b;
 }
 
-Object* MakePage(Scene& scene, Object* parent, const char* name, const char* title) {
+Object* MakePage(Scene& scene, Object* parent, const char* name, const char* title, float height) {
   Object* page = scene.CreateObject(name, parent);
-  Place(page, Vec2(0.5f), Vec2(900.f, 1800.f));
+  Place(page, Vec2(0.5f), Vec2(900.f, height));
   Object* t = scene.CreateObject("Title", page);
   Place(t, Vec2(0.5f, 1.f), Vec2(900.f, 140.f), Vec2(0.5f, 1.f));
   Label(t, title, 90.f, true)->color = kPaper;
@@ -180,7 +180,17 @@ void PauseMenu::FocusFirst() {
   UiFocus* f = scene_.Get<UiFocus>();
   if (!f) return;
   f->Clear();
-  if (page_ != Page::Photo) f->Move(Vec2(0.f, -1.f));
+  // The page's first button: Resume, the first setting, Back.
+  const char* pages[] = {"", "Panel/Main", "Panel/Settings", "Panel/Statistics", ""};
+  Object* root = root_.get();
+  Object* page = root && *pages[int(page_)] ? Child(*root, pages[int(page_)]) : nullptr;
+  if (!page) return;
+  for (const Transform* c : page->transform.children()) {
+    if (auto* b = c->gameObject().GetComponent<Button>(); b && b->IsInteractable()) {
+      f->Focus(b);
+      return;
+    }
+  }
 }
 
 void PauseMenu::ChangeSettings(const Settings& s) {
@@ -205,8 +215,8 @@ void PauseMenu::Build() {
   Object* panel = s.CreateObject("Panel", root);
   panel->AddComponent<Image>()->color = kBackdrop;
 
-  Object* main = MakePage(s, panel, "Main", "Paused");
-  float y = 260.f;
+  Object* main = MakePage(s, panel, "Main", "Paused", 900.f);
+  float y = 200.f;
   auto row = [&](Object* page, const char* name, const std::string& text,
                  std::function<void()> fn) {
     MakeButton(s, page, name, text, y, std::move(fn));
@@ -220,7 +230,7 @@ void PauseMenu::Build() {
     if (hooks_.quit) hooks_.quit();
   });
 
-  Object* settings = MakePage(s, panel, "Settings", "Settings");
+  Object* settings = MakePage(s, panel, "Settings", "Settings", 1800.f);
   y = 170.f;
   for (const SettingRow& r : SettingRows()) {
     const SettingRow* rp = &r;
@@ -240,7 +250,7 @@ void PauseMenu::Build() {
   y += 360.f;
   row(settings, "Back", "Back", [this] { Show(Page::Main); });
 
-  Object* stats = MakePage(s, panel, "Statistics", "Statistics");
+  Object* stats = MakePage(s, panel, "Statistics", "Statistics", 1800.f);
   Object* lines = s.CreateObject("Lines", stats);
   Place(lines, Vec2(0.5f, 1.f), Vec2(860.f, 1200.f), Vec2(0.5f, 1.f))->anchoredPosition =
       Vec2(0.f, -180.f);

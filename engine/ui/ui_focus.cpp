@@ -5,6 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/ui_layout.h"
 #include "engine/ui/ui_system.h"
 
 namespace sv {
@@ -56,9 +57,10 @@ void UiFocus::Move(Vec2 direction) {
   const UiSystem::ButtonSpot* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
   if (!from) {
-    // Start where a reader starts: the top, then the left.
+    // Start where the eye is: the middle of the screen, where panels open.
+    Vec2 middle = ScreenSizeOf(&scene_) * 0.5f;
     for (const auto& s : spots) {
-      float score = -s.rect.center().y * 4.f + s.rect.center().x;
+      float score = glm::length(s.rect.center() - middle);
       if (score < bestScore) {
         bestScore = score;
         best = &s;
@@ -110,11 +112,19 @@ void UiFocus::SampleInput(Scene&) {
     if (input_->GetKeyDown(w.key)) Move(w.dir);
   }
   if (Button* b = focused()) {
-    // Keep the highlight on the button as the layout moves.
+    // Keep the highlight on the button as the layout moves; one a panel
+    // now covers can no longer be pressed, so it loses the focus.
+    bool reachable = false;
     for (const UiSystem::ButtonSpot& s : ui_.ReachableButtons()) {
-      if (s.button == b) rect_ = s.rect;
+      if (s.button != b) continue;
+      rect_ = s.rect;
+      reachable = true;
     }
-    if (input_->GetKeyDown(KeyCode::PadA)) Activate();
+    if (!reachable) {
+      Clear();
+    } else if (input_->GetKeyDown(KeyCode::PadA)) {
+      Activate();
+    }
   }
 }
 

@@ -25,7 +25,7 @@ class UiFocus : public System {
   // Its rectangle on screen (window pixels, origin bottom left).
   UiRect focusedRect() const { return rect_; }
   // Moves the focus towards `direction` (x right, y up); with nothing
-  // focused, takes the reachable button nearest the top left.
+  // focused, takes the reachable button nearest the middle of the screen.
   void Move(Vec2 direction);
   void Focus(Button* button);
   // Clicks the focused button; false when there is none.

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <regex>
 
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/photo_mode.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_types.h"
 #include "engine/render/renderer.h"
@@ -347,6 +349,43 @@ TEST_F(Display, ScreenshotWritesTheLastFrameAsAPng) {
   stbi_image_free(png);
   EXPECT_FALSE(renderer_->SaveScreenshot("/proc/no/such/dir/x.png", &error));
   EXPECT_FALSE(error.empty());
+}
+
+// Photo mode hides the HUD, looks at the point it is given, and writes each
+// photo as a PNG of its own in the screenshots folder, named by the time.
+TEST_F(Display, PhotoModeShowsTheWorldAloneAndWritesTimedPngs) {
+  BoxInFront("TestRed");
+  UiElement("Cover", Vec2(2000.f, 4000.f))->AddComponent<Image>()->color = Vec4(0, 1, 0, 1);
+  EXPECT_TRUE(Near(Draw().At(0.5f, 0.5f), kGreen));
+  std::string dir = testing::TempDir() + "/render_photo";
+  std::filesystem::remove_all(dir);
+  PhotoMode photo(scene_, renderer_, dir + "/screenshots", [] { return Vec3(0.f, -1.f, 0.f); });
+  ASSERT_TRUE(photo.Enter());
+  EXPECT_TRUE(Near(Draw().At(0.5f, 0.5f), kRed)) << "the cover is part of the HUD";
+  std::string first = photo.TakePhoto(), second = photo.TakePhoto();
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second) << "two photos in one second keep both";
+  const std::regex name(R"(photo-\d{8}-\d{6}(-\d+)?\.png)");
+  for (const std::string& p : {first, second}) {
+    EXPECT_EQ(std::filesystem::path(p).parent_path(), std::filesystem::path(dir) / "screenshots");
+    EXPECT_TRUE(std::regex_match(std::filesystem::path(p).filename().string(), name)) << p;
+    int w = 0, h = 0, n = 0;
+    unsigned char* png = stbi_load(p.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr) << p;
+    EXPECT_EQ(w, kW);
+    stbi_image_free(png);
+  }
+  photo.Exit();
+  EXPECT_TRUE(Near(Draw().At(0.5f, 0.5f), kGreen)) << "the HUD is back";
+}
+
+TEST_F(Display, EveryQualityPresetDrawsTheScene) {
+  BoxInFront("TestRed");
+  for (const char* q : {"low", "high", "medium"}) {
+    renderer_->SetQuality(QualityPresetNamed(q));
+    EXPECT_TRUE(Near(Draw().At(0.5f, 0.5f), kRed)) << q;
+  }
 }
 
 // --- the game itself, windowed, as scripts/play starts it ---------------------
