@@ -19,6 +19,20 @@ namespace {
 
 using sv::Vec3;
 
+// The guidance arrow, as far as the walker uses it.
+class MeatArrow : public sv::Component {
+  SV_COMPONENT(MeatArrow)
+
+ public:
+  sv::Ref<sv::Object> meatOnGround;
+  int calls = 0;
+  void SetTheMeat(sv::Ref<sv::Object> meat) {
+    meatOnGround = meat;
+    ++calls;
+  }
+};
+void MeatArrow::Describe(sv::TypeBuilder<MeatArrow>& t) { SV_OPS(t, SetTheMeat); }
+
 class WalkerWorld : public EnemyWorld {
  protected:
   // The walker at the origin facing north, the meat hole 12 units north, the
@@ -97,6 +111,24 @@ TEST_F(WalkerWorld, WalksToTheHoleSlowingItsWalkThenTakesAPieceAndGoesHomeAlongI
   EXPECT_EQ(enemy->waypointIndex, 1);
   EXPECT_EQ(Magnitude(), 0.f);
   EXPECT_EQ(piece->transform.parent(), &enemy->lionMouth->transform) << "still carried";
+}
+
+TEST_F(WalkerWorld, InTheTutorialTheArrowIsToldOfThePieceItCarriesOff) {
+  MakeWalkerWorld({Vec3(10.f, 0.f, 0.f)});
+  auto* guide = build->CreateObject("Arrow")->AddComponent<MeatArrow>();
+  scene.AdoptRoots(*build);
+  enemy->arrowController = guide;
+  for (bool tutorial : {false, true}) {
+    gm->tutorial = tutorial;
+    enemy->hasMeat = false;
+    enemy->meatIns = nullptr;
+    enemy->waypointIndex = 0;
+    walker->transform.SetPosition(Vec3(0.f));
+    Walk();
+    SecondsUntil([&] { return enemy->MoveForward && enemy->hasMeat; }, 10.f);
+    EXPECT_EQ(guide->calls, tutorial ? 1 : 0);
+  }
+  EXPECT_EQ(guide->meatOnGround.get(), enemy->meatIns.get());
 }
 
 // Which way points a walk visits, by the index left from an earlier walk.
