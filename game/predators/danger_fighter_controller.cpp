@@ -188,6 +188,9 @@ void DangerFighterController::DangerFighterDies() {
 void DangerFighterController::DangerFighterBackAlive() {
   SetTrigger("Revive");
   isDead = false;
+  // A death in the middle of a hit never saw that hit end: left set, it
+  // would keep the revived defender from ever hitting again.
+  hitting = false;
   SetParts(true);
   if (sv::Object* canvas = healthCanvas.get()) {
     canvas->transform.SetRotation(healthCanvasFirstRot);

@@ -61,6 +61,7 @@ TEST_F(Defending, ARevivedDefenderHasAFullBarAndWalksBackToItsPost) {
   defender->transform().SetPosition(Vec3(28.f, 0.f, 20.f));
   defender->healthCanvas->transform.SetRotation(sv::Euler(0.f, 90.f, 0.f));
   const sv::Quat first = defender->healthCanvasFirstRot;
+  defender->hitting = true;  // bitten to death in the middle of a hit
   for (int i = 0; i < 10; ++i) defender->DangerFighterLoseHealth(10.f);
   ASSERT_TRUE(defender->isDead);
   defender->DangerFighterBackAlive();
@@ -71,6 +72,7 @@ TEST_F(Defending, ARevivedDefenderHasAFullBarAndWalksBackToItsPost) {
   EXPECT_LT(sv::Distance(now * sv::vec3::up, first * sv::vec3::up), 1e-4f);
   EXPECT_FLOAT_EQ(defender->healthAmount, 1.f);
   EXPECT_FLOAT_EQ(defender->healthLineImage->fillAmount(), 1.f);
+  EXPECT_FALSE(defender->hitting);  // so its next fight can hit
   EXPECT_EQ(flushing.flushedInts.at("DangerFighterIsDead"), 0);
   EXPECT_TRUE(defender->walking);
   EXPECT_LT(SecondsUntil([&] { return !defender->walking; }, 20.f), 20.f);
