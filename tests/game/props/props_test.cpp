@@ -143,6 +143,7 @@ TEST_F(Props, ABreakableObjectShattersOnceIntoSleepyFragmentsWhenTheAvatarRunsIn
   pieces->SetActive(false);
   auto* breakable = pot->AddComponent<ObjectsOnGround>();
   breakable->fragments = pieces;
+  breakable->chipModel = "rock_small";
   Seconds(kStep);
   breakable->OnTriggerEnter(Toucher("Prey"));
   EXPECT_FALSE(bomb->exploded()) << "only the avatar breaks it";
@@ -156,6 +157,8 @@ TEST_F(Props, ABreakableObjectShattersOnceIntoSleepyFragmentsWhenTheAvatarRunsIn
   for (const auto& f : bomb->fragments()) {
     ASSERT_TRUE(f);
     EXPECT_NE(f->GetComponent<ChipfallPart>(), nullptr);
+    ASSERT_NE(f->GetComponent<sv::ModelRenderer>(), nullptr);
+    EXPECT_EQ(f->GetComponent<sv::ModelRenderer>()->model, "rock_small");
   }
   const size_t count = bomb->fragments().size();
   breakable->Explode();
