@@ -13,6 +13,10 @@ void ObjectsOnGround::Describe(sv::TypeBuilder<ObjectsOnGround>& t) {
   SV_OPS(t, Explode);
 }
 
+std::string ObjectsOnGround::ValidateContent() const {
+  return chipScale > 0.f && chipScale <= 100.f ? "" : "chipScale: more than 0 and at most 100";
+}
+
 void ObjectsOnGround::Start() {
   if (!myCollider) myCollider = GetComponent<sv::Collider>();
   if (!myMesh) myMesh = GetComponent<sv::ModelRenderer>();

@@ -26,6 +26,7 @@ class ObjectsOnGround : public sv::Component {
   float chipScale = 2.5f;  // the look's size over the piece's
 
   void Start() override;
+  std::string ValidateContent() const override;
   void OnTriggerEnter(sv::Collider& other) override;
 
   void Explode();
