@@ -32,6 +32,25 @@ void ArrowController::Describe(sv::TypeBuilder<ArrowController>& t, const Twin& 
          TargetIsMeatPlace, TargetIsZebras, TargetIsMeatPlaceAgain, TargetIsShrine, SetTheMeat);
 }
 
+std::string ArrowController::ValidateContent() const {
+  if (!isCroc() && !targets.empty() && targets.size() <= static_cast<size_t>(kShrine)) {
+    return "targets: one for each step from 0 to 10 (11), not " + std::to_string(targets.size());
+  }
+  const struct {
+    const char* name;
+    float value, most;
+  } ranges[] = {{"pointerRadius", pointerRadius, 50.f},
+                {"pulseLength", pulseLength, 10.f},
+                {"pulseRate", pulseRate, 20.f},
+                {"markerHeight", markerHeight, 100.f}};
+  for (const auto& r : ranges) {
+    if (!(r.value >= 0.f && r.value <= r.most)) {
+      return std::string(r.name) + ": from 0 to " + std::to_string(static_cast<int>(r.most));
+    }
+  }
+  return {};
+}
+
 bool ArrowController::isCroc() const { return WorldOf(*this) == World::Croc; }
 
 // --- creation and start -----------------------------------------------------------

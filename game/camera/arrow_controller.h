@@ -4,6 +4,7 @@
 // stopped, with the world as the earlier steps left it. Other parts move it
 // on with its TargetIs... operations. The crocodile world's twin only
 // switches between the mate and the breed place.
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -53,6 +54,7 @@ class ArrowController : public sv::Component {
   void Awake() override;
   void Start() override;
   void Update() override;
+  std::string ValidateContent() const override;
 
   // The steps, in their usual order. Virtual: a stand-in arrow may note them.
   virtual void TargetIsHaven();

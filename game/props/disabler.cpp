@@ -10,6 +10,10 @@ void Disabler::Describe(sv::TypeBuilder<Disabler>& t) {
   SV_FIELDS(t, dis, disToCam, cameraT, mainGroup);
 }
 
+std::string Disabler::ValidateContent() const {
+  return dis >= 0.f && dis <= 100000.f ? "" : "dis: from 0 to 100000";
+}
+
 void Disabler::Start() {
   if (!cameraT) cameraT = scene().FindWithTag("MainCamera");
   const auto& children = transform().children();

@@ -1,6 +1,8 @@
 #pragma once
 // Switches a group of scenery off while the camera is far from it along the
 // x axis, and on again when it comes near.
+#include <string>
+
 #include "engine/core/component.h"
 
 namespace game {
@@ -14,6 +16,7 @@ class Disabler : public sv::Component {
   sv::Ref<sv::Object> mainGroup;  // the first child, taken at start
 
   void Start() override;
+  std::string ValidateContent() const override;
   void Update() override;
 };
 

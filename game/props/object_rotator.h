@@ -1,5 +1,7 @@
 #pragma once
 // Turns its object steadily about its own z axis.
+#include <string>
+
 #include "engine/core/component.h"
 
 namespace game {
@@ -10,6 +12,7 @@ class ObjectRotator : public sv::Component {
   float speed = 90.f;  // degrees a second
 
   void Update() override;
+  std::string ValidateContent() const override;
 };
 
 }  // namespace game

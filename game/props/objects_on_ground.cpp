@@ -9,8 +9,12 @@
 namespace game {
 
 void ObjectsOnGround::Describe(sv::TypeBuilder<ObjectsOnGround>& t) {
-  SV_FIELDS(t, fragments, bomb, myCollider, myMesh);
+  SV_FIELDS(t, fragments, bomb, myCollider, myMesh, chipModel, chipScale);
   SV_OPS(t, Explode);
+}
+
+std::string ObjectsOnGround::ValidateContent() const {
+  return chipScale > 0.f && chipScale <= 100.f ? "" : "chipScale: more than 0 and at most 100";
 }
 
 void ObjectsOnGround::Start() {
@@ -31,7 +35,13 @@ void ObjectsOnGround::Explode() {
   if (!demolition || demolition->exploded()) return;
   demolition->Explode();
   for (const sv::Ref<sv::Object>& piece : demolition->fragments()) {
-    if (sv::Object* p = piece.get()) p->AddComponent<ChipfallPart>();
+    sv::Object* p = piece.get();
+    if (!p) continue;
+    p->AddComponent<ChipfallPart>();
+    if (chipModel.empty()) continue;
+    auto* look = p->AddComponent<sv::ModelRenderer>();
+    look->model = chipModel;
+    look->scale = chipScale;
   }
 }
 

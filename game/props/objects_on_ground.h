@@ -2,6 +2,8 @@
 // A breakable object on the ground: the avatar running into it shatters it.
 // The intact object disappears and the demolition breaks it into fragments
 // that go to sleep once they lie still.
+#include <string>
+
 #include "engine/core/component.h"
 
 namespace sv {
@@ -19,8 +21,12 @@ class ObjectsOnGround : public sv::Component {
   sv::Ref<sv::MeshDemolition> bomb;
   sv::Ref<sv::Collider> myCollider;   // taken at start
   sv::Ref<sv::ModelRenderer> myMesh;  // taken at start
+  // The look each fragment is drawn with, sized by the piece; "" draws none.
+  std::string chipModel;
+  float chipScale = 2.5f;  // the look's size over the piece's
 
   void Start() override;
+  std::string ValidateContent() const override;
   void OnTriggerEnter(sv::Collider& other) override;
 
   void Explode();

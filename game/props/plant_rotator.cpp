@@ -8,6 +8,13 @@ void PlantRotator::Describe(sv::TypeBuilder<PlantRotator>& t) {
   SV_FIELDS(t, playerT, secSec, bendSpeed, backSpeed, firstRot, bending, backing);
 }
 
+std::string PlantRotator::ValidateContent() const {
+  if (!(secSec > 0.f && secSec <= 60.f)) return "secSec: more than 0 and at most 60 seconds";
+  if (!(bendSpeed >= -3600.f && bendSpeed <= 3600.f)) return "bendSpeed: from -3600 to 3600";
+  if (!(backSpeed >= 0.f && backSpeed <= 1000.f)) return "backSpeed: from 0 to 1000";
+  return {};
+}
+
 void PlantRotator::Start() { firstRot = transform().rotation(); }
 
 void PlantRotator::OnTriggerEnter(sv::Collider& other) {

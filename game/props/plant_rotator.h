@@ -1,6 +1,8 @@
 #pragma once
 // A plant that leans away along the avatar's heading while the avatar pushes
 // through it, and swings back to its own rotation once the avatar has left.
+#include <string>
+
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
 
@@ -18,6 +20,7 @@ class PlantRotator : public sv::Component {
   bool backing = false;
 
   void Start() override;
+  std::string ValidateContent() const override;
   void OnTriggerEnter(sv::Collider& other) override;
   void OnTriggerExit(sv::Collider& other) override;
 

@@ -72,16 +72,22 @@ inline std::shared_ptr<const sv::AnimatorController> ContentLionController() {
   calls.emplace_back(name);
 }
 
+// A guidance arrow that keeps no step and points at nothing: the base of the
+// stand-ins that note the steps asked of it.
+class QuietArrow : public ArrowController {
+ public:
+  void Awake() override {}
+  void Start() override {}
+  void Update() override {}
+};
+
 // Stands in for the tutorial arrow: notes every step the lion or the camera
 // asks of it. Also owns test sequences.
-class Recorder : public ArrowController {
+class Recorder : public QuietArrow {
   SV_COMPONENT(Recorder)
 
  public:
   std::vector<std::string> calls;
-  void Awake() override {}
-  void Start() override {}
-  void Update() override {}
   void TargetIsMother() override { Note(calls, "TargetIsMother"); }
   void TargetIsMeatPlace() override { Note(calls, "TargetIsMeatPlace"); }
   void TargetIsFirstDanger() override { Note(calls, "TargetIsFirstDanger"); }

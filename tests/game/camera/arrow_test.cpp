@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 
 #include "engine/core/reflection.h"
@@ -196,6 +197,19 @@ TEST_F(ArrowWorld, TheArrowTurnsOnlyAboutTheUprightTowardsItsTarget) {
                            c.target + sv::Vec3(0.f, arrow->markerHeight, 0.f)),
               1e-4f);
   }
+}
+
+TEST_F(ArrowWorld, AnArrowWithAStepMissingOrAWildPointerIsRefusedAtLoad) {
+  Make();
+  EXPECT_EQ(arrow->ValidateContent(), "");
+  arrow->targets.pop_back();
+  EXPECT_THAT(arrow->ValidateContent(), ::testing::StartsWith("targets:"));
+  arrow->targets.emplace_back(scene.CreateObject("Step10"));
+  arrow->pointerRadius = -1.f;
+  EXPECT_THAT(arrow->ValidateContent(), ::testing::StartsWith("pointerRadius:"));
+  arrow->pointerRadius = 4.f;
+  arrow->pulseRate = std::nanf("");
+  EXPECT_THAT(arrow->ValidateContent(), ::testing::StartsWith("pulseRate:"));
 }
 
 // --- the crocodile world's twin --------------------------------------------------------

@@ -10,7 +10,6 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/image.h"
-#include "game/camera/arrow_controller.h"
 #include "game/family/mother_controller.h"
 #include "game/family/mother_sensor.h"
 #include "tests/game/avatar/lion_world.h"
@@ -32,14 +31,11 @@ class FakePredator : public sv::Component {
 void FakePredator::Describe(sv::TypeBuilder<FakePredator>&) {}
 
 // The guidance arrows, as far as the mate uses them.
-class MateArrow : public ArrowController {
+class MateArrow : public QuietArrow {
   SV_COMPONENT(MateArrow)
 
  public:
   std::vector<std::string> calls;
-  void Awake() override {}
-  void Start() override {}
-  void Update() override {}
   void TargetIsBreedPlace() override { Note(calls, "TargetIsBreedPlace"); }
   void TargetIsMotherInFollowing() override { Note(calls, "TargetIsMotherInFollowing"); }
   void TargetIsMother() override { Note(calls, "TargetIsMother"); }

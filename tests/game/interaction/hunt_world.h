@@ -55,15 +55,12 @@ class Interstitials : public InterstitialPlacement {
 inline void Interstitials::Describe(sv::TypeBuilder<Interstitials>&) {}
 
 // The tutorial arrow: notes its steps; the sensor reads and sets its flags.
-class Arrow : public ArrowController {
+class Arrow : public QuietArrow {
   SV_COMPONENT(Arrow)
 
  public:
   std::vector<std::string> steps;
   void Note(const char* s) { test::Note(steps, s); }
-  void Awake() override {}
-  void Start() override {}
-  void Update() override {}
   void TargetIsHaven() override { Note("TargetIsHaven"); }
   void TargetIsPrey() override { Note("TargetIsPrey"); }
   void TargetIsLake() override { Note("TargetIsLake"); }

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -143,6 +145,7 @@ TEST_F(Props, ABreakableObjectShattersOnceIntoSleepyFragmentsWhenTheAvatarRunsIn
   pieces->SetActive(false);
   auto* breakable = pot->AddComponent<ObjectsOnGround>();
   breakable->fragments = pieces;
+  breakable->chipModel = "rock_small";
   Seconds(kStep);
   breakable->OnTriggerEnter(Toucher("Prey"));
   EXPECT_FALSE(bomb->exploded()) << "only the avatar breaks it";
@@ -156,6 +159,8 @@ TEST_F(Props, ABreakableObjectShattersOnceIntoSleepyFragmentsWhenTheAvatarRunsIn
   for (const auto& f : bomb->fragments()) {
     ASSERT_TRUE(f);
     EXPECT_NE(f->GetComponent<ChipfallPart>(), nullptr);
+    ASSERT_NE(f->GetComponent<sv::ModelRenderer>(), nullptr);
+    EXPECT_EQ(f->GetComponent<sv::ModelRenderer>()->model, "rock_small");
   }
   const size_t count = bomb->fragments().size();
   breakable->Explode();
@@ -252,6 +257,36 @@ TEST_F(Props, TheOverlayShowsTheSmoothedFrameTimeAndItsRate) {
   EXPECT_NEAR(overlay->deltaTime, kStep, 1e-4f);
   EXPECT_EQ(overlay->label->text, "20.0 ms (50 fps)");
   EXPECT_EQ(overlay->label->color, sv::Vec4(0.f, 0.f, 0.5f, 1.f));
+}
+
+// --- content checks -------------------------------------------------------------------
+
+TEST_F(Props, ValuesOutOfRangeAreRefusedAtLoadWithTheFieldNamed) {
+  sv::Object* o = scene.CreateObject("Checked");
+  auto* plant = o->AddComponent<PlantRotator>();
+  auto* disabler = o->AddComponent<Disabler>();
+  auto* rotator = o->AddComponent<ObjectRotator>();
+  auto* breakable = o->AddComponent<ObjectsOnGround>();
+  for (const sv::Component* c :
+       std::initializer_list<const sv::Component*>{plant, disabler, rotator, breakable}) {
+    EXPECT_EQ(c->ValidateContent(), "") << "the defaults are good";
+  }
+  const struct {
+    std::function<void()> spoil;
+    const sv::Component* component;
+    const char* field;
+  } cases[] = {
+      {[&] { plant->secSec = 0.f; }, plant, "secSec"},
+      {[&] { plant->secSec = 0.5f, plant->backSpeed = -1.f; }, plant, "backSpeed"},
+      {[&] { plant->backSpeed = 3.f, plant->bendSpeed = std::nanf(""); }, plant, "bendSpeed"},
+      {[&] { disabler->dis = -2.f; }, disabler, "dis"},
+      {[&] { rotator->speed = 1e9f; }, rotator, "speed"},
+      {[&] { breakable->chipScale = 0.f; }, breakable, "chipScale"},
+  };
+  for (const auto& c : cases) {
+    c.spoil();
+    EXPECT_THAT(c.component->ValidateContent(), ::testing::StartsWith(std::string(c.field) + ":"));
+  }
 }
 
 }  // namespace
