@@ -54,6 +54,14 @@ AutoPlayer::AutoPlayer(sv::Scene& scene, const sv::KeyValueStore& store, uint64_
       random_(seed ^ 0x9e3779b97f4a7c15ull),
       milestones_(book.milestones, store) {}
 
+void AutoPlayer::SetGoal(std::string why, sv::Object* target, Move move, float stop) {
+  goal_ = Goal();
+  goal_.why = std::move(why);
+  goal_.target = target;
+  goal_.move = move;
+  goal_.stop = stop;
+}
+
 void AutoPlayer::Say(const std::string& line, bool once) {
   // A line that repeats is told a limited number of times: a soak stays readable.
   std::string kind = once ? line : line.substr(0, line.find(':'));
@@ -214,11 +222,8 @@ bool AutoPlayer::Threat(double now) {
   if (!threat) return false;
   sv::Json health = Read(book_.health);
   bool weak = health.is_number() && health.get<float>() < book_.fleeBelow;
-  goal_ = Goal();
-  goal_.why = weak ? "fleeing " + threat->name : "fighting " + threat->name;
-  goal_.target = threat;
-  goal_.move = weak ? Move::Flee : Move::Walk;
-  goal_.stop = 0.f;
+  SetGoal(weak ? "fleeing " + threat->name : "fighting " + threat->name, threat,
+          weak ? Move::Flee : Move::Walk, 0.f);
   return true;
 }
 
@@ -226,10 +231,7 @@ bool AutoPlayer::Carry() {
   if (!carried_) return false;
   sv::Object* hole = Nearest({book_.holeTag}, 1e6f, false, 0);
   if (!hole) return false;
-  goal_ = Goal();
-  goal_.why = "delivering meat";
-  goal_.target = hole;
-  goal_.stop = 0.2f;
+  SetGoal("delivering meat", hole, Move::Walk, 0.2f);
   return true;
 }
 
@@ -239,11 +241,7 @@ bool AutoPlayer::Feed(double now) {
   if (ReadInt(book_.cubsWaiting) <= 0 || ReadInt(book_.feedStock) <= 0 ||
       ReadInt(book_.feedHeld) >= book_.feedEnough)
     return false;
-  goal_ = Goal();
-  goal_.why = "feeding the cubs";
-  goal_.target = place;
-  goal_.move = Move::Stand;
-  goal_.stop = 1.5f;
+  SetGoal("feeding the cubs", place, Move::Stand, 1.5f);
   return true;
 }
 
@@ -260,11 +258,7 @@ bool AutoPlayer::Buy(double now) {
     }
     // Saving up for the next thing in order: hunting earns it.
     if (power < PriceLeft(p)) return false;
-    goal_ = Goal();
-    goal_.why = "buying " + p.name;
-    goal_.target = place;
-    goal_.move = Move::Stand;
-    goal_.stop = p.kind == Purchase::Kind::Station ? 0.4f : 1.f;
+    SetGoal("buying " + p.name, place, Move::Stand, p.kind == Purchase::Kind::Station ? 0.4f : 1.f);
     goal_.press = p.op;
     return true;
   }
@@ -278,30 +272,20 @@ bool AutoPlayer::Upgrade(double now) {
   sv::Object* place = scene_.Find(book_.upgradePlace);
   if (meat < book_.upgradeMeat || !place || !place->activeInHierarchy()) return false;
   if (goal_.why != "upgrading") upgradePresses_ = 0;
-  goal_ = Goal();
-  goal_.why = "upgrading";
-  goal_.target = place;
-  goal_.move = Move::Stand;
-  goal_.stop = 0.8f;
+  SetGoal("upgrading", place, Move::Stand, 0.8f);
   return true;
 }
 
 bool AutoPlayer::Hunt(double now) {
   sv::Object* corpse = Nearest(book_.corpseTags, 60.f, true, now);
   sv::Object* prey = corpse ? nullptr : Nearest(book_.preyTags, 1e6f, true, now, book_.preyWeights);
-  goal_ = Goal();
   if (corpse) {
-    goal_.why = "taking meat";
-    goal_.target = corpse;
-    goal_.move = Move::Stand;
-    goal_.stop = 0.8f;
+    SetGoal("taking meat", corpse, Move::Stand, 0.8f);
   } else if (prey) {
-    goal_.why = "hunting";
-    goal_.target = prey;
-    goal_.stop = 0.f;
+    SetGoal("hunting", prey, Move::Walk, 0.f);
   } else {
     Say("nothing to hunt in reach; roaming", true);
-    goal_.why = "roaming";
+    SetGoal("roaming", nullptr, Move::Walk, 0.5f);
   }
   return true;
 }

@@ -39,6 +39,7 @@ class AutoPlayer {
     std::string press;  // an operation whose button to press once it shows
   };
 
+  void SetGoal(std::string why, sv::Object* target, Move move, float stop);
   void Decide(double now);
   bool Rescue(double now);
   bool Threat(double now);

@@ -22,24 +22,12 @@ void PrintTo(const SoakCase& c, std::ostream* os) { *os << c.name; }
 
 class SoakScript : public AutoplayRuns, public ::testing::WithParamInterface<SoakCase> {};
 
-RunResult Shell(const std::string& cmd) {
-  RunResult r;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
-  int status = pclose(p);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
 TEST_P(SoakScript, ReportsTheRunAndFailsOnALeak) {
   const SoakCase& c = GetParam();
   std::string cmd = std::string("SAVANNA_TEST_LEAK=") + c.leak +
                     " SOAK_BUILD=" + Quote(SAVANNA_BUILD_DIR) + " SOAK_WARMUP_SECONDS=3 " +
                     Quote(std::string(SAVANNA_SOURCE_DIR) + "/scripts/soak") + " 0.2";
-  RunResult r = Shell(cmd);
+  RunResult r = RunCommand(cmd);
   EXPECT_EQ(r.exitCode == 0, c.passes) << r.output;
   EXPECT_THAT(r.output, testing::HasSubstr(c.says));
   // Whatever the outcome, the report is there.
@@ -55,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Builds, SoakScript,
 
 TEST(SoakScriptArguments, ABadDurationIsRefused) {
   for (const char* bad : {"0", "-1", "ten", "2000"}) {
-    RunResult r = Shell(Quote(std::string(SAVANNA_SOURCE_DIR) + "/scripts/soak") + " " + bad);
+    RunResult r = RunCommand(Quote(std::string(SAVANNA_SOURCE_DIR) + "/scripts/soak") + " " + bad);
     EXPECT_EQ(r.exitCode, 2) << bad << ": " << r.output;
     EXPECT_THAT(r.output, testing::HasSubstr("MINUTES")) << bad;
   }

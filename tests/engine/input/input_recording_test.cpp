@@ -9,45 +9,10 @@
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
 #include "engine/input/input_recorder.h"
+#include "tests/engine/input/sdl_events.h"
 
 namespace sv {
 namespace {
-
-SDL_Event KeyEvent(Uint32 type, SDL_Scancode sc) {
-  SDL_Event e{};
-  e.type = type;
-  e.key.keysym.scancode = sc;
-  return e;
-}
-
-SDL_Event Mouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  e.button.button = SDL_BUTTON_LEFT;
-  e.button.x = x;
-  e.button.y = y;
-  e.motion.x = x;
-  e.motion.y = y;
-  return e;
-}
-
-SDL_Event Finger(Uint32 type, float x, float y) {
-  SDL_Event e{};
-  e.type = type;
-  e.tfinger.fingerId = 7;
-  e.tfinger.x = x;
-  e.tfinger.y = y;
-  return e;
-}
-
-SDL_Event Resize(int w, int h) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  e.window.data1 = w;
-  e.window.data2 = h;
-  return e;
-}
 
 // Everything the game can read, as text to compare.
 std::string Readings(Input& in) {
@@ -86,26 +51,26 @@ TEST(InputRecordingTest, AReplayReadsEveryFrameAsTheRecordedRunDid) {
   InputRecorder recorder(live.input);
   // What arrives before each frame; empty frames test the steady successor.
   const std::vector<std::function<void(Input&)>> frames = {
-      [](Input& in) { in.HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_W)); },
+      [](Input& in) { in.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_W)); },
       [](Input&) {},
       [](Input& in) {
         // A tap of D between two frames, and the mouse pressed.
-        in.HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_D));
-        in.HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_D));
-        in.HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 100, 200));
+        in.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_D));
+        in.HandleEvent(Key(SDL_KEYUP, SDL_SCANCODE_D));
+        in.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 100, 200));
       },
-      [](Input& in) { in.HandleEvent(Mouse(SDL_MOUSEMOTION, 120, 210)); },
+      [](Input& in) { in.HandleEvent(MouseMotion(120, 210)); },
       [](Input&) {},
       [](Input& in) {
-        in.HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 120, 210));
-        in.HandleEvent(Finger(SDL_FINGERDOWN, 0.25f, 0.5f));
+        in.HandleEvent(MouseButton(SDL_MOUSEBUTTONUP, 120, 210));
+        in.HandleEvent(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.5f));
       },
-      [](Input& in) { in.HandleEvent(Finger(SDL_FINGERMOTION, 0.3f, 0.5f)); },
+      [](Input& in) { in.HandleEvent(Finger(SDL_FINGERMOTION, 7, 0.3f, 0.5f)); },
       [](Input&) {},
       [](Input& in) {
-        in.HandleEvent(Finger(SDL_FINGERUP, 0.3f, 0.5f));
-        in.HandleEvent(Resize(540, 960));
-        in.HandleEvent(KeyEvent(SDL_KEYUP, SDL_SCANCODE_W));
+        in.HandleEvent(Finger(SDL_FINGERUP, 7, 0.3f, 0.5f));
+        in.HandleEvent(Window(SDL_WINDOWEVENT_SIZE_CHANGED, 540, 960));
+        in.HandleEvent(Key(SDL_KEYUP, SDL_SCANCODE_W));
         in.scripted().SetKey(KeyCode::LeftShift, true);
       },
       [](Input&) {},
@@ -149,7 +114,7 @@ TEST(InputRecordingTest, AReplayReadsEveryFrameAsTheRecordedRunDid) {
     EXPECT_EQ(Readings(replay.input), seen[f]) << "frame " << f;
   }
   // The replaying layer ignores its own devices: a key pressed there is not read.
-  replay.input.HandleEvent(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_Q));
+  replay.input.HandleEvent(Key(SDL_KEYDOWN, SDL_SCANCODE_Q));
   replay.scene.Tick(1.f / 60.f, false);
   EXPECT_FALSE(replay.input.GetKey(KeyCode::Q));
 }
