@@ -157,8 +157,8 @@ void AutoPlayer::BeforeFrame() {
   milestones_.Update(scene_, now, now >= nextScan_);
   if (now >= nextScan_) nextScan_ = now + kScanEvery;
   const int index = scene_.sceneIndex();
-  if (index != scene_Index_) {
-    scene_Index_ = index;
+  if (index != sceneIndex_) {
+    sceneIndex_ = index;
     goal_ = Goal();
     blocked_.clear();
     buttons_.clear();
@@ -186,9 +186,7 @@ void AutoPlayer::BeforeFrame() {
 }
 
 void AutoPlayer::Decide(double now) {
-  bool carrying = Read(book_.carrying) == true;
-  if (carried_ && !carrying) ++deliveries_;
-  carried_ = carrying;
+  carrying_ = Read(book_.carrying) == true;
   std::string before = goal_.why;
   if (!Rescue(now) && !Threat(now) && !Carry() && !Feed(now) && !Buy(now) && !Upgrade(now))
     Hunt(now);
@@ -228,7 +226,7 @@ bool AutoPlayer::Threat(double now) {
 }
 
 bool AutoPlayer::Carry() {
-  if (!carried_) return false;
+  if (!carrying_) return false;
   sv::Object* hole = Nearest({book_.holeTag}, 1e6f, false, 0);
   if (!hole) return false;
   SetGoal("delivering meat", hole, Move::Walk, 0.2f);

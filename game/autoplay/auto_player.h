@@ -77,7 +77,7 @@ class AutoPlayer {
 
   Goal goal_;
   double nextDecision_ = 0, nextScan_ = 0, nextButtonScan_ = 0, lastPress_ = -1;
-  int scene_Index_ = -1;
+  int sceneIndex_ = -1;
   std::vector<sv::Ref<sv::Button>> buttons_;
   // Objects it gave up on for a while, by handle, with the time they count again.
   std::map<uint64_t, double> blocked_;
@@ -88,8 +88,7 @@ class AutoPlayer {
   float detourSide_ = 1.f;
   double standingSince_ = -1;
   std::string standingAt_;
-  bool carried_ = false;
-  int deliveries_ = 0;
+  bool carrying_ = false;  // meat in the mouth at the last decision
   double nextUpgradeVisit_ = 0;
   int upgradePresses_ = 0;
   std::map<std::string, int> said_;
