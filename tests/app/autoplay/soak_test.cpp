@@ -25,8 +25,8 @@ class SoakScript : public AutoplayRuns, public ::testing::WithParamInterface<Soa
 TEST_P(SoakScript, ReportsTheRunAndFailsOnALeak) {
   const SoakCase& c = GetParam();
   std::string cmd = std::string("SAVANNA_TEST_LEAK=") + c.leak +
-                    " SOAK_BUILD=" + Quote(SAVANNA_BUILD_DIR) + " SOAK_WARMUP_SECONDS=3 " +
-                    Quote(std::string(SAVANNA_SOURCE_DIR) + "/scripts/soak") + " 0.2";
+                    " SOAK_BUILD=" + Quote(SAVANNA_BUILD_DIR) + " SOAK_WARMUP_SECONDS=2 " +
+                    Quote(std::string(SAVANNA_SOURCE_DIR) + "/scripts/soak") + " 0.25";
   RunResult r = RunCommand(cmd);
   EXPECT_EQ(r.exitCode == 0, c.passes) << r.output;
   EXPECT_THAT(r.output, testing::HasSubstr(c.says));
