@@ -132,8 +132,8 @@ Script ParseScript(const Json& j, const std::string& name) {
   Script s;
   if (!j.is_object()) Bad(name, "a script must be a JSON object");
   for (auto it = j.begin(); it != j.end(); ++it) {
-    static const std::set<std::string> kKeys = {"store",  "ads",     "steps", "watch",
-                                                "sample", "comment", "seed",  "frameTimes"};
+    static const std::set<std::string> kKeys = {"store",   "ads",  "steps",      "watch", "sample",
+                                                "comment", "seed", "frameTimes", "scene"};
     if (!kKeys.count(it.key())) Bad(name, "unknown key \"" + it.key() + "\"");
   }
   if (j.contains("store")) {
@@ -184,6 +184,12 @@ Script ParseScript(const Json& j, const std::string& name) {
   if (j.contains("seed")) {
     if (!j["seed"].is_number_unsigned()) Bad(name, "\"seed\" takes a whole number of 0 or more");
     s.seed = j["seed"].get<uint64_t>();
+  }
+  if (j.contains("scene")) {
+    int scene = -1;
+    if (!j["scene"].is_number_integer() || !sv::IntFromJson(j["scene"], scene) || scene < 0)
+      Bad(name, "\"scene\" takes a build index (0, 1, 2, ...)");
+    s.scene = scene;
   }
   if (j.contains("frameTimes")) {
     const Json& ft = j["frameTimes"];

@@ -39,6 +39,7 @@ struct Script {
   bool hasQuit = false;
   double lastStepAt = 0;
   std::optional<uint64_t> seed;  // replaces --seed
+  std::optional<int> scene;      // replaces --scene
   // The frame times of a recorded run, [seconds, frames] runs in order.
   std::vector<std::pair<float, int64_t>> frameTimes;
 };

@@ -195,6 +195,7 @@ void GameApp::Init() {
   const uint64_t seed = script.seed.value_or(options_.seed);
   sv::Random::InitState(seed);
   framePlan_ = std::make_unique<FramePlan>(script.frameTimes);
+  if (script.scene) options_.scene = *script.scene;
   scripted_ = hasScript;
   auto store = std::make_unique<sv::SqliteStore>(dataDir_, StoreOptions());
   sqlite_ = store.get();
@@ -208,7 +209,8 @@ void GameApp::Init() {
     throw RunError(e.what());
   }
   if (options_.scene >= content_->SceneCount()) {
-    throw RunError("--scene " + std::to_string(options_.scene) + ": there are only " +
+    throw RunError((script.scene ? options_.script + ": \"scene\" " : std::string("--scene ")) +
+                   std::to_string(options_.scene) + ": there are only " +
                    std::to_string(content_->SceneCount()) + " scenes (0 to " +
                    std::to_string(content_->SceneCount() - 1) + ")");
   }
@@ -253,6 +255,7 @@ void GameApp::StartRecording(const Script& script, uint64_t seed) {
   if (!input) throw RunError("--record: this build has no input layer");
   RecordingStart start;
   start.seed = seed;
+  start.scene = options_.scene;
   start.store = StoreBlockOf(*store_);
   start.ads = script.ads.is_object() ? script.ads : sv::Json::object();
   // Ad panels close by themselves in a replay unless the recording said otherwise.

@@ -22,6 +22,7 @@ std::string Recording::Script(double endTime) const {
   Json head = Json::object();
   head["comment"] = "recorded run: replay with --script FILE --headless into a fresh --data-dir";
   head["seed"] = start_.seed;
+  head["scene"] = start_.scene;
   head["store"] = start_.store;
   head["ads"] = start_.ads;
   head["frameTimes"] = recorder_.FrameTimes();

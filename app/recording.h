@@ -18,6 +18,7 @@ inline const std::vector<std::string> kRecordWatch = {"/Player", "/Mother", "/Ma
 // How the run started: everything besides the input that the end depends on.
 struct RecordingStart {
   uint64_t seed = 1;
+  int scene = 0;                        // the first scene loaded
   sv::Json store = sv::Json::object();  // every key as it stood when the scene loaded
   sv::Json ads = sv::Json::object();    // the ad simulator's settings given by the run
   std::vector<std::string> watch;

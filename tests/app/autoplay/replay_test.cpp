@@ -63,6 +63,8 @@ TEST_P(ReplayRoundTrip, TheReplayEndsInTheSameState) {
 
 const ReplayCase kReplays[] = {
     {"BuiltInPlayerFromAFirstLaunch", "--autoplay --seconds 90", "", "joystick"},
+    {"BuiltInPlayerInTheLionWorldDirectly", "--autoplay --seconds 40 --scene 1 --seed 7", "",
+     "joystick"},
     {"BuiltInPlayerWithUnevenFrameTimes", "--autoplay --seconds 60",
      R"({"store": {"PowerAmount": 400}, "frameTimes": )" + UnevenFrameTimes(61) + "}", "click"},
     {"ScriptOfKeysCallsAndMoves", "",
@@ -100,6 +102,8 @@ TEST_F(AutoplayRuns, ABadRecordingOrRecordTargetEndsWithStatusTwoAndOneLine) {
       {"frame run not a pair", R"({"frameTimes": [0.016]})", "", "frameTimes"},
       {"negative seed", R"({"seed": -3})", "", "seed"},
       {"text seed", R"({"seed": "1"})", "", "seed"},
+      {"negative scene", R"({"scene": -1})", "", "scene"},
+      {"scene past the last", R"({"scene": 7})", "", "there are only"},
       {"input with an unknown key", R"({"steps": [{"at": 0, "input": {"mouse": [0, 0],
           "screen": [720, 1280], "held": ["Hyper"]}}]})",
        "", "held"},
