@@ -16,6 +16,7 @@ constexpr double kDecideEvery = 0.25;  // s of game time between decisions
 constexpr double kScanEvery = 0.5;     // tag milestones
 constexpr double kButtonScanEvery = 3.0;
 constexpr double kPressEvery = 0.5;
+constexpr double kRescueRetry = 5.0;
 constexpr double kStuckWindow = 2.5;  // a push that moves less than kStuckDistance in it is stuck
 constexpr float kStuckDistance = 1.f;
 constexpr double kDetour = 1.2;
@@ -206,11 +207,14 @@ bool AutoPlayer::Rescue(double now) {
   if (goal_.why != "down") Say("the player is down; waiting for a way back");
   goal_ = Goal();
   goal_.why = "down";
+  // Each way back is tried once a while: a revive asks for a video.
   for (const auto& op : book_.rescueOps) {
-    if (ButtonFor(op, true)) {
-      PressIfShown(op, now);
-      break;
-    }
+    if (!ButtonFor(op, true)) continue;
+    auto last = rescuePressed_.find(op);
+    if (last != rescuePressed_.end() && now - last->second < kRescueRetry) continue;
+    rescuePressed_[op] = now;
+    PressIfShown(op, now);
+    break;
   }
   return true;
 }
@@ -295,7 +299,8 @@ void AutoPlayer::PressIfShown(const std::string& op, double now) {
   if (!b || !input) return;
   lastPress_ = now;
   std::string error = input->Click(b->gameObject());
-  if (!error.empty()) Say("press " + op + ": " + error);
+  Say("press: " + sv::PathOf(&b->gameObject()) + " (" + op + ")" +
+      (error.empty() ? "" : " refused: " + error));
 }
 
 void AutoPlayer::Steer(double now) {

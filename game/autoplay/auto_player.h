@@ -92,6 +92,7 @@ class AutoPlayer {
   double nextUpgradeVisit_ = 0;
   int upgradePresses_ = 0;
   std::map<std::string, int> said_;
+  std::map<std::string, double> rescuePressed_;  // game time of each way back last tried
 };
 
 }  // namespace game::autoplay
