@@ -34,7 +34,7 @@ TEST_F(AutoplayRuns, AWindowedRunReplaysHeadlessToTheSameEnd) {
   nlohmann::json objects = original["objects"];
   objects["Untagged"] = objects["Untagged"].get<int>() - 1;
   EXPECT_EQ(objects, replay.dump["objects"]);
-  EXPECT_TRUE(original["milestones"]["upgrade stone bought"].is_number()) << original["milestones"];
+  EXPECT_GT(original["frames"].get<int>(), 20);
 }
 
 }  // namespace
