@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -297,6 +298,8 @@ void GameApp::Run() {
         auto now = std::chrono::steady_clock::now();
         dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.001f, 0.1f);
         last = now;
+        // Whole tenths of a millisecond repeat, so a recording's runs stay few.
+        if (recording_) dt = std::round(dt * 10000.f) / 10000.f;
       }
       auto began = std::chrono::steady_clock::now();
       scene_->Tick(dt, renderer != nullptr);
