@@ -325,13 +325,14 @@ void AutoPlayer::Steer(double now) {
   }
   to.y = 0;
   float distance = std::hypot(to.x, to.z);
+  // An offer's button is pressed wherever it shows, on the way or at the place.
+  if (!goal_.press.empty()) PressIfShown(goal_.press, now);
   bool arrived = goal_.move != Move::Flee && target && distance < goal_.stop;
   if (arrived) {
     push(sv::Vec2(0.f));
     if (standingSince_ < 0) standingSince_ = now;
     double stood = now - standingSince_;
     if (!goal_.press.empty()) {
-      PressIfShown(goal_.press, now);
       if (stood > kOfferWait && !ButtonFor(goal_.press, true)) {
         Block(goal_.why + ": its button did not show; trying later", now, 60);
         return;
