@@ -24,8 +24,8 @@ bool IsNumber(const Json& j) {
   return sv::FloatFromJson(j, f);
 }
 
-const std::set<std::string> kActions = {"joystick", "seek", "key",      "click",
-                                        "call",     "set",  "teleport", "quit"};
+const std::set<std::string> kActions = {"joystick", "seek",     "key",   "click", "call",
+                                        "set",      "teleport", "input", "quit"};
 
 void CheckStep(const Json& s, const std::string& where, Step& out) {
   if (!s.is_object()) Bad(where, "a step must be an object");
@@ -45,10 +45,10 @@ void CheckStep(const Json& s, const std::string& where, Step& out) {
     }
   }
   if (out.kind.empty())
-    Bad(where, "no action (one of joystick, seek, key, click, call, set, teleport, quit)");
+    Bad(where, "no action (one of joystick, seek, key, click, call, set, teleport, input, quit)");
   static const std::map<std::string, std::set<std::string>> kExtra = {
-      {"joystick", {}},  {"seek", {"stop"}}, {"key", {"down"}}, {"click", {}},
-      {"call", {"arg"}}, {"set", {}},        {"teleport", {}},  {"quit", {}}};
+      {"joystick", {}}, {"seek", {"stop"}}, {"key", {"down"}}, {"click", {}}, {"call", {"arg"}},
+      {"set", {}},      {"teleport", {}},   {"input", {}},     {"quit", {}}};
   for (auto it = s.begin(); it != s.end(); ++it) {
     if (it.key() == "at" || it.key() == out.kind) continue;
     if (!kExtra.at(out.kind).count(it.key())) Bad(where, "unknown key \"" + it.key() + "\"");
@@ -107,6 +107,10 @@ void CheckStep(const Json& s, const std::string& where, Step& out) {
         Bad(where, "\"teleport\" has no \"" + it.key() + "\"");
       }
     }
+  } else if (k == "input") {
+    sv::InputFrame frame;
+    std::string error;
+    if (!sv::InputFrameFromJson(v, frame, error)) Bad(where, error);
   } else if (k == "quit") {
     if (!v.is_boolean()) Bad(where, "\"quit\" takes true");
   }
@@ -128,8 +132,8 @@ Script ParseScript(const Json& j, const std::string& name) {
   Script s;
   if (!j.is_object()) Bad(name, "a script must be a JSON object");
   for (auto it = j.begin(); it != j.end(); ++it) {
-    static const std::set<std::string> kKeys = {"store", "ads",    "steps",
-                                                "watch", "sample", "comment"};
+    static const std::set<std::string> kKeys = {"store",   "ads",  "steps",      "watch", "sample",
+                                                "comment", "seed", "frameTimes", "scene"};
     if (!kKeys.count(it.key())) Bad(name, "unknown key \"" + it.key() + "\"");
   }
   if (j.contains("store")) {
@@ -175,6 +179,35 @@ Script ParseScript(const Json& j, const std::string& name) {
       if (!w.is_string() || w.get<std::string>().empty())
         Bad(name, "\"watch\" takes a list of paths");
       s.watch.push_back(w.get<std::string>());
+    }
+  }
+  if (j.contains("seed")) {
+    if (!j["seed"].is_number_unsigned()) Bad(name, "\"seed\" takes a whole number of 0 or more");
+    s.seed = j["seed"].get<uint64_t>();
+  }
+  if (j.contains("scene")) {
+    int scene = -1;
+    if (!j["scene"].is_number_integer() || !sv::IntFromJson(j["scene"], scene) || scene < 0)
+      Bad(name, "\"scene\" takes a build index (0, 1, 2, ...)");
+    s.scene = scene;
+  }
+  if (j.contains("frameTimes")) {
+    const Json& ft = j["frameTimes"];
+    if (!ft.is_array()) Bad(name, "\"frameTimes\" takes a list of [seconds, frames]");
+    int64_t total = 0;
+    for (const Json& run : ft) {
+      float dt = 0;
+      bool ok = run.is_array() && run.size() == 2 && sv::FloatFromJson(run[0], dt) &&
+                dt >= kMinFrameTime && dt <= kMaxFrameTime && run[1].is_number_integer() &&
+                run[1].get<int64_t>() >= 1 && run[1].get<int64_t>() <= kMaxFrames - total;
+      if (!ok) {
+        Bad(name, "\"frameTimes\" takes [seconds, frames] runs: a frame time from " +
+                      Json(kMinFrameTime).dump() + " to " + Json(kMaxFrameTime).dump() +
+                      " s and at most " + std::to_string(kMaxFrames) + " frames in all, not " +
+                      run.dump());
+      }
+      total += run[1].get<int64_t>();
+      s.frameTimes.emplace_back(dt, run[1].get<int64_t>());
     }
   }
   if (j.contains("sample")) {
@@ -296,6 +329,8 @@ void ScriptRunner::Seek() {
 void ScriptRunner::Run(const Step& step) {
   const Json& v = step.body[step.kind];
   const std::string& k = step.kind;
+  if (directStepListener_ && (k == "call" || k == "set" || k == "teleport"))
+    directStepListener_(step);
   if (k == "quit") {
     quit_ = v.get<bool>();
   } else if (k == "joystick") {
@@ -371,6 +406,11 @@ void ScriptRunner::Run(const Step& step) {
     } catch (const sv::FieldError& e) {
       throw ScriptError("set " + text + ": " + e.what());
     }
+  } else if (k == "input") {
+    sv::InputFrame frame;
+    std::string error;
+    sv::InputFrameFromJson(v, frame, error);
+    if (input_) input_->ReplayInput(frame);
   } else if (k == "teleport") {
     sv::Object& o = Need(v["path"].get<std::string>(), "teleport");
     if (v.contains("position")) {

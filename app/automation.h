@@ -1,6 +1,7 @@
 #pragma once
 // Scripted runs: a JSON script of timed steps, watched values and samples,
 // and the dump written at the end. Used by tests and acceptance runs.
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "engine/core/reflection.h"
 #include "engine/core/scene.h"
+#include "engine/input/input_frame.h"
 #include "engine/store/key_value_store.h"
 
 namespace app {
@@ -18,10 +20,13 @@ struct ScriptError : std::runtime_error {
 
 // The longest game time a run may take (--seconds and a step's "at").
 inline constexpr double kMaxGameTime = 1e6;
+// The range of a recorded frame time, and the most frames a run may take.
+inline constexpr float kMinFrameTime = 0.0005f, kMaxFrameTime = 1.f;
+inline constexpr int64_t kMaxFrames = 100000000;
 
 struct Step {
   double at = 0;
-  std::string kind;  // joystick, seek, key, click, call, teleport, set, quit
+  std::string kind;  // joystick, seek, key, click, call, teleport, set, input, quit
   sv::Json body;     // the whole step object
 };
 
@@ -33,6 +38,10 @@ struct Script {
   double sample = 0;  // 0: no samples
   bool hasQuit = false;
   double lastStepAt = 0;
+  std::optional<uint64_t> seed;  // replaces --seed
+  std::optional<int> scene;      // replaces --scene
+  // The frame times of a recorded run, [seconds, frames] runs in order.
+  std::vector<std::pair<float, int64_t>> frameTimes;
 };
 
 // Reads and checks a script file; throws ScriptError with one clear line.
@@ -52,6 +61,8 @@ class ScriptInput {
   virtual void SetKey(const std::string& name, bool down) = 0;
   // Presses a button object; returns an error text when it cannot.
   virtual std::string Click(sv::Object& button) = 0;
+  // Hands a recorded frame of input to the layer.
+  virtual void ReplayInput(const sv::InputFrame& frame) = 0;
 };
 
 // Finds "/Path" or a selector ("tag:NAME", "name:TEXT"): the active object
@@ -68,6 +79,10 @@ class ScriptRunner {
   // Records samples; call after each frame.
   void AfterFrame();
   bool quitRequested() const { return quit_; }
+  // Told of each step that acts on the game directly (call, set, teleport).
+  void SetDirectStepListener(std::function<void(const Step&)> listener) {
+    directStepListener_ = std::move(listener);
+  }
   // Game time at which a headless run without --seconds/--frames ends.
   double EndTime() const;
 
@@ -89,6 +104,7 @@ class ScriptRunner {
   bool seeking_ = false;
   double nextSample_ = 0;
   sv::Json samples_ = sv::Json::array();
+  std::function<void(const Step&)> directStepListener_;
 };
 
 // The JSON dump of a finished run.

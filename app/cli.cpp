@@ -27,6 +27,7 @@ const char* UsageText() {
   return "usage: savanna [--data-dir DIR] [--headless] [--seconds S | --frames N] [--fps F]\n"
          "               [--seed N] [--scene I] [--script FILE] [--dump FILE]\n"
          "               [--screenshot FILE] [--config FILE] [--mute]\n"
+         "               [--autoplay] [--record FILE]\n"
          "               [--fullscreen | --window WxH] [--help] [--version]\n";
 }
 
@@ -47,6 +48,8 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       o.headless = true;
     } else if (a == "--mute") {
       o.mute = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--help" || a == "-h") {
@@ -54,7 +57,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     } else if (a == "--version") {
       o.version = true;
     } else if (a == "--data-dir" || a == "--script" || a == "--dump" || a == "--screenshot" ||
-               a == "--config") {
+               a == "--config" || a == "--record") {
       if (!value(i, v)) return false;
       if (v.empty()) {
         error = a + " needs a non-empty path";
@@ -65,6 +68,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       if (a == "--dump") o.dump = v;
       if (a == "--screenshot") o.screenshot = v;
       if (a == "--config") o.config = v;
+      if (a == "--record") o.record = v;
     } else if (a == "--seconds") {
       double s;
       if (!value(i, v)) return false;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "engine/sdk/house_ad_view.h"
 #include "engine/services/scene_services.h"
 #include "engine/store/sqlite_store.h"
+#include "game/autoplay/auto_player.h"
 
 namespace app {
 namespace {
@@ -36,6 +38,25 @@ sv::SqliteStoreOptions StoreOptions() {
   int err = name == "ENOSPC" ? ENOSPC : EIO;
   o.fault = [step, err](std::string_view at) { return at == step ? err : 0; };
   return o;
+}
+
+// SAVANNA_TEST_LEAK=BYTES loses that much memory every frame: how the soak's
+// own test shows that a leak is caught.
+size_t TestLeakBytes() {
+  const char* leak = std::getenv("SAVANNA_TEST_LEAK");
+  if (!leak || !*leak) return 0;
+  char* end = nullptr;
+  unsigned long n = std::strtoul(leak, &end, 10);
+  return *end == '\0' ? std::min<unsigned long>(n, 1 << 20) : 0;
+}
+
+// Only the newest block stays reachable; the rest is lost.
+char* volatile leakedLast = nullptr;
+
+void Leak(size_t bytes) {
+  char* p = new char[bytes];
+  std::memset(p, 1, bytes);
+  leakedLast = p;
 }
 
 // Nothing the game writes may land on its saved progress or a copy of it.
@@ -59,7 +80,7 @@ void RefuseStoreTarget(const std::string& option, const std::string& file,
 }
 
 // Writes the file beside its place and renames it there: whole or not at all.
-void WriteWhole(const std::string& path, const std::string& text) {
+void WriteWhole(const std::string& path, const std::string& text, const char* what = "the dump") {
   std::string tmp = path + ".part";
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -68,14 +89,14 @@ void WriteWhole(const std::string& path, const std::string& text) {
     if (!out) {
       std::error_code ec;
       fs::remove(tmp, ec);
-      throw RunError("cannot write the dump to " + path);
+      throw RunError(std::string("cannot write ") + what + " to " + path);
     }
   }
   std::error_code ec;
   fs::rename(tmp, path, ec);
   if (ec) {
     fs::remove(tmp, ec);
-    throw RunError("cannot write the dump to " + path + ": " + ec.message());
+    throw RunError(std::string("cannot write ") + what + " to " + path + ": " + ec.message());
   }
 }
 
@@ -87,6 +108,8 @@ GameApp::GameApp(Options options, const char* argv0)
 GameApp::~GameApp() { TearDown(); }
 
 void GameApp::TearDown() {
+  autoplay_.reset();
+  recording_.reset();
   // Objects go first (their OnDestroy may still use the services), then the
   // services, then the scene itself.
   desktop_.reset();
@@ -108,7 +131,7 @@ void GameApp::InstallServices(const Script& script) {
   o.audio.useDevice = !options_.headless;
   o.audio.logCues = options_.headless;
   o.useDevices = !options_.headless;
-  o.automated = options_.headless || !options_.script.empty();
+  o.automated = options_.headless || !options_.script.empty() || options_.autoplay;
   try {
     services_ = sv::InstallSceneServices(*scene_, o);
   } catch (const sv::ContentError& e) {
@@ -173,8 +196,14 @@ void GameApp::Init() {
   }
   RefuseStoreTarget("--dump", options_.dump, dataDir_);
   RefuseStoreTarget("--screenshot", options_.screenshot, dataDir_);
+  RefuseStoreTarget("--record", options_.record, dataDir_);
 
-  sv::Random::InitState(options_.seed);
+  // A recorded run brings its own seed and frame times.
+  const uint64_t seed = script.seed.value_or(options_.seed);
+  sv::Random::InitState(seed);
+  framePlan_ = std::make_unique<FramePlan>(script.frameTimes);
+  if (script.scene) options_.scene = *script.scene;
+  scripted_ = hasScript;
   auto store = std::make_unique<sv::SqliteStore>(dataDir_, StoreOptions());
   sqlite_ = store.get();
   store_ = std::move(store);
@@ -187,7 +216,8 @@ void GameApp::Init() {
     throw RunError(e.what());
   }
   if (options_.scene >= content_->SceneCount()) {
-    throw RunError("--scene " + std::to_string(options_.scene) + ": there are only " +
+    throw RunError((script.scene ? options_.script + ": \"scene\" " : std::string("--scene ")) +
+                   std::to_string(options_.scene) + ": there are only " +
                    std::to_string(content_->SceneCount()) + " scenes (0 to " +
                    std::to_string(content_->SceneCount() - 1) + ")");
   }
@@ -208,14 +238,38 @@ void GameApp::Init() {
     endTime_ = 10.0;
   }
   input_ = MakeScriptInput(*scene_);
+  // A recorded or self-played run watches a few objects for its dump.
+  if (script.watch.empty() && (options_.autoplay || !options_.record.empty()))
+    script.watch = kRecordWatch;
+  if (!options_.record.empty()) StartRecording(script, seed);
+  const bool watches = !script.watch.empty();
   runner_ = std::make_unique<ScriptRunner>(std::move(script), *scene_, input_.get());
-  if (!hasScript) runner_.reset();
+  if (!hasScript && !watches) runner_.reset();
+  if (recording_ && runner_)
+    runner_->SetDirectStepListener([this](const Step& s) { recording_->AddDirectStep(s); });
+  if (options_.autoplay)
+    autoplay_ = std::make_unique<game::autoplay::AutoPlayer>(*scene_, *store_, seed);
 
   try {
     scene_->LoadSceneNow(options_.scene);
   } catch (const sv::ContentError& e) {
     throw RunError(e.what());
   }
+}
+
+void GameApp::StartRecording(const Script& script, uint64_t seed) {
+  auto* input = scene_->Get<sv::Input>();
+  if (!input) throw RunError("--record: this build has no input layer");
+  RecordingStart start;
+  start.seed = seed;
+  start.scene = options_.scene;
+  start.store = StoreBlockOf(*store_);
+  start.ads = script.ads.is_object() ? script.ads : sv::Json::object();
+  // Ad panels close by themselves in a replay unless the recording said otherwise.
+  if (!start.ads.contains("autoClose"))
+    start.ads["autoClose"] = options_.headless || scripted_ || options_.autoplay;
+  start.watch = script.watch;
+  recording_ = std::make_unique<Recording>(std::move(start), *input);
 }
 
 bool GameApp::Done() const {
@@ -226,7 +280,7 @@ bool GameApp::Done() const {
   if (options_.frames) return t.frameCount >= *options_.frames;
   if (options_.seconds) return t.time + 1e-9 >= *options_.seconds;
   // A window without a script plays until it is closed.
-  if (renderer && !runner_) return false;
+  if (renderer && !scripted_) return false;
   // Run time, not game time: a script that pauses the game still ends.
   return t.unscaledTime + 1e-9 >= endTime_;
 }
@@ -234,22 +288,36 @@ bool GameApp::Done() const {
 void GameApp::Run() {
   const float fixedDt = static_cast<float>(1.0 / options_.fps);
   // Headless and scripted runs use a fixed frame time so they repeat exactly.
-  const bool realTime = renderer && !runner_ && !options_.frames && !options_.seconds;
+  const bool realTime = renderer && !scripted_ && !options_.frames && !options_.seconds;
   auto last = std::chrono::steady_clock::now();
+  const size_t leak = TestLeakBytes();
   try {
     while (!Done()) {
       if (renderer && !renderer->PumpEvents()) break;
+      const double startsAt = scene_->time.unscaledTime;
+      if (recording_) recording_->recorder().BeforeFrame(startsAt);
       if (runner_) {
         runner_->BeforeFrame();
         if (runner_->quitRequested()) break;
       }
-      float dt = fixedDt;
+      if (autoplay_) autoplay_->BeforeFrame();
+      float dt = framePlan_->Next(fixedDt);
       if (realTime) {
         auto now = std::chrono::steady_clock::now();
         dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.001f, 0.1f);
         last = now;
+        // Whole tenths of a millisecond repeat, so a recording's runs stay few.
+        if (recording_) dt = std::round(dt * 10000.f) / 10000.f;
       }
+      auto began = std::chrono::steady_clock::now();
       scene_->Tick(dt, renderer != nullptr);
+      if (autoplay_) {
+        frameStats_.Add(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
+                .count());
+      }
+      if (leak) Leak(leak);
+      if (recording_) recording_->recorder().AfterFrame(dt);
       if (runner_) runner_->AfterFrame();
       if (realTime && desktop_) desktop_->PaceFrame();
     }
@@ -279,10 +347,17 @@ void GameApp::Finish() {
       throw RunError("cannot write the screenshot " + options_.screenshot + ": " + error);
     }
   }
+  if (recording_ && scene_) {
+    WriteWhole(options_.record, recording_->Script(scene_->time.unscaledTime), "the recording");
+  }
   if (!options_.dump.empty() && scene_ && store_) {
     sv::Json events =
         services_ && services_->sdk ? services_->sdk->analytics.EventsJson() : sv::Json::array();
     sv::Json dump = BuildDump(*scene_, *store_, runner_.get(), events);
+    if (autoplay_) {
+      dump["milestones"] = autoplay_->Milestones();
+      dump["frameMs"] = frameStats_.Summary();
+    }
     // Keys and log lines may hold bytes that are not UTF-8: they are replaced.
     WriteWhole(options_.dump, dump.dump(2, ' ', false, sv::Json::error_handler_t::replace) + "\n");
   }

@@ -9,6 +9,8 @@
 #include "app/automation.h"
 #include "app/cli.h"
 #include "app/desktop.h"
+#include "app/frame_stats.h"
+#include "app/recording.h"
 #include "engine/content/loader.h"
 #include "engine/core/scene.h"
 #include "engine/store/key_value_store.h"
@@ -18,6 +20,10 @@ class Renderer;
 class SceneServices;
 class SqliteStore;
 }  // namespace sv
+
+namespace game::autoplay {
+class AutoPlayer;
+}
 
 namespace app {
 
@@ -47,6 +53,7 @@ class GameApp {
   void InstallServices(const Script& script);
   void OpenWindow();
   void TearDown();
+  void StartRecording(const Script& script, uint64_t seed);
 
   Options options_;
   std::string argv0_;
@@ -65,6 +72,11 @@ class GameApp {
   std::unique_ptr<Desktop> desktop_;
   double endTime_ = 0;
   bool finished_ = false;
+  bool scripted_ = false;  // a script drives the run
+  std::unique_ptr<FramePlan> framePlan_;
+  std::unique_ptr<Recording> recording_;
+  std::unique_ptr<game::autoplay::AutoPlayer> autoplay_;
+  FrameStats frameStats_;
 };
 
 }  // namespace app

@@ -65,6 +65,9 @@ class ScriptedBridge : public ScriptInput {
     auto* s = scene_.Get<sv::ScriptedInput>();
     return s ? s->Click(button) : "no input layer";
   }
+  void ReplayInput(const sv::InputFrame& frame) override {
+    if (auto* i = scene_.Get<sv::Input>()) i->Replay(frame);
+  }
 
  private:
   sv::Scene& scene_;

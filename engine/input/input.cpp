@@ -375,7 +375,69 @@ void Input::HandleEvent(const SDL_Event& e) {
   }
 }
 
+InputFrame Input::Snapshot() const {
+  InputFrame f;
+  for (int i = 1; i < kKeyCount; ++i) {
+    if (held_[i]) f.held.push_back(static_cast<KeyCode>(i));
+    if (down_[i]) f.down.push_back(static_cast<KeyCode>(i));
+    if (up_[i]) f.up.push_back(static_cast<KeyCode>(i));
+  }
+  f.mouse = mouse_;
+  for (const Pointer& p : pointers_) {
+    InputFramePointer r{p.id, p.position, Vec2(0.f), static_cast<int>(p.phase), false};
+    for (const Touch& t : touches_) {
+      if (t.fingerId == p.id) {
+        r.touch = true;
+        r.delta = t.deltaPosition;
+      }
+    }
+    f.pointers.push_back(r);
+  }
+  f.stick = leftStick_;
+  f.controller = controllerConnected();
+  f.cursorVisible = cursorVisible_;
+  f.cursor = cursor_;
+  f.screenWidth = screen_.width;
+  f.screenHeight = screen_.height;
+  return f;
+}
+
+void Input::Replay(const InputFrame& frame) {
+  replaying_ = true;
+  replayPending_ = true;
+  replay_ = frame;
+}
+
+void Input::SampleReplay() {
+  const InputFrame f = replayPending_ ? replay_ : replay_.Steady();
+  replay_ = f;
+  replayPending_ = false;
+  held_.fill(false);
+  down_.fill(false);
+  up_.fill(false);
+  for (KeyCode k : f.held) held_[Index(k)] = true;
+  for (KeyCode k : f.down) down_[Index(k)] = true;
+  for (KeyCode k : f.up) up_[Index(k)] = true;
+  mouse_ = f.mouse;
+  touches_.clear();
+  pointers_.clear();
+  for (const auto& p : f.pointers) {
+    auto phase = static_cast<TouchPhase>(p.phase);
+    pointers_.push_back({p.id, p.position, phase});
+    if (p.touch) touches_.push_back({p.id, p.position, p.delta, phase});
+  }
+  leftStick_ = f.stick;
+  replayController_ = f.controller;
+  cursorVisible_ = f.cursorVisible;
+  cursor_ = f.cursor;
+  SetScreenSize(f.screenWidth, f.screenHeight);
+}
+
 void Input::Sample(float unscaledDeltaTime) {
+  if (replaying_) {
+    SampleReplay();
+    return;
+  }
   for (int i = 0; i < kKeyCount; ++i) {
     held_[i] = source_[kReal][i] || source_[kScript][i];
     down_[i] = latchDown_[i];

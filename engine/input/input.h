@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/input/input_frame.h"
 #include "engine/input/key_code.h"
 #include "engine/input/screen.h"
 #include "engine/math/math.h"
@@ -78,7 +79,9 @@ class Input : public System {
   Vec2 stick() const;
   // "Horizontal" or "Vertical": the stick where pushed, else the keys.
   float GetAxisRaw(std::string_view axis) const;
-  bool controllerConnected() const { return controller_ != nullptr; }
+  bool controllerConnected() const {
+    return replaying_ ? replayController_ : controller_ != nullptr;
+  }
   // The controller's cursor (right stick moves it, A presses) for the UI.
   bool cursorVisible() const { return cursorVisible_; }
   Vec2 cursorPosition() const { return cursor_; }
@@ -102,6 +105,14 @@ class Input : public System {
   void HandleEvent(const SDL_Event& event);
   // Releases every real key and press (focus lost).
   void ReleaseAll();
+
+  // What this frame's sampling gave, for a recording.
+  InputFrame Snapshot() const;
+  // From now on every frame reads recorded frames instead of the devices and
+  // scripted keys: `frame` for the next one, then its steady successor until
+  // the next call.
+  void Replay(const InputFrame& frame);
+  bool replaying() const { return replaying_; }
 
   // Step 1: turns the events since the last frame into this frame's state.
   void Sample(float unscaledDeltaTime);
@@ -128,6 +139,7 @@ class Input : public System {
   void PointerUp(int id, Vec2 position);
   Vec2 FromWindow(float x, float y) const;
   void CloseController();
+  void SampleReplay();
 
   std::array<bool, kKeyCount> source_[2]{};
   std::array<bool, kKeyCount> latchDown_{}, latchUp_{};
@@ -145,6 +157,9 @@ class Input : public System {
   Vec2 cursor_{0.f};
   bool cursorVisible_ = false;
   bool cursorSuppressed_ = false;
+
+  bool replaying_ = false, replayPending_ = false, replayController_ = false;
+  InputFrame replay_;
 
   std::unique_ptr<ScriptedInput> scripted_;
 };

@@ -44,7 +44,9 @@ void ScriptedInput::SetTouch(std::optional<Vec2> screenPosition) {
 
 std::string ScriptedInput::Click(Object& target) {
   if (!clickHandler_) return PathOf(&target) + ": there is no UI to click on";
-  return clickHandler_(target);
+  std::string error = clickHandler_(target);
+  if (error.empty() && clickListener_) clickListener_(target);
+  return error;
 }
 
 void ScriptedInput::Reset() {

@@ -42,6 +42,11 @@ class ScriptedInput {
     clickHandler_ = std::move(handler);
   }
 
+  // Told of every click that went through (a recording keeps them).
+  void SetClickListener(std::function<void(Object&)> listener) {
+    clickListener_ = std::move(listener);
+  }
+
   // Releases every scripted key, the joystick and the touch.
   void Reset();
 
@@ -50,6 +55,7 @@ class ScriptedInput {
   std::optional<Vec2> joystick_;
   bool touchDown_ = false;
   std::function<std::string(Object&)> clickHandler_;
+  std::function<void(Object&)> clickListener_;
 };
 
 }  // namespace sv

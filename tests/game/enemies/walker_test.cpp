@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
+#include "game/camera/arrow_controller.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_raids.h"
 #include "tests/game/enemies/enemy_world.h"
@@ -20,19 +21,6 @@ namespace {
 using sv::Vec3;
 
 // The guidance arrow, as far as the walker uses it.
-class MeatArrow : public sv::Component {
-  SV_COMPONENT(MeatArrow)
-
- public:
-  sv::Ref<sv::Object> meatOnGround;
-  int calls = 0;
-  void SetTheMeat(sv::Ref<sv::Object> meat) {
-    meatOnGround = meat;
-    ++calls;
-  }
-};
-void MeatArrow::Describe(sv::TypeBuilder<MeatArrow>& t) { SV_OPS(t, SetTheMeat); }
-
 class WalkerWorld : public EnemyWorld {
  protected:
   // The walker at the origin facing north, the meat hole 12 units north, the
@@ -115,20 +103,20 @@ TEST_F(WalkerWorld, WalksToTheHoleSlowingItsWalkThenTakesAPieceAndGoesHomeAlongI
 
 TEST_F(WalkerWorld, InTheTutorialTheArrowIsToldOfThePieceItCarriesOff) {
   MakeWalkerWorld({Vec3(10.f, 0.f, 0.f)});
-  auto* guide = build->CreateObject("Arrow")->AddComponent<MeatArrow>();
+  auto* guide = build->CreateObject("Arrow")->AddComponent<ArrowController>();
   scene.AdoptRoots(*build);
   enemy->arrowController = guide;
   for (bool tutorial : {false, true}) {
     gm->tutorial = tutorial;
+    guide->meatOnGround = nullptr;
     enemy->hasMeat = false;
     enemy->meatIns = nullptr;
     enemy->waypointIndex = 0;
     walker->transform.SetPosition(Vec3(0.f));
     Walk();
     SecondsUntil([&] { return enemy->MoveForward && enemy->hasMeat; }, 10.f);
-    EXPECT_EQ(guide->calls, tutorial ? 1 : 0);
+    EXPECT_EQ(guide->meatOnGround.get(), tutorial ? enemy->meatIns.get() : nullptr);
   }
-  EXPECT_EQ(guide->meatOnGround.get(), enemy->meatIns.get());
 }
 
 // Which way points a walk visits, by the index left from an earlier walk.

@@ -63,17 +63,22 @@ inline void KeepDump(const fs::path& dumpPath) {
                 fs::copy_options::overwrite_existing);
 }
 
-inline RunResult RunGame(const std::string& args, const fs::path& dumpPath = {}) {
+// Runs a shell command, keeping its output (stdout and stderr) and exit code.
+inline RunResult RunCommand(const std::string& command) {
   RunResult r;
-  if (!dumpPath.empty()) fs::remove(dumpPath);
-  std::string cmd = std::string(SAVANNA_BINARY) + " " + args + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
+  FILE* p = popen((command + " 2>&1").c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf;
   size_t n;
   while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.output.append(buf.data(), n);
   int status = pclose(p);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+inline RunResult RunGame(const std::string& args, const fs::path& dumpPath = {}) {
+  if (!dumpPath.empty()) fs::remove(dumpPath);
+  RunResult r = RunCommand(std::string(SAVANNA_BINARY) + " " + args);
   if (!dumpPath.empty() && fs::exists(dumpPath)) {
     std::ifstream in(dumpPath);
     std::stringstream ss;

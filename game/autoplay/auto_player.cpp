@@ -1,0 +1,390 @@
+#include "game/autoplay/auto_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/content/loader.h"
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/input/scripted_input.h"
+
+namespace game::autoplay {
+namespace {
+
+constexpr double kDecideEvery = 0.25;  // s of game time between decisions
+constexpr double kScanEvery = 0.5;     // tag milestones
+constexpr double kButtonScanEvery = 3.0;
+constexpr double kPressEvery = 0.5;
+constexpr double kRescueRetry = 5.0;
+constexpr double kStuckWindow = 2.5;  // a push that moves less than kStuckDistance in it is stuck
+constexpr float kStuckDistance = 1.f;
+constexpr double kDetour = 1.2;
+constexpr double kStandLimit = 12.0;  // longest wait at one place before giving up on it
+constexpr double kOfferWait = 8.0;    // at an offer's place without its button showing
+constexpr double kUpgradeEvery = 90.0;
+constexpr double kFeedStand = 5.0, kFeedRest = 20.0;  // a feeding visit, and the pause after it
+constexpr int kUpgradePresses = 3;
+constexpr float kStickStepDeg = 4.f;  // the stick turns in steps, as a thumb does
+constexpr int kMaxSameLine = 20;
+
+uint64_t Key(const sv::Object& o) {
+  sv::HandleId id = o.handleId();
+  return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+
+float Flat(const sv::Vec3& a, const sv::Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+float WeightOf(const sv::Object& o, const std::vector<std::pair<std::string, float>>& weights) {
+  if (weights.empty()) return 1.f;
+  for (const sv::Transform* t = &o.transform; t; t = t->parent()) {
+    for (const auto& [name, weight] : weights) {
+      if (t->gameObject().name.find(name) != std::string::npos) return weight;
+    }
+  }
+  return 1.f;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(sv::Scene& scene, const sv::KeyValueStore& store, uint64_t seed,
+                       const Playbook& book)
+    : scene_(scene),
+      store_(store),
+      book_(book),
+      random_(seed ^ 0x9e3779b97f4a7c15ull),
+      milestones_(book.milestones, store) {}
+
+void AutoPlayer::SetGoal(std::string why, sv::Object* target, Move move, float stop) {
+  goal_ = Goal();
+  goal_.why = std::move(why);
+  goal_.target = target;
+  goal_.move = move;
+  goal_.stop = stop;
+}
+
+void AutoPlayer::Say(const std::string& line, bool once) {
+  // A line that repeats is told a limited number of times: a soak stays readable.
+  std::string kind = once ? line : line.substr(0, line.find(':'));
+  int& n = said_[kind];
+  if (++n > (once ? 1 : kMaxSameLine)) return;
+  sv::Log("autoplay: " + line + (n == kMaxSameLine ? " (no more of these)" : ""));
+}
+
+sv::Object* AutoPlayer::Player() const {
+  sv::Object* p = scene_.Find(book_.player);
+  return p && p->activeInHierarchy() ? p : nullptr;
+}
+
+sv::Json AutoPlayer::Read(const std::string& fieldPath) const {
+  sv::MemberPath p;
+  if (!sv::ParseMemberPath(fieldPath, p) || p.member.empty()) return nullptr;
+  sv::Object* o = scene_.Find(p.object);
+  if (!o) return nullptr;
+  sv::Component* c = o->GetComponent(p.type);
+  if (!c) return nullptr;
+  const sv::FieldInfo* f = c->Type().Field(p.member);
+  return f ? f->write(*c) : sv::Json(nullptr);
+}
+
+int AutoPlayer::ReadInt(const std::string& fieldPath, int def) const {
+  sv::Json v = Read(fieldPath);
+  return v.is_number() ? v.get<int>() : def;
+}
+
+bool AutoPlayer::Blocked(const sv::Object& o, double now) const {
+  auto it = blocked_.find(Key(o));
+  return it != blocked_.end() && it->second > now;
+}
+
+void AutoPlayer::Block(const std::string& why, double now, double seconds) {
+  if (sv::Object* t = goal_.target.get()) blocked_[Key(*t)] = now + seconds;
+  if (!why.empty()) Say(why);
+  goal_ = Goal();
+  standingSince_ = -1;
+}
+
+sv::Object* AutoPlayer::Nearest(const std::vector<std::string>& tags, float within,
+                                bool skipBlocked, double now,
+                                const std::vector<std::pair<std::string, float>>& weights) const {
+  sv::Object* player = Player();
+  if (!player) return nullptr;
+  sv::Vec3 from = player->transform.position();
+  sv::Object* best = nullptr;
+  float bestD = within;
+  scene_.ForEachObject([&](sv::Object& o) {
+    if (&o == player || !o.activeInHierarchy()) return;
+    if (std::find(tags.begin(), tags.end(), o.tag) == tags.end()) return;
+    if (skipBlocked && Blocked(o, now)) return;
+    float d = Flat(o.transform.position(), from) * WeightOf(o, weights);
+    if (d < bestD) {
+      bestD = d;
+      best = &o;
+    }
+  });
+  return best;
+}
+
+sv::Button* AutoPlayer::ButtonFor(const std::string& op, bool mustBeInteractable) {
+  for (const auto& ref : buttons_) {
+    sv::Button* b = ref.get();
+    if (!b) continue;
+    for (const auto& binding : b->onClick.bindings) {
+      if (binding.op != op) continue;
+      if (!mustBeInteractable || b->IsInteractable()) return b;
+    }
+  }
+  return nullptr;
+}
+
+bool AutoPlayer::Available(const Purchase& p) const {
+  sv::Object* place = scene_.Find(p.place);
+  if (!place || !place->activeInHierarchy()) return false;
+  if (p.kind == Purchase::Kind::Station) return true;
+  if (!p.needs.empty() && store_.GetInt(p.needs) != 1) return false;
+  return store_.GetInt(p.countKey) < p.most;
+}
+
+int AutoPlayer::PriceLeft(const Purchase& p) const {
+  if (p.kind == Purchase::Kind::Station) return ReadInt(p.cost) - ReadInt(p.paid);
+  if (p.costs.empty()) return 0;
+  size_t i = std::min<size_t>(static_cast<size_t>(std::max(0, store_.GetInt(p.countKey))),
+                              p.costs.size() - 1);
+  return ReadInt(p.costs[i], std::numeric_limits<int>::max());
+}
+
+void AutoPlayer::BeforeFrame() {
+  const double now = scene_.time.time;
+  milestones_.Update(scene_, now, now >= nextScan_);
+  if (now >= nextScan_) nextScan_ = now + kScanEvery;
+  const int index = scene_.sceneIndex();
+  if (index != sceneIndex_) {
+    sceneIndex_ = index;
+    goal_ = Goal();
+    blocked_.clear();
+    buttons_.clear();
+    nextButtonScan_ = 0;
+    standingSince_ = -1;
+    bool plays = std::find(book_.worldScenes.begin(), book_.worldScenes.end(), index) !=
+                 book_.worldScenes.end();
+    if (!plays && index > 0) Say("scene " + std::to_string(index) + " is not played yet", true);
+  }
+  if (std::find(book_.worldScenes.begin(), book_.worldScenes.end(), index) ==
+      book_.worldScenes.end())
+    return;
+  if (now >= nextButtonScan_) {
+    nextButtonScan_ = now + kButtonScanEvery;
+    buttons_.clear();
+    scene_.ForEachObject([&](sv::Object& o) {
+      if (auto* b = o.GetComponent<sv::Button>()) buttons_.emplace_back(b);
+    });
+  }
+  if (now >= nextDecision_) {
+    nextDecision_ = now + kDecideEvery;
+    Decide(now);
+  }
+  Steer(now);
+}
+
+void AutoPlayer::Decide(double now) {
+  carrying_ = Read(book_.carrying) == true;
+  std::string before = goal_.why;
+  if (!Rescue(now) && !Threat(now) && !Carry() && !Feed(now) && !Buy(now) && !Upgrade(now))
+    Hunt(now);
+  if (goal_.why != before) {
+    standingSince_ = -1;
+    watchSince_ = now;
+    if (sv::Object* p = Player()) watchFrom_ = p->transform.position();
+  }
+}
+
+bool AutoPlayer::Rescue(double now) {
+  // Down: below a tenth of its health with the game stopped (a low saved
+  // health alone is not death; the next hit is).
+  sv::Json health = Read(book_.health);
+  if (!health.is_number() || health.get<float>() >= 0.1f || Read(book_.running) != false)
+    return false;
+  if (goal_.why != "down") Say("the player is down; waiting for a way back");
+  goal_ = Goal();
+  goal_.why = "down";
+  // Each way back is tried once a while: a revive asks for a video.
+  for (const auto& op : book_.rescueOps) {
+    if (!ButtonFor(op, true)) continue;
+    auto last = rescuePressed_.find(op);
+    if (last != rescuePressed_.end() && now - last->second < kRescueRetry) continue;
+    rescuePressed_[op] = now;
+    PressIfShown(op, now);
+    break;
+  }
+  return true;
+}
+
+bool AutoPlayer::Threat(double now) {
+  sv::Object* threat = Nearest(book_.threatTags, book_.threatRange, false, now);
+  if (!threat) return false;
+  sv::Json health = Read(book_.health);
+  bool weak = health.is_number() && health.get<float>() < book_.fleeBelow;
+  SetGoal(weak ? "fleeing " + threat->name : "fighting " + threat->name, threat,
+          weak ? Move::Flee : Move::Walk, 0.f);
+  return true;
+}
+
+bool AutoPlayer::Carry() {
+  if (!carrying_) return false;
+  sv::Object* hole = Nearest({book_.holeTag}, 1e6f, false, 0);
+  if (!hole) return false;
+  SetGoal("delivering meat", hole, Move::Walk, 0.2f);
+  return true;
+}
+
+bool AutoPlayer::Feed(double now) {
+  sv::Object* place = scene_.Find(book_.feedPlace);
+  if (!place || !place->activeInHierarchy() || Blocked(*place, now)) return false;
+  if (ReadInt(book_.cubsWaiting) <= 0 || ReadInt(book_.feedStock) <= 0 ||
+      ReadInt(book_.feedHeld) >= book_.feedEnough)
+    return false;
+  SetGoal("feeding the cubs", place, Move::Stand, 1.5f);
+  return true;
+}
+
+bool AutoPlayer::Buy(double now) {
+  const int power = ReadInt(book_.power);
+  for (const Purchase& p : book_.purchases) {
+    if (!Available(p)) continue;
+    sv::Object* place = scene_.Find(p.place);
+    if (Blocked(*place, now)) continue;
+    if (p.kind == Purchase::Kind::Offer && !ButtonFor(p.op, false)) {
+      // The offer's button is not in this scene (yet): the step is skipped.
+      Say("no button calls " + p.op + " in this scene; " + p.name + " skipped", true);
+      continue;
+    }
+    // Saving up for the next thing in order: hunting earns it.
+    if (power < PriceLeft(p)) return false;
+    SetGoal("buying " + p.name, place, Move::Stand, p.kind == Purchase::Kind::Station ? 0.4f : 1.f);
+    goal_.press = p.op;
+    return true;
+  }
+  return false;
+}
+
+bool AutoPlayer::Upgrade(double now) {
+  if (now < nextUpgradeVisit_ || store_.GetInt(book_.upgradeNeeds) != 1) return false;
+  int meat = 0;
+  for (const auto& k : book_.meatStock) meat += store_.GetInt(k);
+  sv::Object* place = scene_.Find(book_.upgradePlace);
+  if (meat < book_.upgradeMeat || !place || !place->activeInHierarchy()) return false;
+  if (goal_.why != "upgrading") upgradePresses_ = 0;
+  SetGoal("upgrading", place, Move::Stand, 0.8f);
+  return true;
+}
+
+bool AutoPlayer::Hunt(double now) {
+  sv::Object* corpse = Nearest(book_.corpseTags, 60.f, true, now);
+  sv::Object* prey = corpse ? nullptr : Nearest(book_.preyTags, 1e6f, true, now, book_.preyWeights);
+  if (corpse) {
+    SetGoal("taking meat", corpse, Move::Stand, 0.8f);
+  } else if (prey) {
+    SetGoal("hunting", prey, Move::Walk, 0.f);
+  } else {
+    Say("nothing to hunt in reach; roaming", true);
+    SetGoal("roaming", nullptr, Move::Walk, 0.5f);
+  }
+  return true;
+}
+
+void AutoPlayer::PressIfShown(const std::string& op, double now) {
+  if (now - lastPress_ < kPressEvery) return;
+  sv::Button* b = ButtonFor(op, true);
+  auto* input = scene_.Get<sv::ScriptedInput>();
+  if (!b || !input) return;
+  lastPress_ = now;
+  std::string error = input->Click(b->gameObject());
+  Say("press: " + sv::PathOf(&b->gameObject()) + " (" + op + ")" +
+      (error.empty() ? "" : " refused: " + error));
+}
+
+void AutoPlayer::Steer(double now) {
+  auto* input = scene_.Get<sv::ScriptedInput>();
+  sv::Object* player = Player();
+  if (!input || !player) return;
+  auto push = [&](std::optional<sv::Vec2> v) {
+    if (input->joystick() != v) input->SetJoystick(v);
+  };
+  const sv::Vec3 at = player->transform.position();
+  sv::Object* target = goal_.target.get();
+  if (goal_.why == "down") {
+    push(sv::Vec2(0.f));
+    return;
+  }
+  sv::Vec3 to(0.f);
+  if (target) {
+    to = target->transform.position() - at;
+  } else {
+    // Roaming: towards the middle of the map and round it.
+    to = sv::Vec3(std::cos(now * 0.1) * 20.0, 0.0, std::sin(now * 0.1) * 20.0) - at;
+  }
+  to.y = 0;
+  float distance = std::hypot(to.x, to.z);
+  // An offer's button is pressed wherever it shows, on the way or at the place.
+  if (!goal_.press.empty()) PressIfShown(goal_.press, now);
+  bool arrived = goal_.move != Move::Flee && target && distance < goal_.stop;
+  if (arrived) {
+    push(sv::Vec2(0.f));
+    if (standingSince_ < 0) standingSince_ = now;
+    double stood = now - standingSince_;
+    if (!goal_.press.empty()) {
+      if (stood > kOfferWait && !ButtonFor(goal_.press, true)) {
+        Block(goal_.why + ": its button did not show; trying later", now, 60);
+        return;
+      }
+    }
+    if (goal_.why == "upgrading" && now - lastPress_ >= kPressEvery) {
+      for (const auto& path : book_.upgradeButtons) {
+        sv::Object* o = scene_.Find(path);
+        auto* b = o ? o->GetComponent<sv::Button>() : nullptr;
+        if (b && b->IsInteractable() && upgradePresses_ < kUpgradePresses) {
+          lastPress_ = now;
+          ++upgradePresses_;
+          input->Click(*o);
+          break;
+        }
+      }
+      if (upgradePresses_ >= kUpgradePresses || stood > 4.0) {
+        nextUpgradeVisit_ = now + kUpgradeEvery;
+        goal_ = Goal();
+      }
+      return;
+    }
+    if (goal_.why == "feeding the cubs" && stood > kFeedStand) {
+      Block("", now, kFeedRest);
+      return;
+    }
+    if (stood > kStandLimit) Block(goal_.why + ": nothing came of waiting here", now, 120);
+    watchSince_ = now;
+    watchFrom_ = at;
+    return;
+  }
+  standingSince_ = -1;
+  if (goal_.move == Move::Flee) to = -to;
+  if (std::hypot(to.x, to.z) < 1e-4f) to = sv::Vec3(0, 0, 1);
+  float yaw = sv::YawOf(to);
+  if (now < detourUntil_) yaw += 90.f * detourSide_;
+  float camYaw = 0.f;
+  if (sv::Object* cam = scene_.FindWithTag("MainCamera")) camYaw = cam->transform.eulerAngles().y;
+  float rel = std::round((yaw - camYaw) / kStickStepDeg) * kStickStepDeg * sv::kDeg2Rad;
+  push(sv::Vec2(std::sin(rel), std::cos(rel)));
+  if (now - watchSince_ >= kStuckWindow) {
+    float moved = Flat(at, watchFrom_);
+    watchSince_ = now;
+    watchFrom_ = at;
+    if (moved < kStuckDistance && now >= detourUntil_) {
+      detourUntil_ = now + kDetour;
+      detourSide_ = (random_() & 1) ? 1.f : -1.f;
+      std::string where = target ? sv::PathOf(target) : "the middle of the map";
+      Say("stuck on the way to " + where + " (" + goal_.why + "); going round");
+      if (target && goal_.why != "delivering meat") blocked_[Key(*target)] = now + 20.0;
+    }
+  }
+}
+
+}  // namespace game::autoplay

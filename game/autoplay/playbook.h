@@ -1,0 +1,74 @@
+#pragma once
+// Everything the built-in player knows about the game, as data: where things
+// are, what to read, which buttons to press and in what order to buy. A new
+// system teaches the player by adding rows here.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace game::autoplay {
+
+// Something bought with power, in the order of `Playbook::purchases`.
+struct Purchase {
+  enum class Kind {
+    Station,  // stand in `place` until it has taken `cost` (paid unit by unit)
+    Offer,    // stand at `place` and press the button bound to `op`
+  };
+  std::string name;  // for the log and the milestones
+  Kind kind = Kind::Station;
+  std::string place;  // object path to go to
+  // Station: the field of the amount paid so far and of the price.
+  std::string paid, cost;
+  // Offer: the operation its buy button calls, a store key that must read 1
+  // first ("" for none), the store key counting how many were bought, the most
+  // there can be, and the price field for each one (the last repeats).
+  std::string op, needs, countKey;
+  int most = 1;
+  std::vector<std::string> costs;
+};
+
+// A store value (the sum of `keys`) or a tag, whose first change is a milestone.
+struct Milestone {
+  enum class Kind {
+    StoreAtLeast,  // the sum reaches `atLeast`
+    StoreRise,     // the sum rises above what it was when the run began
+    Tag,           // an active object carries one of `keys` as its tag
+  };
+  std::string name;
+  Kind kind = Kind::StoreAtLeast;
+  std::vector<std::string> keys;
+  int atLeast = 1;
+};
+
+struct Playbook {
+  std::vector<int> worldScenes;  // scenes the player plays in
+  std::string player;
+  // Field paths ("/Object#Type.field") the player reads.
+  std::string power, carrying, health, running, cubsWaiting;
+  std::vector<std::string> meatStock;  // store keys of the meat paid for upgrades
+  std::vector<std::string> preyTags, corpseTags, threatTags;
+  // How much farther than the nearest prey a better one may be: a prey whose
+  // path holds `first` counts its distance times `second` (1 when none).
+  std::vector<std::pair<std::string, float>> preyWeights;
+  std::string holeTag;
+  // Feeding cubs: while `cubsWaiting` reads above 0, stand at `feedPlace`
+  // with `feedStock` above 0 until the place holds `feedEnough` (`feedHeld`).
+  std::string feedPlace, feedStock, feedHeld;
+  int feedEnough = 3;
+  // Buttons that bring a dead player back, by the operation they call, tried in order.
+  std::vector<std::string> rescueOps;
+  std::vector<Purchase> purchases;
+  // Upgrades paid with meat: where their panel shows and its pay buttons.
+  std::string upgradePlace, upgradeNeeds;
+  std::vector<std::string> upgradeButtons;
+  int upgradeMeat = 0;  // meat in stock worth a visit
+  std::vector<Milestone> milestones;
+  // Below this health the player flees a threat; above it, it fights.
+  float fleeBelow = 0.4f;
+  float threatRange = 10.f;
+};
+
+// The lion world as it stands.
+const Playbook& DefaultPlaybook();
+
+}  // namespace game::autoplay

@@ -1,0 +1,149 @@
+// The game's own player, from a handful of saved stores: it plays through the
+// joystick and the buttons and its milestones show how far it got and when.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "tests/app/autoplay/autoplay_runs.h"
+
+namespace scenario {
+namespace {
+
+// Switch on once the shrine offers the map extension in the lion world.
+constexpr bool kExtensionOfferBuilt = true;
+
+using nlohmann::json;
+
+// The longest stretch of game time the recorded joystick rested (centred or
+// released): the player never stands about for long.
+double LongestRest(const json& recording) {
+  double longest = 0, restingSince = -1;
+  for (const auto& s : recording["steps"]) {
+    double at = s["at"].get<double>();
+    if (s.contains("quit") || s.contains("joystick")) {
+      bool rests = s.contains("joystick") && (s["joystick"].is_null() ||
+                                              (s["joystick"][0] == 0.0 && s["joystick"][1] == 0.0));
+      if (restingSince >= 0 && !rests) {
+        longest = std::max(longest, at - restingSince);
+        restingSince = -1;
+      } else if (restingSince < 0 && rests) {
+        restingSince = at;
+      }
+    }
+  }
+  return longest;
+}
+
+TEST_F(AutoplayRuns, FromAFirstLaunchItBuysTheFirstStationAndExtendsTheMap) {
+  // Measured: the upgrade stone at 4.2 s of game time, the first kill at
+  // 7.6 s, the first delivery at 22 s and the shrine at 61 s; the bounds
+  // leave several times that.
+  RunResult r = Game("--autoplay --seconds 600 --record " + Path("rec.json"), "data", "dump.json");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const json& m = r.dump["milestones"];
+  ASSERT_TRUE(m["upgrade stone bought"].is_number()) << m;
+  EXPECT_LT(m["upgrade stone bought"].get<double>(), 30.0) << m;
+  ASSERT_TRUE(m["first kill"].is_number()) << m;
+  EXPECT_LT(m["first kill"].get<double>(), 60.0) << m;
+  ASSERT_TRUE(m["first delivery"].is_number()) << m;
+  EXPECT_LT(m["first delivery"].get<double>(), 120.0) << m;
+  ASSERT_TRUE(m["shrine bought"].is_number()) << m;
+  EXPECT_LT(m["shrine bought"].get<double>(), 300.0) << m;
+  if (kExtensionOfferBuilt) {
+    ASSERT_TRUE(m["extension level 1"].is_number()) << m;
+    EXPECT_LT(m["extension level 1"].get<double>(), 600.0) << m;
+  } else {
+    EXPECT_THAT(r.dump["log"].dump(), testing::HasSubstr("extension level 1 skipped"));
+  }
+  EXPECT_EQ(r.dump["store"]["StoneUnlocked"]["value"], 1);
+  EXPECT_EQ(m["crocodile world bought"], nullptr);
+  const json rec = ReadJson(dir / "rec.json");
+  EXPECT_LT(LongestRest(rec), 15.0);
+  for (const char* k : {"p50", "p90", "p99", "max"}) EXPECT_GT(r.dump["frameMs"][k], 0.0) << k;
+}
+
+struct StoreCase {
+  const char* name;
+  std::string script;
+  const char* seconds;
+  std::function<void(const RunResult&)> check;
+};
+
+// Names the case in test listings instead of its bytes.
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoplayFromStores : public AutoplayRuns, public ::testing::WithParamInterface<StoreCase> {};
+
+double At(const RunResult& r, const char* milestone) {
+  const json& v = r.dump["milestones"][milestone];
+  EXPECT_TRUE(v.is_number()) << milestone << ": " << r.dump["milestones"];
+  return v.is_number() ? v.get<double>() : 1e9;
+}
+
+std::string LionHits() {
+  // Eleven hits of 10 from 3 s on: the eleventh brings the lion down.
+  std::string steps;
+  for (int i = 0; i < 11; ++i) {
+    steps += R"({"at": )" + std::to_string(3.0 + 0.1 * i) +
+             R"(, "call": "/Player#PlayerController.PlayerLoseHealth", "arg": 10},)";
+  }
+  return steps;
+}
+
+const StoreCase kStores[] = {
+    {"RichWallet", R"({"store": {"PowerAmount": 1000}})", "200",
+     [](const RunResult& r) {
+       // The stations in the playbook's order, then a cub bred.
+       double stone = At(r, "upgrade stone bought"), shrine = At(r, "shrine bought"),
+              breed = At(r, "breed place bought");
+       EXPECT_LT(stone, shrine);
+       EXPECT_LT(shrine, breed);
+       EXPECT_LT(breed, At(r, "first cub"));
+       EXPECT_LT(At(r, "first cub"), 120.0);
+     }},
+    {"DeadPlayer",
+     std::string(R"({"store": {"PowerAmount": 300}, "steps": [)") + LionHits() +
+         R"({"at": 4, "joystick": null}],
+         "watch": ["/Player#PlayerController.healthAmount", "/GameManager#GameManager.gameIsRunning"]})",
+     "180",
+     [](const RunResult& r) {
+       EXPECT_THAT(r.dump["log"].dump(), testing::HasSubstr("autoplay: the player is down"));
+       EXPECT_EQ(r.dump["watch"]["/GameManager#GameManager.gameIsRunning"], true);
+       EXPECT_FLOAT_EQ(r.dump["watch"]["/Player#PlayerController.healthAmount"].get<float>(), 1.f);
+       // Back on its feet it plays on: a kill and a purchase after the fall.
+       EXPECT_GT(At(r, "first kill"), 4.0);
+       EXPECT_GT(At(r, "shrine bought"), 4.0);
+     }},
+    {"EverythingBought",
+     R"({"store": {"PowerAmount": 0, "StoneUnlocked": 1, "BreedUnlocked": 1, "PondUnlocked": 1,
+                   "ShrineUnlocked": 1, "DangerFighterUnlocked": 1, "ExtendShrineLevel": 3,
+                   "CrocLevelIsUnlocked": 1, "StoneAmount": 50, "BreedAmount": 50,
+                   "PondAmount": 100, "ShrineAmount": 50, "DangerFighterAmount": 150}})",
+     "120",
+     [](const RunResult& r) {
+       for (const char* done :
+            {"upgrade stone bought", "pond bought", "extension level 3", "crocodile world bought"})
+         EXPECT_EQ(r.dump["milestones"][done], "before") << done;
+       // Nothing left to buy: it hunts, and the power it earns stays.
+       At(r, "first delivery");
+       EXPECT_GT(r.dump["store"]["PowerAmount"]["value"].get<int>(), 0);
+     }},
+};
+
+TEST_P(AutoplayFromStores, PlaysOnFromWhereTheStoreLeftIt) {
+  const StoreCase& c = GetParam();
+  RunResult r = Game(std::string("--autoplay --seconds ") + c.seconds + " --script " +
+                         Script("script.json", c.script),
+                     "data", "dump.json");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(r.dump.contains("milestones")) << r.output;
+  c.check(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, AutoplayFromStores, ::testing::ValuesIn(kStores),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace scenario
