@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <optional>
 
 #include "engine/core/reflection.h"
@@ -100,7 +101,7 @@ TEST_F(ArrowWorld, WithTheTutorialOverTheArrowPutsItselfAwayAtStart) {
 
 struct StepCase {
   const char* name;
-  void (ArrowController::*step)();
+  std::function<void(ArrowController&)> step;
   int stored;  // -1: the step stores nothing
   const char* pointsAt;
   Active active;
@@ -116,7 +117,7 @@ TEST_P(ArrowStep, EachStepStoresItsNumberAtOnceAndSwitchesItsPartOfTheWorld) {
   sv::Object* meat = scene.CreateObject("MeatOnGround");
   arrow->SetTheMeat(meat);
   const int saves = store.saves;
-  (arrow->*c.step)();
+  c.step(*arrow);
   EXPECT_EQ(PointsAt(), c.pointsAt);
   EXPECT_EQ(Stored(), c.stored < 0 ? 0 : c.stored);
   EXPECT_EQ(store.saves, saves + (c.stored < 0 ? 0 : 1)) << "saved in the step itself";
@@ -131,26 +132,50 @@ using A = ArrowController;
 INSTANTIATE_TEST_SUITE_P(
     Table, ArrowStep,
     ::testing::Values(
-        StepCase{"Haven", &A::TargetIsHaven, -1, "Step1", {"FirstZebra"}, {}},
-        StepCase{"Prey", &A::TargetIsPrey, -1, "FirstPrey", {"FirstZebra"}, {}},
-        StepCase{"Lake", &A::TargetIsLake, 2, "Step2", {}, {"LakeIsSeen"}},
-        StepCase{"FirstDanger", &A::TargetIsFirstDanger, -1, "FirstDanger", {"FirstZebra"}, {}},
-        StepCase{"Meat", &A::TargetIsMeat, -1, "MeatOnGround", {"FirstZebra"}, {}},
-        StepCase{"UpgradeStone", &A::TargetIsUpgradeStone, 4, "Step4", kStone, {}},
+        StepCase{"Haven", [](A& a) { a.TargetIsHaven(); }, -1, "Step1", {"FirstZebra"}, {}},
+        StepCase{"Prey", [](A& a) { a.TargetIsPrey(); }, -1, "FirstPrey", {"FirstZebra"}, {}},
+        StepCase{"Lake", [](A& a) { a.TargetIsLake(); }, 2, "Step2", {}, {"LakeIsSeen"}},
+        StepCase{"FirstDanger",
+                 [](A& a) { a.TargetIsFirstDanger(); },
+                 -1,
+                 "FirstDanger",
+                 {"FirstZebra"},
+                 {}},
+        StepCase{"Meat", [](A& a) { a.TargetIsMeat(); }, -1, "MeatOnGround", {"FirstZebra"}, {}},
+        StepCase{"UpgradeStone", [](A& a) { a.TargetIsUpgradeStone(); }, 4, "Step4", kStone, {}},
         StepCase{"Mother",
-                 &A::TargetIsMother,
+                 [](A& a) { a.TargetIsMother(); },
                  5,
                  "Step5",
                  {"FirstZebra", "Mother", "FirstFamilyDangers"},
                  {}},
+        StepCase{"MotherInFollowing",
+                 [](A& a) { a.TargetIsMotherInFollowing(); },
+                 -1,
+                 "Mother",
+                 {"FirstZebra"},
+                 {}},
+        StepCase{"BreedPlace",
+                 [](A& a) { a.TargetIsBreedPlace(); },
+                 6,
+                 "Step6",
+                 {"FirstZebra"},
+                 {"MotherTutIsDone"}},
+        StepCase{"MeatPlace", [](A& a) { a.TargetIsMeatPlace(); }, 7, "Step7", {"FirstZebra"}, {}},
         StepCase{
-            "MotherInFollowing", &A::TargetIsMotherInFollowing, -1, "Mother", {"FirstZebra"}, {}},
-        StepCase{
-            "BreedPlace", &A::TargetIsBreedPlace, 6, "Step6", {"FirstZebra"}, {"MotherTutIsDone"}},
-        StepCase{"MeatPlace", &A::TargetIsMeatPlace, 7, "Step7", {"FirstZebra"}, {}},
-        StepCase{"Zebras", &A::TargetIsZebras, 8, "Step8", {"FirstZebra", "Zebras"}, {}},
-        StepCase{"MeatPlaceAgain", &A::TargetIsMeatPlaceAgain, 9, "Step9", {"FirstZebra"}, {}},
-        StepCase{"Shrine", &A::TargetIsShrine, 10, "Step10", {"FirstZebra", "ShrineManager"}, {}}),
+            "Zebras", [](A& a) { a.TargetIsZebras(); }, 8, "Step8", {"FirstZebra", "Zebras"}, {}},
+        StepCase{"MeatPlaceAgain",
+                 [](A& a) { a.TargetIsMeatPlaceAgain(); },
+                 9,
+                 "Step9",
+                 {"FirstZebra"},
+                 {}},
+        StepCase{"Shrine",
+                 [](A& a) { a.TargetIsShrine(); },
+                 10,
+                 "Step10",
+                 {"FirstZebra", "ShrineManager"},
+                 {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ArrowWorld, AStepOutOfOrderMovesTheStoredStepBack) {
