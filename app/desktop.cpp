@@ -120,7 +120,8 @@ void Desktop::Apply(const sv::Settings& s) {
 }
 
 void Desktop::OnFocus(bool focused) {
-  if (!focused && settings_.pauseOnFocusLoss) menu_->Open();
+  // A scripted run goes by its script, wherever the window's focus is.
+  if (!focused && settings_.pauseOnFocusLoss && options_.script.empty()) menu_->Open();
 }
 
 void Desktop::PaceFrame() {
