@@ -251,7 +251,7 @@ void GameApp::Run() {
       }
       scene_->Tick(dt, renderer != nullptr);
       if (runner_) runner_->AfterFrame();
-      if (realTime && desktop_) desktop_->PaceFrame();
+      if (renderer && desktop_) desktop_->PaceFrame(realTime);
     }
   } catch (const ScriptError& e) {
     throw RunError(e.what());
