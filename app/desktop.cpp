@@ -88,7 +88,9 @@ Desktop::Desktop(sv::Scene& scene, sv::KeyValueStore& store, sv::SceneServices& 
       style.size = 28.f;
       style.align = sv::UiAlign::Start;
       style.outline = 2.f;
-      p.Text({12.f, 8.f, 200.f, 36.f}, std::to_string(int(fps_ + 0.5f)) + " fps", style);
+      // Bottom left, clear of the HUD's bars and counters.
+      p.Text({12.f, p.screen().y - 44.f, 200.f, 36.f}, std::to_string(int(fps_ + 0.5f)) + " fps",
+             style);
     });
     Apply(settings_);
   }
@@ -120,13 +122,14 @@ void Desktop::Apply(const sv::Settings& s) {
 }
 
 void Desktop::OnFocus(bool focused) {
-  if (!focused && settings_.pauseOnFocusLoss) menu_->Open();
+  // A scripted run goes by its script, wherever the window's focus is.
+  if (!focused && settings_.pauseOnFocusLoss && options_.script.empty()) menu_->Open();
 }
 
-void Desktop::PaceFrame() {
+void Desktop::PaceFrame(bool cap) {
   double now = Now();
   double spent = frameStart_ > 0 ? now - frameStart_ : 0;
-  if (!settings_.vsync && settings_.frameCap > 0) {
+  if (cap && !settings_.vsync && settings_.frameCap > 0) {
     double wait = 1.0 / settings_.frameCap - spent;
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     now = Now();

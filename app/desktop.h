@@ -45,8 +45,9 @@ class Desktop {
   bool quitRequested() const { return quit_; }
   // The window lost (false) or got back (true) the focus.
   void OnFocus(bool focused);
-  // Waits out the rest of the frame under a frame cap (windowed play).
-  void PaceFrame();
+  // Called after each windowed frame: counts the frame rate and, with
+  // `cap`, waits out the rest of the frame under a frame cap.
+  void PaceFrame(bool cap);
   sv::PauseMenu& menu() { return *menu_; }
 
  private:

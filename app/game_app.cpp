@@ -319,7 +319,7 @@ void GameApp::Run() {
       if (leak) Leak(leak);
       if (recording_) recording_->recorder().AfterFrame(dt);
       if (runner_) runner_->AfterFrame();
-      if (realTime && desktop_) desktop_->PaceFrame();
+      if (renderer && desktop_) desktop_->PaceFrame(realTime);
     }
   } catch (const ScriptError& e) {
     throw RunError(e.what());

@@ -29,7 +29,7 @@ void BM_LionWorldFrame(benchmark::State& state) {
     return;
   }
   r->SetQuality(sv::QualityPresetNamed(preset));
-  r->SetPresent(false);
+  r->SetPresent(state.range(1) != 0);
   r->Install(game->scene());
   for (int i = 0; i < 30; ++i) game->scene().Tick(1.f / 60.f);  // uploaded, grass baked
   r->WaitIdle();
@@ -48,9 +48,15 @@ void BM_LionWorldFrame(benchmark::State& state) {
   r.reset();
   game.reset();
 }
+// Args: preset (0 low, 1 medium, 2 high), present to the window (0/1): the
+// game presents every frame, which under Xvfb adds the copy to the X server.
 BENCHMARK(BM_LionWorldFrame)
-    ->ArgName("preset")
-    ->DenseRange(0, 2)
+    ->ArgNames({"preset", "present"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({2, 0})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);

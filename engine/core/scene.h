@@ -53,6 +53,16 @@ class Scene {
   Object* Find(std::string_view path) const;
   Object* FindWithTag(std::string_view tag) const;  // first active, scene order
   std::vector<Object*> FindGameObjectsWithTag(std::string_view tag) const;
+  // Calls fn for every active object with the tag, in no set order, without
+  // building a list (for what looks every frame).
+  template <class F>
+  void ForEachWithTag(std::string_view tag, F&& fn) const {
+    auto it = byTag_.find(tag);
+    if (it == byTag_.end()) return;
+    for (Object* o : it->second) {
+      if (o->activeInHierarchy()) fn(*o);
+    }
+  }
   template <class T>
   T* FindObjectOfType() const;
   template <class T>

@@ -254,7 +254,9 @@ void PauseMenu::Build() {
   Object* lines = s.CreateObject("Lines", stats);
   Place(lines, Vec2(0.5f, 1.f), Vec2(860.f, 1200.f), Vec2(0.5f, 1.f))->anchoredPosition =
       Vec2(0.f, -180.f);
-  Label(lines, "", 40.f)->color = kPaper;
+  Text* lineText = Label(lines, "", 46.f);
+  lineText->color = kPaper;
+  lineText->alignment = TextAnchor::UpperCenter;
   y = 1420.f;
   row(stats, "Back", "Back", [this] { Show(Page::Main); });
 

@@ -39,6 +39,19 @@ uint64_t HandleOf(const sv::Object& o) {
 
 PlayStatistics::PlayStatistics(sv::Scene& scene, sv::KeyValueStore& store)
     : scene_(scene), store_(store) {
+  // Named once: a steady frame builds no strings.
+  for (size_t k = 0; k < kKinds.size(); ++k) corpseTags_[k] = std::string(kKinds[k]) + "Corpse";
+  for (World w : {World::Lion, World::Croc}) {
+    Watch& k = watch_[w == World::Lion ? 0 : 1];
+    k.power = KeyOf(w, keys::PowerAmount);
+    k.meat = {KeyOf(w, keys::MeatCountZebra), KeyOf(w, keys::MeatCountOstrich),
+              KeyOf(w, keys::MeatCountBuffalo)};
+    k.grown = KeyOf(w, keys::GrownChildCount);
+    k.health = KeyOf(w, keys::Health);
+    k.played = KeyName(w, "SecondsPlayed");
+  }
+  seen_.corpses.reserve(64);
+  scratch_.reserve(64);
   scene_.AddSystem(this);
   scene_.Provide<PlayStatistics>(this);
 }
@@ -78,8 +91,8 @@ void PlayStatistics::AfterLateUpdate(sv::Scene& scene) {
   std::optional<World> playing = Playing();
   if (!playing) return;
   const World w = *playing;
-  auto intKey = [&](WorldKey k) -> std::optional<int> {
-    std::string name = KeyOf(w, k);
+  const Watch& names = watch_[w == World::Lion ? 0 : 1];
+  auto intKey = [&](const std::string& name) -> std::optional<int> {
     if (!store_.HasKey(name)) return std::nullopt;
     return store_.GetInt(name);
   };
@@ -89,35 +102,33 @@ void PlayStatistics::AfterLateUpdate(sv::Scene& scene) {
     last = now;
     return d;
   };
-  int power = delta(seen_.power, intKey(keys::PowerAmount));
+  int power = delta(seen_.power, intKey(names.power));
   Add(w, "PowerEarned", std::max(power, 0));
   Add(w, "PowerSpent", std::max(-power, 0));
-  const WorldKey meat[3] = {keys::MeatCountZebra, keys::MeatCountOstrich, keys::MeatCountBuffalo};
-  for (int i = 0; i < 3; ++i) {
-    Add(w, "MeatDelivered", std::max(delta(seen_.meat[size_t(i)], intKey(meat[i])), 0));
+  for (size_t i = 0; i < 3; ++i) {
+    Add(w, "MeatDelivered", std::max(delta(seen_.meat[i], intKey(names.meat[i])), 0));
   }
-  Add(w, "CubsRaised", std::max(delta(seen_.grown, intKey(keys::GrownChildCount)), 0));
-  std::string health = KeyOf(w, keys::Health);
-  if (store_.HasKey(health)) {
-    bool alive = store_.GetFloat(health) >= kDeathLine;
+  Add(w, "CubsRaised", std::max(delta(seen_.grown, intKey(names.grown)), 0));
+  if (store_.HasKey(names.health)) {
+    bool alive = store_.GetFloat(names.health) >= kDeathLine;
     if (seen_.alive && *seen_.alive && !alive) Add(w, "Deaths", 1);
     seen_.alive = alive;
   }
 
   // A corpse is counted the frame its tag first shows.
   scratch_.clear();
-  for (const char* kind : kKinds) {
-    for (sv::Object* o : scene.FindGameObjectsWithTag(std::string(kind) + "Corpse")) {
-      uint64_t h = HandleOf(*o);
+  for (size_t k = 0; k < kKinds.size(); ++k) {
+    scene.ForEachWithTag(corpseTags_[k], [&](sv::Object& o) {
+      uint64_t h = HandleOf(o);
       scratch_.push_back(h);
       if (std::find(seen_.corpses.begin(), seen_.corpses.end(), h) == seen_.corpses.end()) {
-        Add(w, std::string(kind) + "Killed", 1);
+        Add(w, std::string(kKinds[k]) + "Killed", 1);
       }
-    }
+    });
   }
   seen_.corpses.swap(scratch_);
 
-  std::string played = KeyName(w, "SecondsPlayed");
+  const std::string& played = names.played;
   store_.SetFloat(played, store_.GetFloat(played) + scene.time.deltaTime);
 }
 

@@ -48,7 +48,12 @@ class PlayStatistics : public sv::System {
     std::optional<bool> alive;
     std::vector<uint64_t> corpses;  // handles of the corpses seen last frame
   };
-  void Forget() { seen_ = Watched{}; }
+  void Forget() {
+    seen_.power = seen_.grown = std::nullopt;
+    seen_.meat = {};
+    seen_.alive = std::nullopt;
+    seen_.corpses.clear();
+  }
   void Add(World world, std::string_view stat, int amount);
   std::optional<World> Playing() const;
 
@@ -56,6 +61,13 @@ class PlayStatistics : public sv::System {
   sv::KeyValueStore& store_;
   Watched seen_;
   std::vector<uint64_t> scratch_;
+  std::array<std::string, kKinds.size()> corpseTags_;
+  // The keys looked at each frame, of each world.
+  struct Watch {
+    std::string power, grown, health, played;
+    std::array<std::string, 3> meat;
+  };
+  Watch watch_[2];
 };
 
 }  // namespace game

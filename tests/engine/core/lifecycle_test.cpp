@@ -52,6 +52,52 @@ TEST_F(LifecycleTest, FixedStepsAreCappedAtEightPerFrame) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "FixedUpdate"), 1);
 }
 
+// A paused frame samples input and draws, and nothing of the game moves:
+// no fixed steps, updates, timed calls, sequences or pending starts, and
+// game time stands while run time goes on. Resumed, all of it carries on
+// where it stood, with no backlog of steps.
+TEST_F(LifecycleTest, APausedFrameRunsOnlyInputAndDrawing) {
+  struct Steps : System {
+    std::vector<std::string> seen;
+    void SampleInput(Scene&) override { seen.push_back("input"); }
+    void PhysicsStep(Scene&) override { seen.push_back("physics"); }
+    void Animate(Scene&) override { seen.push_back("animate"); }
+    void AfterLateUpdate(Scene&) override { seen.push_back("tweens"); }
+    void Render(Scene&) override { seen.push_back("render"); }
+  } steps;
+  scene.AddSystem(&steps);
+  Recorder* a = Add(scene.CreateObject("A"), "a");
+  Frame();
+  scene.Invoke(*a, "Bump", 0.1f, 0.f);
+  Add(scene.CreateObject("B"), "b");  // its Start waits for the game to run
+  auto counting = [](Recorder* r) -> Sequence {
+    for (;;) {
+      co_await NextFrame();
+      r->Add(100);
+    }
+  };
+  a->StartSequence(counting(a));
+  Journal().clear();
+  steps.seen.clear();
+  const float time = scene.time.time, unscaled = scene.time.unscaledTime;
+  scene.SetPaused(true);
+  for (int i = 0; i < 30; ++i) scene.Tick(1.f / 60.f, true);
+  EXPECT_TRUE(Journal().empty());
+  EXPECT_EQ(a->counter, 0);
+  EXPECT_EQ(scene.time.time, time);
+  EXPECT_NEAR(scene.time.unscaledTime, unscaled + 0.5f, 1e-4f);
+  EXPECT_EQ(std::count(steps.seen.begin(), steps.seen.end(), "input"), 30);
+  EXPECT_EQ(std::count(steps.seen.begin(), steps.seen.end(), "render"), 30);
+  EXPECT_EQ(steps.seen.size(), 60u);
+
+  scene.SetPaused(false);
+  scene.Tick(0.02f, false);
+  EXPECT_THAT(CallsOf("a"), ElementsAre("FixedUpdate", "Update", "LateUpdate"));
+  EXPECT_THAT(CallsOf("b"), ElementsAre("Start", "FixedUpdate", "Update", "LateUpdate"));
+  EXPECT_EQ(a->counter, 100) << "the sequence resumed once, the timed call is not due yet";
+  scene.RemoveSystem(&steps);
+}
+
 TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivated) {
   Object* parent = scene.CreateObject("P");
   parent->SetActive(false);

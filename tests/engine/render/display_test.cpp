@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <regex>
 
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
@@ -351,6 +351,23 @@ TEST_F(Display, ScreenshotWritesTheLastFrameAsAPng) {
   EXPECT_FALSE(error.empty());
 }
 
+// "photo-YYYYMMDD-HHMMSS.png", or with "-N" before ".png".
+bool TimedPhotoName(const std::string& n) {
+  auto digits = [&](size_t from, size_t count) {
+    if (n.size() < from + count) return false;
+    for (size_t i = from; i < from + count; ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(n[i]))) return false;
+    }
+    return true;
+  };
+  if (n.rfind("photo-", 0) != 0 || !digits(6, 8) || n.size() < 25 || n[14] != '-' || !digits(15, 6))
+    return false;
+  std::string rest = n.substr(21);
+  if (rest == ".png") return true;
+  return rest.size() > 5 && rest[0] == '-' && digits(22, rest.size() - 5) &&
+         rest.substr(rest.size() - 4) == ".png";
+}
+
 // Photo mode hides the HUD, looks at the point it is given, and writes each
 // photo as a PNG of its own in the screenshots folder, named by the time.
 TEST_F(Display, PhotoModeShowsTheWorldAloneAndWritesTimedPngs) {
@@ -366,10 +383,9 @@ TEST_F(Display, PhotoModeShowsTheWorldAloneAndWritesTimedPngs) {
   ASSERT_FALSE(first.empty());
   ASSERT_FALSE(second.empty());
   EXPECT_NE(first, second) << "two photos in one second keep both";
-  const std::regex name(R"(photo-\d{8}-\d{6}(-\d+)?\.png)");
   for (const std::string& p : {first, second}) {
     EXPECT_EQ(std::filesystem::path(p).parent_path(), std::filesystem::path(dir) / "screenshots");
-    EXPECT_TRUE(std::regex_match(std::filesystem::path(p).filename().string(), name)) << p;
+    EXPECT_TRUE(TimedPhotoName(std::filesystem::path(p).filename().string())) << p;
     int w = 0, h = 0, n = 0;
     unsigned char* png = stbi_load(p.c_str(), &w, &h, &n, 4);
     ASSERT_NE(png, nullptr) << p;
