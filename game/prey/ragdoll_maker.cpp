@@ -53,30 +53,16 @@ sv::Sequence RagdollMaker::SpinIE() {
       if (HerdManager* deers = deersManager.get()) deers->AnimalRemover();
     }
   }
-  for (const auto& ref : ragColliders) {
-    sv::Collider* c = ref.get();
-    // The hit trigger keeps its own layer: takers of meat, the lion among
-    // them, do not touch the corpse layer.
-    if (!c || c == sensorCollider.get()) continue;
-    c->gameObject().layer = kCorpseLayer;
-  }
+  // The hit trigger keeps its own layer: takers of meat, the lion among
+  // them, do not touch the corpse layer.
+  BodyRemoval::DropToLayer(ragColliders, sensorCollider.get(), kCorpseLayer);
 }
 
 void RagdollMaker::StopTorque() { rolling = false; }
 
 void RagdollMaker::RagdollToDisappear() {
-  if (sv::Animator* a = animator.get()) {
-    a->SetEnabled(false);
-    a->gameObject().tag = "Untagged";
-  }
-  for (const auto& ref : ragBodies) {
-    if (sv::Rigidbody* rb = ref.get()) rb->isKinematic = true;
-  }
-  for (const auto& ref : ragColliders) {
-    if (sv::Collider* c = ref.get()) c->SetEnabled(false);
-  }
-  if (sv::Collider* c = sensorCollider.get()) c->SetEnabled(true);
-  if (sv::Rigidbody* rb = sensorRigidbody.get()) rb->isKinematic = true;
+  BodyRemoval::Freeze(animator.get(), ragBodies, ragColliders, sensorCollider.get(),
+                      sensorRigidbody.get());
 }
 
 }  // namespace game

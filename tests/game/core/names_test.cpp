@@ -44,7 +44,6 @@ const std::set<Name> kStillToBuild = {
     {"ArrowController", "zebrasTutsIsDone"},
     {"ArrowController", "lastMeatTut"},
     {"InterstitialManager", "ShowInterstitialWithDelay"},
-    {"Hunterman", "MakeHuntermanDead"},
     {"HuntermanCroc", "MakeHuntermanDead"},
     {"DangerFighterController", "DangerFighterBackAlive"},
     {"DangerFighterController", "isDead"},
