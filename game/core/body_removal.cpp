@@ -40,31 +40,6 @@ void BodyRemoval::PushAway(sv::Rigidbody& pelvis, const Vec3& body, const Vec3& 
   pelvis.AddForce(sv::Normalized(away) * power, sv::ForceMode::Impulse);
 }
 
-void BodyRemoval::Freeze(sv::Animator* animator, const std::vector<sv::Ref<sv::Rigidbody>>& bodies,
-                         const std::vector<sv::Ref<sv::Collider>>& colliders, sv::Collider* trigger,
-                         sv::Rigidbody* triggerBody) {
-  if (animator) {
-    animator->SetEnabled(false);
-    animator->gameObject().tag = "Untagged";
-  }
-  for (const auto& ref : bodies) {
-    if (sv::Rigidbody* rb = ref.get()) rb->isKinematic = true;
-  }
-  for (const auto& ref : colliders) {
-    if (sv::Collider* c = ref.get()) c->SetEnabled(false);
-  }
-  if (trigger) trigger->SetEnabled(true);
-  if (triggerBody) triggerBody->isKinematic = true;
-}
-
-void BodyRemoval::DropToLayer(const std::vector<sv::Ref<sv::Collider>>& colliders,
-                              const sv::Collider* trigger, int layer) {
-  for (const auto& ref : colliders) {
-    sv::Collider* c = ref.get();
-    if (c && c != trigger) c->gameObject().layer = layer;
-  }
-}
-
 sv::Sequence BodyRemoval::SinkAway(sv::Ref<sv::Object> root) {
   sv::Object* start = root.get();
   if (!start) co_return;

@@ -39,16 +39,6 @@ struct BodyRemoval {
   // stand on the same spot.
   static void PushAway(sv::Rigidbody& pelvis, const sv::Vec3& body, const sv::Vec3& attacker,
                        float power, Push way = Push::AlongGround);
-  // The body frozen before it sinks: the animation off and its object
-  // untagged, the bodies still, the colliders off, but the hit trigger on
-  // and still so that it keeps its contacts.
-  static void Freeze(sv::Animator* animator, const std::vector<sv::Ref<sv::Rigidbody>>& bodies,
-                     const std::vector<sv::Ref<sv::Collider>>& colliders, sv::Collider* trigger,
-                     sv::Rigidbody* triggerBody);
-  // Every part but the hit trigger goes to `layer` (the dead bodies' layer,
-  // which the living and the meat fall through).
-  static void DropToLayer(const std::vector<sv::Ref<sv::Collider>>& colliders,
-                          const sv::Collider* trigger, int layer);
   // Each frame moves `root` a tenth of a second's share of the way down to
   // height -5 (slow near the end) and switches it off within 0.5 of it.
   // The caller runs it after its own delay.
