@@ -19,7 +19,11 @@ void HuntermanShootingSensor::OnTriggerEnter(sv::Collider& other) {
   }
   Hunterman* h = hunterman.get();
   if (!h) return;
-  if (IsRunning(aiming_) && h->shooting) return;
+  if (IsRunning(aiming_)) {
+    if (h->shooting) return;
+    // Left and back before the old aim saw it: one aim, not two.
+    StopSequence(aiming_);
+  }
   aiming_ = StartSequence(h->RotateTowardsPlayer());
 }
 
