@@ -4,7 +4,7 @@
 // limp, the pelvis is thrown away from the attacker and spun for a while;
 // when the spin ends the trigger comes back on and the parts drop to the dead
 // bodies' layer. Before the body sinks it is frozen again. Each body's
-// component derives from this and names its operations as its design does.
+// component derives from this and gives its operations its own names.
 #include <vector>
 
 #include "engine/core/component.h"
