@@ -19,6 +19,7 @@
 #include "game/prey/register.h"
 #include "game/progression/register.h"
 #include "game/props/register.h"
+#include "game/scavengers/register.h"
 
 namespace app {
 
@@ -45,6 +46,7 @@ void RegisterAllTypes() {
   game::RegisterAdsTypes();
   game::RegisterPredatorTypes();
   game::RegisterEnemiesTypes();
+  game::RegisterScavengersTypes();
 }
 
 namespace {

@@ -45,9 +45,9 @@ void BodyRemoval::Freeze(sv::Animator* animator, const std::vector<sv::Ref<sv::R
 }
 
 void BodyRemoval::PushAway(sv::Rigidbody& pelvis, const Vec3& body, const Vec3& attacker,
-                           float power) {
+                           float power, Push way) {
   Vec3 away = body - attacker;
-  away.y = 0.f;
+  if (way == Push::AlongGround) away.y = 0.f;
   pelvis.AddForce(sv::Normalized(away) * power, sv::ForceMode::Impulse);
 }
 

@@ -36,10 +36,13 @@ struct BodyRemoval {
   // collider off.
   static void Freeze(sv::Animator* animator, const std::vector<sv::Ref<sv::Rigidbody>>& bodies,
                      const std::vector<sv::Ref<sv::Collider>>& colliders);
-  // An impulse of `power` along the ground from `attacker` towards `body`;
-  // none when they stand on the same spot.
+  // Along the ground (animals), or straight along the line between the two,
+  // height too (humans).
+  enum class Push { AlongGround, Straight };
+  // An impulse of `power` from `attacker` towards `body`; none when they
+  // stand on the same spot.
   static void PushAway(sv::Rigidbody& pelvis, const sv::Vec3& body, const sv::Vec3& attacker,
-                       float power);
+                       float power, Push way = Push::AlongGround);
   // Each frame moves `root` a tenth of a second's share of the way down to
   // height -5 (slow near the end) and switches it off within 0.5 of it.
   // The caller runs it after its own delay.

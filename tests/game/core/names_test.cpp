@@ -25,7 +25,6 @@ using Name = std::pair<std::string, std::string>;  // type, operation or field
 // Calls whose target is not built yet. Remove an entry when its target lands:
 // the test then holds the code's spelling against the real type.
 const std::set<Name> kStillToBuild = {
-    {"Hunterman", "MakeHuntermanDead"},
     {"HuntermanCroc", "MakeHuntermanDead"},
 };
 
@@ -120,7 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
         DesignName{"HuntingSensorZebra", {"zebrasManager", "attackerTag"}, {}, {"deersManager"}},
         DesignName{"HuntingSensorOstrich", {"ostrichesManager", "attackerTag"}, {}, {"herd"}},
         DesignName{"HuntingSensorBuffalo", {"buffalosManager", "attackerTag"}, {}, {}},
-        DesignName{"HuntingSensorDeer", {"deersManager", "attackerTag"}, {}, {"zebrasManager"}}),
+        DesignName{"HuntingSensorDeer", {"deersManager", "attackerTag"}, {}, {"zebrasManager"}},
+        // The humans' limp bodies: one class, each name its freeze.
+        DesignName{"TribeRagdoll",
+                   {"ragBodies", "pelvisRb", "attackerPower", "stopTorqueTime"},
+                   {"TribeRagdollToDisappear", "StopTorque"},
+                   {"zebrasManager"}},
+        DesignName{"HuntermanRagdoll",
+                   {"ragBodies", "pelvisRb", "attackerPower", "stopTorqueTime"},
+                   {"RagdollToDisappear", "StopTorque"},
+                   {"zebrasManager"}}),
     [](const auto& info) { return std::string(info.param.type); });
 
 TEST(SharedClassNames, EachRegisteredNameCarriesItsWorld) {

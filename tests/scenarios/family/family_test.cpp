@@ -22,13 +22,6 @@ class FamilyScenario : public ScriptedRuns {
   static int Stored(const nlohmann::json& dump, const char* key) {
     return dump["store"][key]["value"].get<int>();
   }
-  static const nlohmann::json& At(const nlohmann::json& dump, double time) {
-    const nlohmann::json* best = &dump["samples"][0];
-    for (const auto& s : dump["samples"]) {
-      if (s["time"].get<double>() <= time + 1e-6) best = &s;
-    }
-    return (*best)["values"];
-  }
   static std::string Watched(const char* field) { return std::string(kManager) + "." + field; }
 };
 

@@ -91,6 +91,20 @@ inline RunResult RunGame(const std::string& args, const fs::path& dumpPath = {})
 
 inline void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p) << text; }
 
+// A stored value of the dump, as a float.
+inline float Stored(const nlohmann::json& dump, const char* key) {
+  return dump["store"][key]["value"].get<float>();
+}
+
+// The watched values of the last sample taken at or before `time`.
+inline const nlohmann::json& At(const nlohmann::json& dump, double time) {
+  const nlohmann::json* best = &dump["samples"][0];
+  for (const auto& s : dump["samples"]) {
+    if (s["time"].get<double>() <= time + 1e-6) best = &s;
+  }
+  return (*best)["values"];
+}
+
 // A test whose headless runs keep their data, script and dump in a folder of
 // their own, named `prefix` and the test's name.
 class ScriptedRuns : public ::testing::Test {

@@ -28,16 +28,6 @@ class HealthScenario : public ScriptedRuns {
     }
     return steps;
   }
-  static float Stored(const nlohmann::json& dump, const char* key) {
-    return dump["store"][key]["value"].get<float>();
-  }
-  static const nlohmann::json& At(const nlohmann::json& dump, double time) {
-    const nlohmann::json* best = &dump["samples"][0];
-    for (const auto& s : dump["samples"]) {
-      if (s["time"].get<double>() <= time + 1e-6) best = &s;
-    }
-    return (*best)["values"];
-  }
 };
 
 TEST_F(HealthScenario, DeathRingAndRestartPutTheLionBackAtTheStartForAHundredPower) {
