@@ -85,7 +85,7 @@ void MotherController::PointArrowAtBreedPlace() {
 void MotherController::SetDangerTarget(sv::Ref<sv::Object> danger) { dangerTarget = danger; }
 
 void MotherController::StartFightAndRun() {
-  if (fightIsStarted) return;
+  if (fightIsStarted || goingToHide_) return;
   fightIsStarted = true;
   ResetTrigger("Run");
   Trigger("Run");
@@ -136,9 +136,13 @@ void MotherController::CheckFamilyDangers() {
   // Only the third ends the fight: a later death would stop her following
   // for good, as she starts following only once.
   if (enemyIndex > 3) return;
-  StopAllSequences();
-  Trigger("Idle");
-  SetSpeed(0.f);
+  // On the breeding walk she keeps walking: halting her here would leave
+  // the lion waiting at the hide place for good.
+  if (!goingToHide_) {
+    StopAllSequences();
+    Trigger("Idle");
+    SetSpeed(0.f);
+  }
   if (!sensor) return;
   sensor->dontFight = true;
   sensor->following = true;
@@ -148,7 +152,8 @@ void MotherController::CheckFamilyDangers() {
 // --- following ------------------------------------------------------------------------
 
 void MotherController::FollowPlayer() {
-  if (!startTrackingPlayer) return;
+  // Following would stop her short of the hide place, beside the lion.
+  if (!startTrackingPlayer || goingToHide_) return;
   PointArrowAtBreedPlace();
   startTrackingPlayer = false;
   StopAllSequences();
@@ -258,6 +263,11 @@ void MotherController::SetMotherNextToBreedPlace() {
 // --- the breeding walk ------------------------------------------------------------------
 
 void MotherController::MotherGoToHidePlace() {
+  // A fight's run from point to point would steer her away from the hide
+  // place for as long as it lasts.
+  goingToHide_ = true;
+  StopAllSequences();
+  SetSpeed(walkSpeed);
   if (sv::Collider* body = mainCollider.get()) body->SetEnabled(false);
   EnableAgent(true);
   if (const sv::Object* place = hidePlace.get()) SendTo(place->transform.position());
@@ -265,6 +275,7 @@ void MotherController::MotherGoToHidePlace() {
 }
 
 void MotherController::MotherReachedHidePlace() {
+  goingToHide_ = false;
   EnableAgent(false);
   Trigger("Idle");
 }

@@ -67,6 +67,8 @@ class MotherController : public Mate {
   sv::Object* Container() override;
 
  private:
+  // On the breeding walk: from MotherGoToHidePlace to MotherReachedHidePlace.
+  bool goingToHide_ = false;
   using Self = sv::Ref<MotherController>;
   static sv::Sequence RunAwayIE(Self self);
   static sv::Sequence TrackPlayerIE(Self self);

@@ -235,6 +235,41 @@ TEST_F(MateWorld, OnlyTheFirstPredatorStartsTheFightAndEachDeathReArmsHerSensor)
   EXPECT_TRUE(sensorCollider->enabled());
 }
 
+// A breeding walk started while she fights: she leaves the fight for the hide
+// place, the deaths that end the fight do not halt her, and no new fight
+// starts on the way (the lion waits at the hide place until she arrives).
+TEST_F(MateWorld, ABreedingWalkDuringTheFightTakesHerToTheHidePlace) {
+  MakeMateWorld();
+  sv::Object* hide = scene.CreateObject("HidePlace");
+  hide->transform.SetPosition(herRoot->transform.position() + sv::Vec3(0.f, 0.f, 6.f));
+  mate->hidePlace = hide;
+  const sv::Vec3 her = herRoot->transform.position();
+  sv::Object* first = Predator(her + sv::Vec3(5.f, 0.f, 0.f));
+  sensor->OnTriggerEnter(*first->GetComponent<sv::Collider>());
+  Steps(10);
+  ASSERT_TRUE(mate->fightIsStarted);
+  mate->MotherGoToHidePlace();
+  ClearTriggers();
+  EXPECT_EQ(agent->speed, mate->walkSpeed);
+  const int runIndex = mate->runIndex;
+  Kill(first);
+  NoMorePredators();
+  sensor->OnTriggerEnter(*Predator(her)->GetComponent<sv::Collider>());
+  // Past her 5 s at a run point: the fight's run would have sent her on.
+  Steps(400);
+  EXPECT_FALSE(Set("Run"));
+  EXPECT_EQ(agent->speed, mate->walkSpeed) << "not halted by the fight's end";
+  EXPECT_TRUE(agent->enabled());
+  EXPECT_EQ(mate->runIndex, runIndex) << "her fight's run no longer steers her";
+  // The lion beside her on the walk does not make her follow it.
+  HerAt(1.f);
+  sensor->OnTriggerEnter(*lionRange);
+  Steps(2);
+  EXPECT_TRUE(mate->startTrackingPlayer);
+  mate->MotherReachedHidePlace();
+  EXPECT_FALSE(agent->enabled());
+}
+
 TEST_F(MateWorld, TheLionAlreadyBesideHerWhenTheThirdDiesIsFollowedAfterASecond) {
   MakeMateWorld();
   HerAt(1.f);
