@@ -16,6 +16,7 @@
 #include "game/prey/register.h"
 #include "game/progression/register.h"
 #include "game/props/register.h"
+#include "game/scavengers/register.h"
 
 namespace app {
 
@@ -39,6 +40,7 @@ void RegisterAllTypes() {
   game::RegisterInteractionTypes();
   game::RegisterPreyTypes();
   game::RegisterFamilyTypes();
+  game::RegisterScavengerTypes();
 }
 
 namespace {

@@ -55,7 +55,7 @@ TEST_P(DamageTable, LivesThroughItsHitsDiesOnceAtTheNextAndIgnoresTheRest) {
   EXPECT_FALSE(dead);
   EXPECT_EQ(ThreatDamage::Take(health, dead, c.damage, c.maxHealth), ThreatHit::Killed);
   EXPECT_TRUE(dead);
-  EXPECT_LE(health, ThreatDamage::kDeathLevel);
+  EXPECT_LE(health, ThreatDamage::kDeathLevel + ThreatDamage::kRounding);
   const float atDeath = health;
   // A second hit in the same frame, or any later one, changes nothing.
   EXPECT_EQ(ThreatDamage::Take(health, dead, c.damage, c.maxHealth), ThreatHit::Ignored);
@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // 0.06 left is still above the death level.
                       DamageCase{"JustAboveTheLevelLives", 100.f, 47.f, 2, 0.06f},
                       DamageCase{"OneBigHit", 100.f, 1000.f, 0, 1.f},
+                      // 1 - 9.5 / 10 is a hair above 0.05 in floats; it still kills.
+                      DamageCase{"ExactlyTheLevelKills", 10.f, 9.5f, 0, 1.f},
                       // A bad divisor counts as 1 instead of dividing by zero.
                       DamageCase{"NoMaxHealth", 0.f, 0.5f, 1, 0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
