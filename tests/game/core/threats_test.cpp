@@ -25,6 +25,7 @@
 #include "game/core/spawner.h"
 #include "game/core/threat_damage.h"
 #include "game/core/threat_reward.h"
+#include "tests/game/core/threat_stand_ins.h"
 
 namespace game {
 namespace {
@@ -233,34 +234,8 @@ TEST_F(ThreatScene, ASunkBodySlowsNearTheEndAndIsSwitchedOffWithinHalfAUnit) {
 
 // --- the reward -------------------------------------------------------------
 
-class Wallet : public InteractionHub {
-  SV_COMPONENT(Wallet)
- public:
-  std::vector<std::pair<int, sv::Object*>> paid;
-  std::vector<float> at;
-  void StopGivingPower() override {}
-  void EnableSecondCollider() override {}
-  void DisableSecondCollider() override {}
-  void SetPayButtonForSpeed(int) override {}
-  void CollectPower(int amount, sv::Ref<sv::Object> from) override {
-    paid.emplace_back(amount, from.get());
-    at.push_back(Time().time);
-  }
-};
-void Wallet::Describe(sv::TypeBuilder<Wallet>&) {}
-
-class Lion : public Avatar {
-  SV_COMPONENT(Lion)
- public:
-  int heals = 0;
-  void StopMovement() override {}
-  void StartMovement() override {}
-  void ResetPlayerController() override {}
-  void StartMovementWithTutorial() override {}
-  sv::Sequence StartBreedingProcessIE() override { co_return; }
-  void IncreaseHealth() override { ++heals; }
-};
-void Lion::Describe(sv::TypeBuilder<Lion>& t) { t.Inherit<Avatar>(); }
+using test::Lion;
+using test::Wallet;
 
 class Killed : public sv::Component {
   SV_COMPONENT(Killed)

@@ -18,30 +18,15 @@
 #include "engine/physics/sphere_collider.h"
 #include "engine/sdk/camera_shake.h"
 #include "engine/ui/camera.h"
-#include "game/core/avatar.h"
 #include "game/prey/huge_prey_controller.h"
 #include "game/progression/game_manager.h"
+#include "tests/game/core/threat_stand_ins.h"
 #include "tests/game/prey/prey_world.h"
 
 namespace game::test {
 namespace {
 
 using sv::Vec3;
-
-// The lion as the huge prey see it: it loses health to their blows.
-class HurtLion : public Avatar {
-  SV_COMPONENT(HurtLion)
- public:
-  std::vector<float> lost;
-  void StopMovement() override {}
-  void StartMovement() override {}
-  void ResetPlayerController() override {}
-  void StartMovementWithTutorial() override {}
-  sv::Sequence StartBreedingProcessIE() override { co_return; }
-  void IncreaseHealth() override {}
-  void PlayerLoseHealth(float amount) override { lost.push_back(amount); }
-};
-void HurtLion::Describe(sv::TypeBuilder<HurtLion>& t) { t.Inherit<Avatar>(); }
 
 struct Animal {
   sv::Object* root = nullptr;
@@ -64,7 +49,7 @@ class HugePreyWorld : public PreyWorld {
     player->transform.SetPosition(Vec3(0.f, 0.f, -60.f));
     body = player->AddComponent<sv::Rigidbody>();
     body->useGravity = false;
-    lion = player->AddComponent<HurtLion>();
+    lion = player->AddComponent<Lion>();
     sv::Object* sensor = build->CreateObject("PlayerSecondSensor", player);
     sensor->tag = "PlayerAttacker";
     sensor->layer = sv::LayerMask::NameToLayer("Player");
@@ -113,7 +98,7 @@ class HugePreyWorld : public PreyWorld {
   sv::CameraShake* shake = nullptr;
   sv::Object* player = nullptr;
   sv::Rigidbody* body = nullptr;
-  HurtLion* lion = nullptr;
+  Lion* lion = nullptr;
 };
 
 // --- fighting back ---------------------------------------------------------------------

@@ -15,8 +15,6 @@
 #include "engine/anim/animator_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "game/core/avatar.h"
-#include "game/core/interaction_hub.h"
 #include "game/progression/game_manager.h"
 #include "game/scavengers/register.h"
 #include "game/scavengers/vulture_controller.h"
@@ -24,40 +22,13 @@
 #include "game/scavengers/vulture_preview.h"
 #include "game/scavengers/vulture_sensor.h"
 #include "game/scavengers/vultures_manager.h"
+#include "tests/game/core/threat_stand_ins.h"
 #include "tests/game/prey/prey_world.h"
 
 namespace game::test {
 namespace {
 
 using sv::Vec3;
-
-// The lion's interaction sensor as far as a kill reward goes.
-class Wallet : public InteractionHub {
-  SV_COMPONENT(Wallet)
- public:
-  std::vector<std::pair<int, sv::Object*>> paid;
-  void StopGivingPower() override {}
-  void EnableSecondCollider() override {}
-  void DisableSecondCollider() override {}
-  void SetPayButtonForSpeed(int) override {}
-  void CollectPower(int amount, sv::Ref<sv::Object> from) override {
-    paid.emplace_back(amount, from.get());
-  }
-};
-void Wallet::Describe(sv::TypeBuilder<Wallet>&) {}
-
-class Lion : public Avatar {
-  SV_COMPONENT(Lion)
- public:
-  int heals = 0;
-  void StopMovement() override {}
-  void StartMovement() override {}
-  void ResetPlayerController() override {}
-  void StartMovementWithTutorial() override {}
-  sv::Sequence StartBreedingProcessIE() override { co_return; }
-  void IncreaseHealth() override { ++heals; }
-};
-void Lion::Describe(sv::TypeBuilder<Lion>& t) { t.Inherit<Avatar>(); }
 
 struct Bird {
   sv::Object* root = nullptr;
