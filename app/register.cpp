@@ -13,6 +13,7 @@
 #include "game/camera/register.h"
 #include "game/family/register.h"
 #include "game/interaction/register.h"
+#include "game/predators/register.h"
 #include "game/prey/register.h"
 #include "game/progression/register.h"
 #include "game/props/register.h"
@@ -40,6 +41,7 @@ void RegisterAllTypes() {
   game::RegisterInteractionTypes();
   game::RegisterPreyTypes();
   game::RegisterFamilyTypes();
+  game::RegisterPredatorTypes();
   game::RegisterScavengerTypes();
 }
 

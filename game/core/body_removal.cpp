@@ -33,6 +33,17 @@ void BodyRemoval::SetLimp(bool limp, sv::Animator* animator,
   }
 }
 
+void BodyRemoval::Freeze(sv::Animator* animator, const std::vector<sv::Ref<sv::Rigidbody>>& bodies,
+                         const std::vector<sv::Ref<sv::Collider>>& colliders) {
+  if (animator) animator->SetEnabled(false);
+  for (const auto& ref : bodies) {
+    if (sv::Rigidbody* rb = ref.get()) rb->isKinematic = true;
+  }
+  for (const auto& ref : colliders) {
+    if (sv::Collider* c = ref.get()) c->SetEnabled(false);
+  }
+}
+
 void BodyRemoval::PushAway(sv::Rigidbody& pelvis, const Vec3& body, const Vec3& attacker,
                            float power) {
   Vec3 away = body - attacker;

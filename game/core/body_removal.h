@@ -32,6 +32,10 @@ struct BodyRemoval {
   static void SetLimp(bool limp, sv::Animator* animator,
                       const std::vector<sv::Ref<sv::Rigidbody>>& bodies,
                       const std::vector<sv::Ref<sv::Collider>>& colliders);
+  // Frozen before sinking: the animation off, every body still and every
+  // collider off.
+  static void Freeze(sv::Animator* animator, const std::vector<sv::Ref<sv::Rigidbody>>& bodies,
+                     const std::vector<sv::Ref<sv::Collider>>& colliders);
   // An impulse of `power` along the ground from `attacker` towards `body`;
   // none when they stand on the same spot.
   static void PushAway(sv::Rigidbody& pelvis, const sv::Vec3& body, const sv::Vec3& attacker,

@@ -1,4 +1,5 @@
 #include "game/core/avatar.h"
+#include "game/core/defender.h"
 #include "game/core/family.h"
 #include "game/core/interaction_hub.h"
 #include "game/core/unlockable.h"
@@ -9,6 +10,7 @@ void InteractionHub::Describe(sv::TypeBuilder<InteractionHub>&) {}
 void Unlockable::Describe(sv::TypeBuilder<Unlockable>&) {}
 void Cub::Describe(sv::TypeBuilder<Cub>&) {}
 void Mate::Describe(sv::TypeBuilder<Mate>&) {}
+void Defender::Describe(sv::TypeBuilder<Defender>& t) { SV_FIELDS(t, isDead); }
 void Avatar::Describe(sv::TypeBuilder<Avatar>& t) { t.Inherit<GroundFitter>(); }
 
 }  // namespace game

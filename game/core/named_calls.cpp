@@ -18,15 +18,29 @@ void MissOnce(const sv::Component& target, const NamedCall& call) {
               target.Type().name);
 }
 
-const sv::FieldInfo* BoolField(const sv::Component* target, const NamedCall& field) {
+const sv::FieldInfo* FieldOfKind(const sv::Component* target, const NamedCall& field,
+                                 const char* kind) {
   if (!target) return nullptr;
   const sv::FieldInfo* f = target->Type().Field(field.name);
-  if (!f || f->typeName != std::string("bool")) {
+  if (!f || f->typeName != std::string(kind)) {
     MissOnce(*target, field);
     return nullptr;
   }
   return f;
 }
+
+const sv::FieldInfo* BoolField(const sv::Component* target, const NamedCall& field) {
+  return FieldOfKind(target, field, "bool");
+}
+
+// Resolves every reference a field reads to one object.
+struct OneObject : sv::RefResolver {
+  sv::Object* object = nullptr;
+  sv::Object* ResolveObject(const std::string&) override { return object; }
+  sv::Component* ResolveComponent(const std::string&, bool (*)(const sv::Component*)) override {
+    return nullptr;
+  }
+};
 }  // namespace
 
 bool CallNamed(sv::Component* target, const NamedCall& op, const sv::OpArg& arg) {
@@ -50,13 +64,17 @@ bool NamedFlag(const sv::Component* target, const NamedCall& field) {
 void SetNamedFlag(sv::Component* target, const NamedCall& field, bool value) {
   const sv::FieldInfo* f = BoolField(target, field);
   if (!f) return;
-  struct NoRefs : sv::RefResolver {
-    sv::Object* ResolveObject(const std::string&) override { return nullptr; }
-    sv::Component* ResolveComponent(const std::string&, bool (*)(const sv::Component*)) override {
-      return nullptr;
-    }
-  } none;
+  OneObject none;
   f->read(*target, sv::Json(value), none);
+}
+
+void SetNamedObject(sv::Component* target, const NamedCall& field, sv::Object* value) {
+  const sv::FieldInfo* f = FieldOfKind(target, field, "object reference");
+  if (!f) return;
+  OneObject one;
+  one.object = value;
+  // Any text stands for the one object; null clears the field.
+  f->read(*target, value ? sv::Json("object") : sv::Json(nullptr), one);
 }
 
 }  // namespace game

@@ -11,7 +11,8 @@
 
 namespace sv {
 class Component;
-}
+class Object;
+}  // namespace sv
 
 namespace game {
 
@@ -41,14 +42,14 @@ struct NamedCall {
   X(ShowInterstitialWithDelay, "InterstitialManager", "ShowInterstitialWithDelay") \
   X(MakeHuntermanDead, "Hunterman", "MakeHuntermanDead")                           \
   X(MakeHuntermanDeadCroc, "HuntermanCroc", "MakeHuntermanDead")                   \
-  X(DangerFighterBackAlive, "DangerFighterController", "DangerFighterBackAlive")
+  X(CrocIsDead, "EnemyCrocController", "CrocIsDead")
 
 // X(constant, type, name)
 #define SAVANNA_NAMED_FIELDS(X)                              \
   X(childTutIsDone, "ArrowController", "childTutIsDone")     \
   X(zebrasTutsIsDone, "ArrowController", "zebrasTutsIsDone") \
   X(lastMeatTut, "ArrowController", "lastMeatTut")           \
-  X(isDead, "DangerFighterController", "isDead")
+  X(meatOnGround, "ArrowController", "meatOnGround")
 
 namespace calls {
 #define SAVANNA_OP_CONSTANT(c, type, name) inline constexpr NamedCall c{type, name};
@@ -72,5 +73,7 @@ bool HasNamed(const sv::Component* target, const NamedCall& op);
 // A bool field by name: false without a target or such a field.
 bool NamedFlag(const sv::Component* target, const NamedCall& field);
 void SetNamedFlag(sv::Component* target, const NamedCall& field, bool value);
+// An object reference field by name; nothing without a target or such a field.
+void SetNamedObject(sv::Component* target, const NamedCall& field, sv::Object* value);
 
 }  // namespace game

@@ -3,7 +3,7 @@
 #include "engine/core/scene.h"
 #include "engine/physics/collider.h"
 #include "game/core/ad_requests.h"
-#include "game/core/named_calls.h"
+#include "game/core/defender.h"
 #include "game/core/ui_helpers.h"
 #include "game/interaction/player_second_sensor.h"
 #include "game/progression/game_manager.h"
@@ -21,7 +21,8 @@ void DangerFighterReviveManager::Awake() {
 }
 
 bool DangerFighterReviveManager::DefenderIsDead() const {
-  return NamedFlag(dangerFighterController.get(), calls::isDead);
+  const Defender* defender = dangerFighterController.get();
+  return defender && defender->isDead;
 }
 
 void DangerFighterReviveManager::OnTriggerEnter(sv::Collider& other) {
@@ -35,7 +36,7 @@ void DangerFighterReviveManager::OnTriggerExit(sv::Collider& other) {
 void DangerFighterReviveManager::BringBack() {
   Show(unlockParticle, true);
   Show(dfRevivePanel, false);
-  CallNamed(dangerFighterController.get(), calls::DangerFighterBackAlive);
+  if (Defender* defender = dangerFighterController.get()) defender->DangerFighterBackAlive();
   gameObject().SetActive(false);
 }
 

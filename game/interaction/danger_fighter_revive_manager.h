@@ -9,6 +9,7 @@ class Collider;
 
 namespace game {
 
+class Defender;
 class GameManager;
 class PlayerSecondSensor;
 
@@ -16,8 +17,7 @@ class DangerFighterReviveManager : public sv::Component {
   SV_COMPONENT(DangerFighterReviveManager)
 
   sv::Ref<sv::Object> dfRevivePanel;
-  // The defender, reached by name until it is built.
-  sv::Ref<sv::Component> dangerFighterController;
+  sv::Ref<Defender> dangerFighterController;
   int dfReviveCost = 200;
   sv::Ref<sv::Object> unlockParticle;
   sv::Ref<GameManager> gameManager;

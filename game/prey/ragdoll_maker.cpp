@@ -65,16 +65,8 @@ sv::Sequence RagdollMaker::SpinIE() {
 void RagdollMaker::StopTorque() { rolling = false; }
 
 void RagdollMaker::RagdollToDisappear() {
-  if (sv::Animator* a = animator.get()) {
-    a->SetEnabled(false);
-    a->gameObject().tag = "Untagged";
-  }
-  for (const auto& ref : ragBodies) {
-    if (sv::Rigidbody* rb = ref.get()) rb->isKinematic = true;
-  }
-  for (const auto& ref : ragColliders) {
-    if (sv::Collider* c = ref.get()) c->SetEnabled(false);
-  }
+  BodyRemoval::Freeze(animator.get(), ragBodies, ragColliders);
+  if (sv::Animator* a = animator.get()) a->gameObject().tag = "Untagged";
   if (sv::Collider* c = sensorCollider.get()) c->SetEnabled(true);
   if (sv::Rigidbody* rb = sensorRigidbody.get()) rb->isKinematic = true;
 }

@@ -46,8 +46,8 @@ const std::set<Name> kStillToBuild = {
     {"InterstitialManager", "ShowInterstitialWithDelay"},
     {"Hunterman", "MakeHuntermanDead"},
     {"HuntermanCroc", "MakeHuntermanDead"},
-    {"DangerFighterController", "DangerFighterBackAlive"},
-    {"DangerFighterController", "isDead"},
+    {"EnemyCrocController", "CrocIsDead"},
+    {"ArrowController", "meatOnGround"},
 };
 
 bool Has(const sv::TypeInfo& type, const NamedCall& call) {

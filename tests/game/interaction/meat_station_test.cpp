@@ -1,6 +1,7 @@
 // The grow-meat place fed with zebra meat and counted by its catcher, the
 // defender's revive station, and the upgrade panel's zone.
 #include "game/core/ad_requests.h"
+#include "game/core/defender.h"
 #include "game/interaction/danger_fighter_revive_manager.h"
 #include "game/interaction/grow_meat_manager.h"
 #include "game/interaction/meat_catcher.h"
@@ -137,20 +138,19 @@ TEST_F(GrowMeat, WalkingInWithoutZebraMeatDoesNothing) {
 
 // --- the revive station -------------------------------------------------------------
 
-class DangerFighterController : public sv::Component {
+class DangerFighterController : public Defender {
   SV_COMPONENT(DangerFighterController)
 
  public:
-  bool isDead = true;
   int revivals = 0;
-  void DangerFighterBackAlive() {
+  DangerFighterController() { isDead = true; }
+  void DangerFighterBackAlive() override {
     isDead = false;
     ++revivals;
   }
 };
 inline void DangerFighterController::Describe(sv::TypeBuilder<DangerFighterController>& t) {
-  SV_FIELDS(t, isDead);
-  SV_OPS(t, DangerFighterBackAlive);
+  t.Inherit<Defender>();
 }
 
 class Rewarding : public RewardedPlacement {

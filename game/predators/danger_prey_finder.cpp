@@ -1,0 +1,25 @@
+#include "game/predators/danger_prey_finder.h"
+
+#include "engine/physics/collider.h"
+#include "game/predators/danger_controller.h"
+
+namespace game {
+
+void DangerPreyFinder::Describe(sv::TypeBuilder<DangerPreyFinder>& t) {
+  SV_FIELDS(t, dangerController);
+}
+
+void DangerPreyFinder::OnTriggerEnter(sv::Collider& other) {
+  DangerController* danger = dangerController.get();
+  if (!danger || danger->hasMeat) return;
+  sv::Ref<sv::Object> corpse(&other.gameObject());
+  if (other.CompareTag("ZebraCorpse")) {
+    danger->GoToZebraCorpse(corpse);
+  } else if (other.CompareTag("OstrichCorpse")) {
+    danger->GoToOstrichCorpse(corpse);
+  } else if (other.CompareTag("BuffaloCorpse")) {
+    danger->GoToBuffaloCorpse(corpse);
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// A prey predator's nose: a corpse of the player's prey entering it sends
+// the predator to fetch a piece, unless it carries one already.
+#include "engine/core/component.h"
+
+namespace game {
+
+class DangerController;
+
+class DangerPreyFinder : public sv::Component {
+  SV_COMPONENT(DangerPreyFinder)
+
+  sv::Ref<DangerController> dangerController;
+
+  void OnTriggerEnter(sv::Collider& other) override;
+};
+
+}  // namespace game

@@ -1,0 +1,26 @@
+#include "game/predators/enemy_first_sensor.h"
+
+#include "engine/physics/collider.h"
+#include "game/predators/danger_controller.h"
+
+namespace game {
+
+void EnemyFirstSensor::Describe(sv::TypeBuilder<EnemyFirstSensor>& t) {
+  SV_FIELDS(t, dangerController);
+}
+
+void EnemyFirstSensor::OnTriggerEnter(sv::Collider& other) {
+  DangerController* danger = dangerController.get();
+  if (!danger) return;
+  const bool player = other.CompareTag("PlayerAttacker");
+  if (!player && !other.CompareTag("DangerFighter")) return;
+  // The meat falls before the predator turns on whoever came.
+  if (danger->hasMeat) danger->DropTheMeat();
+  if (player) {
+    danger->AttackPlayer();
+  } else {
+    danger->AttackDangerFighter();
+  }
+}
+
+}  // namespace game
