@@ -1,8 +1,8 @@
 // The huge prey from the shipped prefabs on a small navigation mesh: their
 // route and browsing, the chase of a lion that comes into their trigger,
 // one attack per approach on a lion in front of them and near, the blows
-// their attack animations land, and the way back to the route when the lion
-// leaves or dies.
+// their attack animations land, the way back to the route when the lion
+// leaves or dies, their death by the lion's strikes and what each kill pays.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -17,7 +17,12 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/sdk/camera_shake.h"
+#include "engine/store/key_value_store.h"
 #include "engine/ui/camera.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_module.h"
+#include "game/predators/danger_sensor.h"
+#include "game/predators/register.h"
 #include "game/prey/huge_prey_controller.h"
 #include "game/progression/game_manager.h"
 #include "tests/game/core/threat_stand_ins.h"
@@ -33,6 +38,7 @@ struct Animal {
   HugePreyController* controller = nullptr;
   sv::NavAgent* agent = nullptr;
   sv::Animator* animator = nullptr;
+  DangerSensor* sensor = nullptr;
 };
 
 class HugePreyWorld : public PreyWorld {
@@ -40,6 +46,8 @@ class HugePreyWorld : public PreyWorld {
   void SetUp() override {
     PreyWorld::SetUp();
     sv::RegisterNavTypes();
+    sv::RegisterUiTypes();
+    RegisterPredatorTypes();
     Floor();
     build->CreateObject("Navigation")->AddComponent<sv::NavMeshSurface>();
     gm = build->CreateObject("GameManager")->AddComponent<GameManager>();
@@ -50,6 +58,7 @@ class HugePreyWorld : public PreyWorld {
     body = player->AddComponent<sv::Rigidbody>();
     body->useGravity = false;
     lion = player->AddComponent<Lion>();
+    wallet = player->AddComponent<Wallet>();
     sv::Object* sensor = build->CreateObject("PlayerSecondSensor", player);
     sensor->tag = "PlayerAttacker";
     sensor->layer = sv::LayerMask::NameToLayer("Player");
@@ -60,6 +69,9 @@ class HugePreyWorld : public PreyWorld {
                     bool countTriggers = true) {
     Animal a;
     a.root = build->Instantiate(*content->Prefab(prefab));
+    a.sensor = a.root->GetComponentInChildren<DangerSensor>(true);
+    a.sensor->playerSecondSensor = wallet;
+    a.sensor->playerController = lion;
     a.root->transform.SetPosition(at);
     a.controller = a.root->GetComponent<HugePreyController>();
     a.agent = a.root->GetComponent<sv::NavAgent>();
@@ -99,6 +111,7 @@ class HugePreyWorld : public PreyWorld {
   sv::Object* player = nullptr;
   sv::Rigidbody* body = nullptr;
   Lion* lion = nullptr;
+  Wallet* wallet = nullptr;
 };
 
 // --- fighting back ---------------------------------------------------------------------
@@ -268,18 +281,82 @@ TEST_F(HugePreyWorld, ARouteItAlwaysStandsAtStillGoesOnFrameByFrame) {
   EXPECT_EQ(r.controller->targetIndex, 0);
 }
 
-TEST_F(HugePreyWorld, ADeadAnimalsAgentStopsWithIt) {
+// --- death and the bonus -------------------------------------------------------------------
+
+TEST_F(HugePreyWorld, StruckDownItGoesLimpWhereItStandsItsBarGoesAndItFightsNoMore) {
   sv::Object* far = Point("Far", Vec3(30.f, 0.f, 0.f));
   Animal r = MakeAnimal("rhino", Vec3(0.f, 0.f, 0.f), {far});
   Wake();
   Seconds(1.f);
-  // Its damage sensor removes the behaviour at its death.
-  scene.Destroy(r.controller);
+  sv::Object* bar = r.sensor->hugePreyHealthCanvas.get();
+  ASSERT_NE(bar, nullptr);
+  ASSERT_EQ(r.sensor->gameObject().tag, "DangerSensor");
+  const float strike = static_cast<float>(r.sensor->maxHealth) / 4.f;
+  r.sensor->DangerTakesDamage(*player, strike, DangerSensor::kLionBlow);
+  EXPECT_FLOAT_EQ(r.sensor->healthLineImage->fillAmount(), 0.75f);
+  EXPECT_TRUE(r.controller != nullptr);
+  for (int i = 0; i < 3; ++i) r.sensor->DangerTakesDamage(*player, strike, DangerSensor::kLionBlow);
+  EXPECT_TRUE(r.sensor->isDead);
+  EXPECT_EQ(r.sensor->gameObject().tag, "Untagged");
+  EXPECT_FALSE(bar->activeSelf());
   Frames(1);
+  EXPECT_EQ(r.root->GetComponent<HugePreyController>(), nullptr) << "its behaviour is gone";
   const Vec3 fell = r.root->transform.position();
-  Seconds(2.f);
-  EXPECT_LT(sv::Distance(r.root->transform.position(), fell), 0.01f);
+  // The lion walks up to it and nothing chases or strikes it.
+  PlaceLion(r, 2.f);
+  Seconds(3.f);
+  EXPECT_LT(sv::Distance(r.root->transform.position(), fell), 0.01f) << "its agent stopped with it";
+  EXPECT_TRUE(lion->lost.empty());
+  EXPECT_TRUE(r.root->activeSelf()) << "a huge prey's body stays";
 }
+
+struct BonusCase {
+  const char* name;
+  const char* hugePreyname;
+  int flagBefore;         // -1: no such key yet
+  std::vector<int> paid;  // for two kills in turn
+};
+void PrintTo(const BonusCase& c, std::ostream* os) { *os << c.name; }
+
+class HugePreyBonus : public HugePreyWorld, public ::testing::WithParamInterface<BonusCase> {};
+
+TEST_P(HugePreyBonus, TheFirstKillOfANamePaysTheBigBonusAndWritesItsFlagLaterOnesTheNormalPay) {
+  const BonusCase& c = GetParam();
+  Animal a = MakeAnimal("giraffe", Vec3(-10.f, 0.f, 0.f));
+  Animal b = MakeAnimal("giraffe", Vec3(10.f, 0.f, 0.f));
+  a.sensor->hugePreyname = b.sensor->hugePreyname = c.hugePreyname;
+  Wake();
+  sv::KeyValueStore& store = services->store();
+  const std::string flag = std::string(c.hugePreyname) + "BigBonus";
+  if (c.flagBefore >= 0) {
+    store.SetInt(flag, c.flagBefore);
+  } else {
+    store.DeleteKey(flag);
+  }
+  for (Animal* animal : {&a, &b}) {
+    animal->sensor->DangerTakesDamage(*player, 100000.f, DangerSensor::kLionBlow);
+    Seconds(0.9f);
+    const size_t before = wallet->paid.size();
+    Seconds(0.3f);
+    ASSERT_EQ(wallet->paid.size(), before + 1) << "a second after the kill";
+    EXPECT_EQ(wallet->paid.back().second, &animal->sensor->gameObject());
+    EXPECT_TRUE(store.HasKey(flag));
+    EXPECT_EQ(store.GetInt(flag, 0), 1);
+  }
+  std::vector<int> amounts;
+  for (const auto& p : wallet->paid) amounts.push_back(p.first);
+  EXPECT_EQ(amounts, c.paid);
+  EXPECT_EQ(lion->heals, 2);
+}
+
+// The giraffe prefab pays 150 for its first kill and 60 after.
+INSTANTIATE_TEST_SUITE_P(
+    HugePrey, HugePreyBonus,
+    ::testing::Values(BonusCase{"FirstGiraffe", "Giraffe", 0, {150, 60}},
+                      BonusCase{"GiraffeAlreadyPaid", "Giraffe", 1, {60, 60}},
+                      // A name no first launch wrote reads 0: it pays once and writes its flag.
+                      BonusCase{"UnknownName", "Okapi", -1, {150, 60}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game::test
