@@ -300,12 +300,7 @@ sv::Sequence VultureController::AddingTorque() {
 void VultureController::StopTorque() { rolling = false; }
 
 void VultureController::DangerRagdollToDisappear() {
-  for (const auto& ref : ragBodies) {
-    if (sv::Rigidbody* rb = ref.get()) rb->isKinematic = true;
-  }
-  for (const auto& ref : ragColliders) {
-    if (sv::Collider* c = ref.get()) c->SetEnabled(false);
-  }
+  BodyRemoval::Freeze(animator.get(), ragBodies, ragColliders);
 }
 
 }  // namespace game
