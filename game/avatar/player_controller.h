@@ -172,7 +172,7 @@ class PlayerController : public Avatar {
 
   // Health: every threat hurts the lion through PlayerLoseHealth, in health
   // points; a kill heals once.
-  void PlayerLoseHealth(float amount);
+  void PlayerLoseHealth(float amount) override;
   void IncreaseHealth() override;
   void ShowRevivePanelWithDelay();
   void ReviveButtonIsClicked();

@@ -1,7 +1,8 @@
 #pragma once
 // What other parts ask of the player's avatar (the camera director restarts
 // it after a scripted moment, the progression manager puts it back at the
-// start after a death, the upgrade panel when the lion walks off). The
+// start after a death, the upgrade panel when the lion walks off, the
+// threats that hurt or heal it). The
 // avatar's library links theirs, so they reach it through this base it
 // derives from.
 #include "engine/time/sequence.h"
@@ -28,6 +29,9 @@ class Avatar : public GroundFitter {
   // Tutorial lessons the guidance arrow marks as done when it resumes.
   virtual void SetMotherTutIsDone() {}
   virtual void SetFirstChildIsBorn() {}
+  // A threat's blow, in health points. A stand-in avatar that cannot be
+  // hurt may leave it as it is.
+  virtual void PlayerLoseHealth(float) {}
 };
 
 }  // namespace game

@@ -11,7 +11,9 @@ namespace game {
 ThreatHit ThreatDamage::Take(float& health, bool& isDead, float damage, float maxHealth) {
   if (isDead) return ThreatHit::Ignored;
   health -= damage / std::max(maxHealth, 1.f);
-  if (health > kDeathLevel) return ThreatHit::Hurt;
+  // A hit that leaves exactly the death level kills, though the float sum
+  // may land a hair above it (1 - 9.5 / 10).
+  if (health > kDeathLevel + kRounding) return ThreatHit::Hurt;
   isDead = true;
   return ThreatHit::Killed;
 }

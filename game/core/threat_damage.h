@@ -23,6 +23,7 @@ enum class ThreatHit {
 
 struct ThreatDamage {
   static constexpr float kDeathLevel = 0.05f;
+  static constexpr float kRounding = 1e-5f;
   static constexpr float kShineTime = 0.1f;
 
   // One hit on a threat's `health` and `isDead` fields. A `maxHealth` below 1

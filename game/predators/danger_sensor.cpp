@@ -3,17 +3,18 @@
 #include "engine/core/scene.h"
 #include "engine/render/renderable.h"
 #include "engine/ui/image.h"
-#include "game/avatar/player_controller.h"
+#include "game/core/avatar.h"
 #include "game/core/body_removal.h"
+#include "game/core/interaction_hub.h"
 #include "game/core/keys.h"
 #include "game/core/store_access.h"
 #include "game/core/threat_damage.h"
 #include "game/core/threat_reward.h"
 #include "game/core/world.h"
 #include "game/enemies/enemy_croc_controller.h"
-#include "game/interaction/player_second_sensor.h"
 #include "game/predators/danger_controller.h"
 #include "game/predators/danger_ragdoll.h"
+#include "game/prey/huge_prey_controller.h"
 #include "game/progression/game_manager.h"
 
 namespace game {
@@ -76,7 +77,7 @@ void DangerSensor::Die(sv::Object& attackerT, bool fighter) {
       return;
     }
     if (DangerRagdoll* ragdoll = dangerRagdoll.get()) ragdoll->ToggleHugePreyRagdoll(true, from);
-    if (sv::Component* huge = hugePreyController.get()) scene().Destroy(huge);
+    if (HugePreyController* huge = hugePreyController.get()) scene().Destroy(huge);
     return;
   }
   if (sv::Object* reach = dangerFirstSensor.get()) reach->SetActive(false);

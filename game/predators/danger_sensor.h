@@ -19,12 +19,13 @@ class Renderable;
 
 namespace game {
 
+class Avatar;
 class DangerController;
 class EnemyCrocController;
 class DangerRagdoll;
 class GameManager;
-class PlayerController;
-class PlayerSecondSensor;
+class HugePreyController;
+class InteractionHub;
 
 class DangerSensor : public sv::Component, public DamageReceiver {
   SV_COMPONENT(DangerSensor)
@@ -37,21 +38,20 @@ class DangerSensor : public sv::Component, public DamageReceiver {
 
   sv::Ref<DangerController> dangerController;
   sv::Ref<DangerRagdoll> dangerRagdoll;
-  sv::Ref<PlayerSecondSensor> playerSecondSensor;
+  sv::Ref<InteractionHub> playerSecondSensor;  // the lion's, which pays the reward
   float health = 1.f;
   int maxHealth = 100;
   sv::Ref<sv::Object> dangerFirstSensor;
   bool isDead = false;
   int powerBonus = 25;
   int hugePreyNormalBonus = 0;
-  sv::Ref<PlayerController> playerController;
+  sv::Ref<Avatar> playerController;  // healed after the lion's kill
   std::string shineMaterial = "Shine";
   std::string normalMaterial;  // empty: the model's own colours
   sv::Ref<sv::Renderable> modelRederer;
   bool itsHugePey = false;
   bool itsCroc = false;
-  // Huge prey and the enemy crocodile, reached by name until they are built.
-  sv::Ref<sv::Component> hugePreyController;
+  sv::Ref<HugePreyController> hugePreyController;
   sv::Ref<EnemyCrocController> enemyCrocController;
   sv::Ref<sv::Image> healthLineImage;
   sv::Ref<sv::Object> hugePreyHealthCanvas;

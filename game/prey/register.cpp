@@ -1,6 +1,7 @@
 #include "game/prey/register.h"
 
 #include "game/prey/herd_manager.h"
+#include "game/prey/huge_prey_controller.h"
 #include "game/prey/hunting_sensor.h"
 #include "game/prey/prey_controller.h"
 #include "game/prey/prey_dangers_manager.h"
@@ -18,6 +19,8 @@ void RegisterPreyTypes() {
     sv::RegisterTypeAs<HuntingSensor>(kind.sensor, kind);
   }
   sv::RegisterType<PreyDangersManager>();
+  sv::RegisterTypeAs<HugePreyController>("HugePreyController", Twin{World::Lion});
+  sv::RegisterTypeAs<HugePreyController>("HugePreyControllerCroc", Twin{World::Croc});
 }
 
 }  // namespace game

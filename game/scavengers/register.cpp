@@ -9,6 +9,11 @@
 #include "game/scavengers/tribe_manager.h"
 #include "game/scavengers/tribe_ragdoll.h"
 #include "game/scavengers/tribe_sensor.h"
+#include "game/scavengers/vulture_controller.h"
+#include "game/scavengers/vulture_hunting_sensor.h"
+#include "game/scavengers/vulture_preview.h"
+#include "game/scavengers/vulture_sensor.h"
+#include "game/scavengers/vultures_manager.h"
 
 namespace game {
 
@@ -24,6 +29,11 @@ void RegisterScavengersTypes() {
   sv::RegisterType<BulletController>();
   sv::RegisterType<BulletTaker>();
   sv::RegisterType<BulletDestroyer>();
+  sv::RegisterType<VultureController>();
+  sv::RegisterType<VultureHuntingSensor>();
+  sv::RegisterType<VultureSensor>();
+  sv::RegisterType<VulturesManager>();
+  sv::RegisterType<Vulture>();
 }
 
 }  // namespace game

@@ -126,9 +126,13 @@ const StoreCase kStores[] = {
        for (const char* done :
             {"upgrade stone bought", "pond bought", "extension level 3", "crocodile world bought"})
          EXPECT_EQ(r.dump["milestones"][done], "before") << done;
-       // Nothing left to buy: it hunts, and the power it earns stays.
+       // Only cubs are left to buy: it hunts and earns, and spends on nothing
+       // else.
        At(r, "first delivery");
-       EXPECT_GT(r.dump["store"]["PowerAmount"]["value"].get<int>(), 0);
+       const json& store = r.dump["store"];
+       const int earned = store["Stats.lion.PowerEarned"]["value"].get<int>();
+       EXPECT_GT(earned, 0);
+       EXPECT_LE(store["Stats.lion.PowerSpent"]["value"].get<int>(), earned);
      }},
 };
 

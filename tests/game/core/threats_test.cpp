@@ -25,6 +25,7 @@
 #include "game/core/spawner.h"
 #include "game/core/threat_damage.h"
 #include "game/core/threat_reward.h"
+#include "tests/game/core/threat_stand_ins.h"
 
 namespace game {
 namespace {
@@ -55,7 +56,7 @@ TEST_P(DamageTable, LivesThroughItsHitsDiesOnceAtTheNextAndIgnoresTheRest) {
   EXPECT_FALSE(dead);
   EXPECT_EQ(ThreatDamage::Take(health, dead, c.damage, c.maxHealth), ThreatHit::Killed);
   EXPECT_TRUE(dead);
-  EXPECT_LE(health, ThreatDamage::kDeathLevel);
+  EXPECT_LE(health, ThreatDamage::kDeathLevel + ThreatDamage::kRounding);
   const float atDeath = health;
   // A second hit in the same frame, or any later one, changes nothing.
   EXPECT_EQ(ThreatDamage::Take(health, dead, c.damage, c.maxHealth), ThreatHit::Ignored);
@@ -69,6 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // 0.06 left is still above the death level.
                       DamageCase{"JustAboveTheLevelLives", 100.f, 47.f, 2, 0.06f},
                       DamageCase{"OneBigHit", 100.f, 1000.f, 0, 1.f},
+                      // 1 - 9.5 / 10 is a hair above 0.05 in floats; it still kills.
+                      DamageCase{"ExactlyTheLevelKills", 10.f, 9.5f, 0, 1.f},
                       // A bad divisor counts as 1 instead of dividing by zero.
                       DamageCase{"NoMaxHealth", 0.f, 0.5f, 1, 0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -231,34 +234,8 @@ TEST_F(ThreatScene, ASunkBodySlowsNearTheEndAndIsSwitchedOffWithinHalfAUnit) {
 
 // --- the reward -------------------------------------------------------------
 
-class Wallet : public InteractionHub {
-  SV_COMPONENT(Wallet)
- public:
-  std::vector<std::pair<int, sv::Object*>> paid;
-  std::vector<float> at;
-  void StopGivingPower() override {}
-  void EnableSecondCollider() override {}
-  void DisableSecondCollider() override {}
-  void SetPayButtonForSpeed(int) override {}
-  void CollectPower(int amount, sv::Ref<sv::Object> from) override {
-    paid.emplace_back(amount, from.get());
-    at.push_back(Time().time);
-  }
-};
-void Wallet::Describe(sv::TypeBuilder<Wallet>&) {}
-
-class Lion : public Avatar {
-  SV_COMPONENT(Lion)
- public:
-  int heals = 0;
-  void StopMovement() override {}
-  void StartMovement() override {}
-  void ResetPlayerController() override {}
-  void StartMovementWithTutorial() override {}
-  sv::Sequence StartBreedingProcessIE() override { co_return; }
-  void IncreaseHealth() override { ++heals; }
-};
-void Lion::Describe(sv::TypeBuilder<Lion>& t) { t.Inherit<Avatar>(); }
+using test::Lion;
+using test::Wallet;
 
 class Killed : public sv::Component {
   SV_COMPONENT(Killed)

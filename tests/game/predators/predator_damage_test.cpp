@@ -10,6 +10,7 @@
 #include "engine/sdk/camera_shake.h"
 #include "engine/ui/image.h"
 #include "game/family/mother_controller.h"
+#include "game/prey/huge_prey_controller.h"
 #include "tests/game/predators/pack_world.h"
 
 namespace game::test {
@@ -131,23 +132,17 @@ TEST_F(Kills, TheLionsKillPaysASecondLaterWithOneHealTheDefendersAtOnceWithoutAS
 
 // --- huge prey --------------------------------------------------------------
 
-// Stands in for a huge prey's behaviour, which its death removes.
-class HugePrey : public sv::Component {
-  SV_COMPONENT(HugePrey)
-};
-void HugePrey::Describe(sv::TypeBuilder<HugePrey>&) {}
-
 TEST_F(Kills, TheFirstGiraffeTheLionKillsPaysItsBonusAndTheNextOnesTheNormalPay) {
   flushing.SetInt("PowerAmount", 0);
   std::vector<DangerSensor*> giraffes;
-  std::vector<sv::Ref<HugePrey>> behaviours;
+  std::vector<sv::Ref<HugePreyController>> behaviours;  // removed at the death
   std::vector<sv::Object*> canvases;
   std::vector<sv::Image*> bars;
   MakePackWorld([&] {
     for (int i = 0; i < 2; ++i) {
       sv::Object* g = build->CreateObject("Giraffe");
       g->transform.SetPosition(Vec3(10.f * static_cast<float>(i) - 5.f, 0.f, 15.f));
-      behaviours.push_back(g->AddComponent<HugePrey>());
+      behaviours.push_back(g->AddComponent<HugePreyController>());
       sv::Object* s = build->CreateObject("DangerSensor", g);
       auto* sensor = s->AddComponent<DangerSensor>();
       sensor->itsHugePey = true;

@@ -1,0 +1,127 @@
+// The vultures of the lion world, played through the automation interface
+// at the first map extension: the lion kills a zebra and walks off; the
+// vultures fly down from their perches, steal pieces of the corpse (each
+// costing the lion the piece's power) and fly home; the lion bites one that
+// stands at the corpse, is paid for it a second later, and the manager puts
+// a fresh vulture on its perch once the body has gone.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/scenarios/foundation/run_game.h"
+
+namespace scenario {
+namespace {
+
+constexpr int kStartPower = 300;
+constexpr int kPiecePower = 25;  // a zebra corpse's piece
+constexpr int kVultureBonus = 25;
+constexpr const char* kPower = "/GameManager#GameManager.powerAmount";
+constexpr const char* kMeatLeft =
+    "/Zebras/Zebra0/Ragdoll/Pelvis/Sensor#PreySensor.numberOfRemainMeat";
+constexpr const char* kLionHolds = "/Player/PlayerSecondSensor#PlayerSecondSensor.hasMeat";
+constexpr const char* kCorpse = "/Zebras/Zebra0/Ragdoll/Pelvis/Sensor";
+constexpr const char* kEmpty[3] = {"/Vultures#VulturesManager.firstZoneIsEmpty",
+                                   "/Vultures#VulturesManager.secondZoneIsEmpty",
+                                   "/Vultures#VulturesManager.thirdZoneIsEmpty"};
+constexpr const char* kCopy = "/Vultures#VulturesManager.vultureIns";
+
+std::string Perch(int i) { return "/Vultures/Perch" + std::to_string(i) + "/Top"; }
+std::string Bird(int i) { return Perch(i) + "/Vulture"; }
+
+double Distance(const nlohmann::json& a, const nlohmann::json& b) {
+  double s = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    const double d = a["position"][k].get<double>() - b["position"][k].get<double>();
+    s += d * d;
+  }
+  return std::sqrt(s);
+}
+
+TEST(VultureScenario, VulturesStealFromTheKillAndABittenOnePaysAndIsReplaced) {
+  fs::path dir = FreshDir("vultures");
+  std::string watch = std::string("\"") + kPower + "\", \"" + kMeatLeft + "\", \"" + kLionHolds +
+                      "\", \"" + kCorpse + "\", \"" + kCopy + "\"";
+  for (int i = 0; i < 3; ++i) {
+    watch += ", \"" + Perch(i) + "\", \"" + Bird(i) + "\", \"" + kEmpty[i] + "\"";
+  }
+  // The kill, then away from it; back at the corpse to bite whichever
+  // vulture stands nearest, and home again.
+  WriteFile(dir / "script.json", R"({
+    "store": {"LevelNumber": 1, "ExtendShrineLevel": 1, "PowerAmount": 300},
+    "steps": [
+      {"at": 0.5, "teleport": {"path": "/Player", "near": "/Zebras/Zebra0", "distance": 3}},
+      {"at": 0.6, "seek": "/Zebras/Zebra0", "stop": 0.5},
+      {"at": 3.0, "joystick": null},
+      {"at": 3.1, "teleport": {"path": "/Player", "position": [8, 0, -4]}},
+      {"at": 8.5, "seek": "tag:Vulture", "stop": 0.2},
+      {"at": 12.0, "joystick": null},
+      {"at": 12.1, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
+      {"at": 60.0, "quit": true}
+    ],
+    "watch": [)" + watch + R"(],
+    "sample": 0.1
+  })");
+  RunResult r = RunGame("--headless --data-dir " + Quote((dir / "data").string()) + " --script " +
+                            Quote((dir / "script.json").string()) + " --dump " +
+                            Quote((dir / "dump.json").string()),
+                        dir / "dump.json");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(r.dump.is_object()) << r.output;
+  const auto& samples = r.dump["samples"];
+  ASSERT_GT(samples.size(), 500u);
+
+  // Every vulture that left its perch came back to it within a tenth, after
+  // standing on the ground beside the corpse.
+  int visits = 0;
+  int bitten = -1;
+  for (int i = 0; i < 3; ++i) {
+    double farthest = 0.0, nearestCorpse = 1e9;
+    bool died = false;
+    for (const auto& s : samples) {
+      const auto& v = s["values"];
+      if (!v[Bird(i)]["active"].get<bool>()) died = true;
+      if (died) break;
+      farthest = std::max(farthest, Distance(v[Bird(i)], v[Perch(i)]));
+      nearestCorpse = std::min(nearestCorpse, Distance(v[Bird(i)], v[kCorpse]));
+    }
+    if (died) {
+      EXPECT_EQ(bitten, -1) << "one bite, one vulture";
+      bitten = i;
+      continue;
+    }
+    if (farthest < 1.0) continue;
+    ++visits;
+    EXPECT_LT(nearestCorpse, 3.0) << i;
+    EXPECT_LT(Distance(samples.back()["values"][Bird(i)], samples.back()["values"][Perch(i)]), 0.1)
+        << i;
+  }
+  EXPECT_GE(visits, 1);
+  ASSERT_GE(bitten, 0) << "the lion's bite killed a vulture";
+
+  // The pieces the vultures took cost their power, and the bite paid once.
+  const auto& last = samples.back()["values"];
+  const int left = last[kMeatLeft].get<int>();
+  const int stolen = 3 - left - (last[kLionHolds].get<bool>() ? 1 : 0);
+  EXPECT_GE(stolen, 1);
+  int lowest = kStartPower;
+  for (const auto& s : samples) lowest = std::min(lowest, s["values"][kPower].get<int>());
+  EXPECT_LT(lowest, kStartPower);
+  EXPECT_EQ(last[kPower].get<int>(), kStartPower - kPiecePower * stolen + kVultureBonus);
+  EXPECT_EQ(r.dump["store"]["PowerAmount"]["value"].get<int>(), last[kPower].get<int>());
+
+  // Its perch went empty and was filled again with a fresh vulture.
+  bool wasEmpty = false;
+  for (const auto& s : samples) wasEmpty = wasEmpty || s["values"][kEmpty[bitten]].get<bool>();
+  EXPECT_TRUE(wasEmpty);
+  EXPECT_FALSE(last[kEmpty[bitten]].get<bool>());
+  EXPECT_FALSE(last[kCopy].is_null());
+  EXPECT_EQ(r.dump["objects"]["Vulture"].get<int>(), 3) << "two left and the fresh one";
+}
+
+}  // namespace
+}  // namespace scenario
