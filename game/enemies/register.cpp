@@ -4,7 +4,6 @@
 #include "game/enemies/big_detector_croc_enemy.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_croc_controller.h"
-#include "game/enemies/enemy_croc_sensor.h"
 #include "game/enemies/enemy_raids.h"
 #include "game/enemies/giant.h"
 #include "game/enemies/player_detector_enemy_croc.h"
@@ -17,7 +16,6 @@ void RegisterEnemiesTypes() {
   sv::RegisterType<EnemyCrocController>();
   sv::RegisterType<BigDetectorCrocEnemy>();
   sv::RegisterType<PlayerDetectorEnemyCroc>();
-  sv::RegisterType<EnemyCrocSensor>();
   sv::RegisterType<BearController>();
   sv::RegisterType<Giant>();
 }

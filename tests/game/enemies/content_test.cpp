@@ -64,10 +64,6 @@ INSTANTIATE_TEST_SUITE_P(
                  "giveUpDistance must exceed noticeDistance"},
         BadValue{"NegativeReach", R"({"type": "EnemyCrocController", "remainTargetDistance": -2})",
                  "must not be negative"},
-        BadValue{"NoHealth", R"({"type": "EnemyCrocSensor", "maxHealth": 0})",
-                 "maxHealth must be at least 1"},
-        BadValue{"UnknownBonusName", R"({"type": "EnemyCrocSensor", "hugePreyname": "Hippo"})",
-                 "hugePreyname"},
         BadValue{"WalkSpeedNotANumber", R"({"type": "EnemyController", "maxSpeed": "fast"})",
                  "maxSpeed"}),
     [](const auto& info) { return std::string(info.param.name); });

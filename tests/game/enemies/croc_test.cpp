@@ -9,8 +9,8 @@
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
 #include "game/enemies/enemy_croc_controller.h"
-#include "game/enemies/enemy_croc_sensor.h"
 #include "game/interaction/player_second_sensor.h"
+#include "game/predators/danger_sensor.h"
 #include "tests/game/enemies/enemy_world.h"
 
 namespace game::test {
@@ -29,7 +29,7 @@ class CrocWorld : public EnemyWorld {
       croc->crocHome = home;
       croc->playerT = player;
       croc->gameManager = gm;
-      damage = body->GetComponentInChildren<EnemyCrocSensor>();
+      damage = body->GetComponentInChildren<DangerSensor>();
       damage->playerController = lion;
       damage->playerSecondSensor = wallet =
           build->CreateObject("Wallet")->AddComponent<PlayerSecondSensor>();
@@ -59,7 +59,7 @@ class CrocWorld : public EnemyWorld {
   sv::Object* body = nullptr;
   sv::Object* home = nullptr;
   EnemyCrocController* croc = nullptr;
-  EnemyCrocSensor* damage = nullptr;
+  DangerSensor* damage = nullptr;
   PlayerSecondSensor* wallet = nullptr;
   sv::NavAgent* agent = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_module.h"
 #include "game/enemies/register.h"
+#include "game/predators/register.h"
 #include "game/props/register.h"
 #include "tests/game/avatar/lion_world.h"
 
@@ -30,6 +31,7 @@ class EnemyWorld : public LionWorld {
     sv::RegisterNavTypes();
     RegisterPropsTypes();
     RegisterEnemiesTypes();
+    RegisterPredatorTypes();
     content = std::make_unique<sv::ContentLoader>(kContentDir);
     serviceOptions.contentDir = kContentDir;
     serviceOptions.content = content.get();
