@@ -189,7 +189,8 @@ void AutoPlayer::BeforeFrame() {
 void AutoPlayer::Decide(double now) {
   carrying_ = Read(book_.carrying) == true;
   std::string before = goal_.why;
-  if (!Rescue(now) && !Threat(now) && !Carry() && !Feed(now) && !Buy(now) && !Upgrade(now))
+  if (!Rescue(now) && !Threat(now) && !Carry() && !Drink(now) && !Feed(now) && !Buy(now) &&
+      !Upgrade(now))
     Hunt(now);
   if (goal_.why != before) {
     standingSince_ = -1;
@@ -234,6 +235,18 @@ bool AutoPlayer::Carry() {
   sv::Object* hole = Nearest({book_.holeTag}, 1e6f, false, 0);
   if (!hole) return false;
   SetGoal("delivering meat", hole, Move::Walk, 0.2f);
+  return true;
+}
+
+bool AutoPlayer::Drink(double now) {
+  sv::Json energy = Read(book_.energy);
+  bool drinking = goal_.why == "drinking" && goal_.target.get();
+  bool tired = Read(book_.canRun) == false;
+  if (!drinking && !tired) return false;
+  if (drinking) return energy.is_number() && energy.get<float>() < book_.freshAt;
+  sv::Object* water = Nearest({book_.waterTag}, book_.waterNear, true, now);
+  if (!water) return false;
+  SetGoal("drinking", water, Move::Stand, book_.waterStop);
   return true;
 }
 

@@ -45,6 +45,7 @@ class AutoPlayer {
   bool Threat(double now);
   bool Carry();
   bool Feed(double now);
+  bool Drink(double now);
   bool Buy(double now);
   bool Upgrade(double now);
   bool Hunt(double now);

@@ -51,6 +51,11 @@ struct Playbook {
   // path holds `first` counts its distance times `second` (1 when none).
   std::vector<std::pair<std::string, float>> preyWeights;
   std::string holeTag;
+  // A tired player (`canRun` false) drinks at the nearest `waterTag` object
+  // when it is within `waterNear` (farther, walking on earns more), standing
+  // within `waterStop`, until `energy` reaches `freshAt`.
+  std::string canRun, energy, waterTag;
+  float waterNear = 20.f, waterStop = 7.f, freshAt = 0.95f;
   // Feeding cubs: while `cubsWaiting` reads above 0, stand at `feedPlace`
   // with `feedStock` above 0 until the place holds `feedEnough` (`feedHeld`).
   std::string feedPlace, feedStock, feedHeld;
