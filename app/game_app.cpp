@@ -363,6 +363,7 @@ void GameApp::Finish() {
     sv::Json dump = BuildDump(*scene_, *store_, runner_.get(), events);
     if (autoplay_) {
       dump["milestones"] = autoplay_->Milestones();
+      dump["waitingFor"] = autoplay_->WaitingFor();
       dump["frameMs"] = frameStats_.Summary();
     }
     // Keys and log lines may hold bytes that are not UTF-8: they are replaced.

@@ -260,8 +260,17 @@ bool AutoPlayer::Feed(double now) {
   return true;
 }
 
+sv::Json AutoPlayer::WaitingFor() const {
+  if (waitingFor_.empty()) return nullptr;
+  return {{"name", waitingFor_}, {"since", waitingSince_}};
+}
+
 bool AutoPlayer::Buy(double now) {
   const int power = ReadInt(book_.power);
+  auto note = [&](const std::string& name) {
+    if (waitingFor_ != name) waitingSince_ = now;
+    waitingFor_ = name;
+  };
   for (const Purchase& p : book_.purchases) {
     if (!Available(p)) continue;
     sv::Object* place = scene_.Find(p.place);
@@ -271,12 +280,14 @@ bool AutoPlayer::Buy(double now) {
       Say("no button calls " + p.op + " in this scene; " + p.name + " skipped", true);
       continue;
     }
+    note(p.name);
     // Saving up for the next thing in order: hunting earns it.
     if (power < PriceLeft(p)) return false;
     SetGoal("buying " + p.name, place, Move::Stand, p.kind == Purchase::Kind::Station ? 0.4f : 1.f);
     goal_.press = p.op;
     return true;
   }
+  note("");
   return false;
 }
 

@@ -26,6 +26,9 @@ class AutoPlayer {
   void BeforeFrame();
   sv::Json Milestones() const { return milestones_.Table(); }
   int milestonesReached() const { return milestones_.reached(); }
+  // The next purchase in order it is working towards, and since when (game
+  // time): {"name", "since"}, or null when nothing is left to buy.
+  sv::Json WaitingFor() const;
   // What it is doing, for the log and tests.
   const std::string& goal() const { return goal_.why; }
 
@@ -93,7 +96,9 @@ class AutoPlayer {
   double nextUpgradeVisit_ = 0;
   int upgradePresses_ = 0;
   std::map<std::string, int> said_;
-  std::map<std::string, double> rescuePressed_;  // game time of each way back last tried
+  std::map<std::string, double> rescuePressed_;
+  std::string waitingFor_;
+  double waitingSince_ = 0;  // game time of each way back last tried
 };
 
 }  // namespace game::autoplay

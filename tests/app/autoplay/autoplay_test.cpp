@@ -126,9 +126,17 @@ const StoreCase kStores[] = {
        for (const char* done :
             {"upgrade stone bought", "pond bought", "extension level 3", "crocodile world bought"})
          EXPECT_EQ(r.dump["milestones"][done], "before") << done;
-       // Nothing left to buy: it hunts, and the power it earns stays.
+       // Nothing left to buy but a breeding: it hunts, and keeps the power it earns.
+       EXPECT_EQ(r.dump["waitingFor"]["name"], "breeding") << r.dump["waitingFor"];
        At(r, "first delivery");
        EXPECT_GT(r.dump["store"]["PowerAmount"]["value"].get<int>(), 0);
+     }},
+    {"SavingUp", R"({"store": {"PowerAmount": 0, "StoneUnlocked": 1, "StoneAmount": 50}})", "8",
+     [](const RunResult& r) {
+       // Penniless with the stone bought: the shrine is next, saved up for by hunting.
+       EXPECT_EQ(r.dump["waitingFor"]["name"], "shrine") << r.dump["waitingFor"];
+       EXPECT_LT(r.dump["waitingFor"]["since"].get<double>(), 1.0);
+       EXPECT_EQ(r.dump["milestones"]["shrine bought"], nullptr);
      }},
 };
 
