@@ -126,6 +126,11 @@ sv::Object* AutoPlayer::Nearest(const std::vector<std::string>& tags, float with
 }
 
 sv::Button* AutoPlayer::ButtonFor(const std::string& op, bool mustBeInteractable) {
+  if (!op.empty() && op[0] == '/') {
+    sv::Object* o = scene_.Find(op);
+    sv::Button* b = o ? o->GetComponent<sv::Button>() : nullptr;
+    return b && (!mustBeInteractable || b->IsInteractable()) ? b : nullptr;
+  }
   for (const auto& ref : buttons_) {
     sv::Button* b = ref.get();
     if (!b) continue;

@@ -68,6 +68,7 @@ class AutoPlayer {
   sv::Object* Nearest(const std::vector<std::string>& tags, float within, bool skipBlocked,
                       double now,
                       const std::vector<std::pair<std::string, float>>& weights = {}) const;
+  // The button bound to operation `op`, or at path `op` when it starts with "/".
   sv::Button* ButtonFor(const std::string& op, bool mustBeInteractable);
   bool Blocked(const sv::Object& o, double now) const;
   bool Available(const Purchase& p) const;

@@ -19,7 +19,8 @@ struct Purchase {
   std::string place;  // object path to go to
   // Station: the field of the amount paid so far and of the price.
   std::string paid, cost;
-  // Offer: the operation its buy button calls, a store key that must read 1
+  // Offer: the operation its buy button calls (or, for a button wired in code
+  // rather than bound in the scene, its path "/Canvas/..."), a store key that must read 1
   // first ("" for none), the store key counting how many were bought, the most
   // there can be, and the price field for each one (the last repeats).
   std::string op, needs, countKey;
