@@ -79,6 +79,21 @@ void RefuseStoreTarget(const std::string& option, const std::string& file,
   }
 }
 
+// The recording is written at the end: a place it cannot go, or a file the
+// run reads or writes as well, is refused before anything is played.
+void CheckRecordTarget(const Options& o) {
+  std::error_code ec;
+  fs::path target = fs::weakly_canonical(o.record, ec);
+  fs::path folder = target.parent_path();
+  if (!fs::is_directory(folder, ec))
+    throw RunError("--record " + o.record + ": there is no folder " + folder.string());
+  if (fs::is_directory(target, ec)) throw RunError("--record " + o.record + ": that is a folder");
+  for (const std::string* other : {&o.dump, &o.script, &o.screenshot}) {
+    if (!other->empty() && fs::weakly_canonical(*other, ec) == target)
+      throw RunError("--record " + o.record + ": the run already uses that file; name another");
+  }
+}
+
 // Writes the file beside its place and renames it there: whole or not at all.
 void WriteWhole(const std::string& path, const std::string& text, const char* what = "the dump") {
   std::string tmp = path + ".part";
@@ -197,6 +212,7 @@ void GameApp::Init() {
   RefuseStoreTarget("--dump", options_.dump, dataDir_);
   RefuseStoreTarget("--screenshot", options_.screenshot, dataDir_);
   RefuseStoreTarget("--record", options_.record, dataDir_);
+  if (!options_.record.empty()) CheckRecordTarget(options_);
 
   // A recorded run brings its own seed and frame times.
   const uint64_t seed = script.seed.value_or(options_.seed);
@@ -356,6 +372,7 @@ void GameApp::Finish() {
     sv::Json dump = BuildDump(*scene_, *store_, runner_.get(), events);
     if (autoplay_) {
       dump["milestones"] = autoplay_->Milestones();
+      dump["waitingFor"] = autoplay_->WaitingFor();
       dump["frameMs"] = frameStats_.Summary();
     }
     // Keys and log lines may hold bytes that are not UTF-8: they are replaced.

@@ -126,6 +126,11 @@ sv::Object* AutoPlayer::Nearest(const std::vector<std::string>& tags, float with
 }
 
 sv::Button* AutoPlayer::ButtonFor(const std::string& op, bool mustBeInteractable) {
+  if (!op.empty() && op[0] == '/') {
+    sv::Object* o = scene_.Find(op);
+    sv::Button* b = o ? o->GetComponent<sv::Button>() : nullptr;
+    return b && (!mustBeInteractable || b->IsInteractable()) ? b : nullptr;
+  }
   for (const auto& ref : buttons_) {
     sv::Button* b = ref.get();
     if (!b) continue;
@@ -189,7 +194,8 @@ void AutoPlayer::BeforeFrame() {
 void AutoPlayer::Decide(double now) {
   carrying_ = Read(book_.carrying) == true;
   std::string before = goal_.why;
-  if (!Rescue(now) && !Threat(now) && !Carry() && !Feed(now) && !Buy(now) && !Upgrade(now))
+  if (!Rescue(now) && !Threat(now) && !Carry() && !Drink(now) && !Feed(now) && !Buy(now) &&
+      !Upgrade(now))
     Hunt(now);
   if (goal_.why != before) {
     standingSince_ = -1;
@@ -237,6 +243,18 @@ bool AutoPlayer::Carry() {
   return true;
 }
 
+bool AutoPlayer::Drink(double now) {
+  sv::Json energy = Read(book_.energy);
+  bool drinking = goal_.why == "drinking" && goal_.target.get();
+  bool tired = Read(book_.canRun) == false;
+  if (!drinking && !tired) return false;
+  if (drinking) return energy.is_number() && energy.get<float>() < book_.freshAt;
+  sv::Object* water = Nearest({book_.waterTag}, book_.waterNear, true, now);
+  if (!water) return false;
+  SetGoal("drinking", water, Move::Stand, book_.waterStop);
+  return true;
+}
+
 bool AutoPlayer::Feed(double now) {
   sv::Object* place = scene_.Find(book_.feedPlace);
   if (!place || !place->activeInHierarchy() || Blocked(*place, now)) return false;
@@ -247,8 +265,17 @@ bool AutoPlayer::Feed(double now) {
   return true;
 }
 
+sv::Json AutoPlayer::WaitingFor() const {
+  if (waitingFor_.empty()) return nullptr;
+  return {{"name", waitingFor_}, {"since", waitingSince_}};
+}
+
 bool AutoPlayer::Buy(double now) {
   const int power = ReadInt(book_.power);
+  auto note = [&](const std::string& name) {
+    if (waitingFor_ != name) waitingSince_ = now;
+    waitingFor_ = name;
+  };
   for (const Purchase& p : book_.purchases) {
     if (!Available(p)) continue;
     sv::Object* place = scene_.Find(p.place);
@@ -258,12 +285,14 @@ bool AutoPlayer::Buy(double now) {
       Say("no button calls " + p.op + " in this scene; " + p.name + " skipped", true);
       continue;
     }
+    note(p.name);
     // Saving up for the next thing in order: hunting earns it.
     if (power < PriceLeft(p)) return false;
     SetGoal("buying " + p.name, place, Move::Stand, p.kind == Purchase::Kind::Station ? 0.4f : 1.f);
     goal_.press = p.op;
     return true;
   }
+  note("");
   return false;
 }
 

@@ -26,6 +26,9 @@ class AutoPlayer {
   void BeforeFrame();
   sv::Json Milestones() const { return milestones_.Table(); }
   int milestonesReached() const { return milestones_.reached(); }
+  // The next purchase in order it is working towards, and since when (game
+  // time): {"name", "since"}, or null when nothing is left to buy.
+  sv::Json WaitingFor() const;
   // What it is doing, for the log and tests.
   const std::string& goal() const { return goal_.why; }
 
@@ -45,6 +48,7 @@ class AutoPlayer {
   bool Threat(double now);
   bool Carry();
   bool Feed(double now);
+  bool Drink(double now);
   bool Buy(double now);
   bool Upgrade(double now);
   bool Hunt(double now);
@@ -64,6 +68,7 @@ class AutoPlayer {
   sv::Object* Nearest(const std::vector<std::string>& tags, float within, bool skipBlocked,
                       double now,
                       const std::vector<std::pair<std::string, float>>& weights = {}) const;
+  // The button bound to operation `op`, or at path `op` when it starts with "/".
   sv::Button* ButtonFor(const std::string& op, bool mustBeInteractable);
   bool Blocked(const sv::Object& o, double now) const;
   bool Available(const Purchase& p) const;
@@ -92,7 +97,9 @@ class AutoPlayer {
   double nextUpgradeVisit_ = 0;
   int upgradePresses_ = 0;
   std::map<std::string, int> said_;
-  std::map<std::string, double> rescuePressed_;  // game time of each way back last tried
+  std::map<std::string, double> rescuePressed_;
+  std::string waitingFor_;
+  double waitingSince_ = 0;  // game time of each way back last tried
 };
 
 }  // namespace game::autoplay

@@ -47,6 +47,9 @@ Playbook Make() {
   b.corpseTags = {"ZebraCorpse", "OstrichCorpse", "BuffaloCorpse"};
   b.threatTags = {"DangerSensor", "Tribe"};
   b.holeTag = "Hole";
+  b.canRun = "/Player#PlayerController.HeCanRun";
+  b.energy = "/Player#PlayerController.energyAmount";
+  b.waterTag = "Water";
   b.feedPlace = "/GrowMeatPlace";
   b.feedStock = "/Player/PlayerSecondSensor#PlayerSecondSensor.meatCountZebra";
   b.feedHeld = "/GrowMeatPlace/PowerPlace/MeatCatcher#MeatCatcher.growMeatAmount";

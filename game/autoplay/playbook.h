@@ -19,7 +19,8 @@ struct Purchase {
   std::string place;  // object path to go to
   // Station: the field of the amount paid so far and of the price.
   std::string paid, cost;
-  // Offer: the operation its buy button calls, a store key that must read 1
+  // Offer: the operation its buy button calls (or, for a button wired in code
+  // rather than bound in the scene, its path "/Canvas/..."), a store key that must read 1
   // first ("" for none), the store key counting how many were bought, the most
   // there can be, and the price field for each one (the last repeats).
   std::string op, needs, countKey;
@@ -51,6 +52,11 @@ struct Playbook {
   // path holds `first` counts its distance times `second` (1 when none).
   std::vector<std::pair<std::string, float>> preyWeights;
   std::string holeTag;
+  // A tired player (`canRun` false) drinks at the nearest `waterTag` object
+  // when it is within `waterNear` (farther, walking on earns more), standing
+  // within `waterStop`, until `energy` reaches `freshAt`.
+  std::string canRun, energy, waterTag;
+  float waterNear = 20.f, waterStop = 7.f, freshAt = 0.95f;
   // Feeding cubs: while `cubsWaiting` reads above 0, stand at `feedPlace`
   // with `feedStock` above 0 until the place holds `feedEnough` (`feedHeld`).
   std::string feedPlace, feedStock, feedHeld;

@@ -107,7 +107,7 @@ const StoreCase kStores[] = {
      std::string(R"({"store": {"PowerAmount": 300}, "steps": [)") + LionHits() +
          R"({"at": 4, "joystick": null}],
          "watch": ["/Player#PlayerController.healthAmount", "/GameManager#GameManager.gameIsRunning"]})",
-     "180",
+     "300",
      [](const RunResult& r) {
        EXPECT_THAT(r.dump["log"].dump(), testing::HasSubstr("autoplay: the player is down"));
        EXPECT_EQ(r.dump["watch"]["/GameManager#GameManager.gameIsRunning"], true);
@@ -133,6 +133,13 @@ const StoreCase kStores[] = {
        const int earned = store["Stats.lion.PowerEarned"]["value"].get<int>();
        EXPECT_GT(earned, 0);
        EXPECT_LE(store["Stats.lion.PowerSpent"]["value"].get<int>(), earned);
+     }},
+    {"SavingUp", R"({"store": {"PowerAmount": 0, "StoneUnlocked": 1, "StoneAmount": 50}})", "8",
+     [](const RunResult& r) {
+       // Penniless with the stone bought: the shrine is next, saved up for by hunting.
+       EXPECT_EQ(r.dump["waitingFor"]["name"], "shrine") << r.dump["waitingFor"];
+       EXPECT_LT(r.dump["waitingFor"]["since"].get<double>(), 1.0);
+       EXPECT_EQ(r.dump["milestones"]["shrine bought"], nullptr);
      }},
 };
 

@@ -111,6 +111,10 @@ TEST_F(AutoplayRuns, ABadRecordingOrRecordTargetEndsWithStatusTwoAndOneLine) {
        "screen"},
       {"record without a file", "", "--record", "--record needs a value"},
       {"record onto the store", "", "--record " + Path("data/store.db"), "saved progress"},
+      {"record into a missing folder", "", "--record " + Path("nowhere/rec.json"), "no folder"},
+      {"record onto the dump", "", "--record " + Path("dump.json"), "already uses"},
+      {"record onto its own script", R"({"steps": []})", "--record " + Path("bad.json"),
+       "already uses"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
