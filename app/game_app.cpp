@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,11 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Set by SIGINT or SIGTERM in a run without a window (a window hears them as
+// its close): the run ends at the frame's end and saves like any other way out.
+volatile std::sig_atomic_t gStopRequested = 0;
+extern "C" void RequestStop(int) { gStopRequested = 1; }
 
 // SAVANNA_TEST_STORE_FAULT=step:ERRNO (say "save:ENOSPC") makes that store
 // step fail as the disk would: how the tests reach a full disk.
@@ -307,8 +313,13 @@ void GameApp::Run() {
   const bool realTime = renderer && !scripted_ && !options_.frames && !options_.seconds;
   auto last = std::chrono::steady_clock::now();
   const size_t leak = TestLeakBytes();
+  if (!renderer) {
+    gStopRequested = 0;
+    std::signal(SIGINT, RequestStop);
+    std::signal(SIGTERM, RequestStop);
+  }
   try {
-    while (!Done()) {
+    while (!Done() && !gStopRequested) {
       if (renderer && !renderer->PumpEvents()) break;
       const double startsAt = scene_->time.unscaledTime;
       if (recording_) recording_->recorder().BeforeFrame(startsAt);
