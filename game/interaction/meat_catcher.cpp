@@ -34,6 +34,8 @@ void MeatCatcher::Awake() {
 void MeatCatcher::OnTriggerEnter(sv::Collider& other) {
   if (!other.CompareTag("Meat")) return;
   other.gameObject().SetActive(false);
+  // The crocodile world's place holds a fixed number; a piece beyond it is lost.
+  if (WorldOf(*this) == World::Croc && growMeatAmount >= kCrocMeatPlaceHolds) return;
   growMeatAmount += 1;
   thereIsMeat = true;
   ShowAndSave();

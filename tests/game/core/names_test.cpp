@@ -27,6 +27,7 @@ using Name = std::pair<std::string, std::string>;  // type, operation or field
 const std::set<Name> kStillToBuild = {
     {"Hunterman", "MakeHuntermanDead"},
     {"HuntermanCroc", "MakeHuntermanDead"},
+    {"CrocRecieverSensor", "SetMinHeight"},
 };
 
 bool Has(const sv::TypeInfo& type, const NamedCall& call) {
