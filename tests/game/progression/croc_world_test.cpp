@@ -8,10 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/particle_system.h"
 #include "game/core/family.h"
 #include "game/core/keys.h"
+#include "game/core/ui_helpers.h"
+#include "game/progression/animal_choser.h"
 #include "game/progression/register.h"
+#include "game/progression/reset_panel_manager.h"
 #include "tests/game/progression/manager_world.h"
 
 namespace game {
@@ -282,6 +286,65 @@ TEST_F(CrocManager, TenSplashesAreUsedInTurnAndTheEleventhReusesTheFirst) {
   EXPECT_FLOAT_EQ(first.y, -0.4f) << "at its own height";
   croc.ExplodeWaterMain(nullptr);
   EXPECT_EQ(croc.waterIndex, 1);
+}
+
+struct RestartCase {
+  const char* panel;
+  const char* manager;
+  int power, left;
+};
+void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.panel << " " << c.power; }
+
+class Restart : public CrocManager, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(Restart, ThePanelRestartsItsOwnWorldWithTheDeathPenalty) {
+  const RestartCase& c = GetParam();
+  managerType = c.manager;
+  GameManager& g = Make();
+  g.powerAmount = c.power;
+  Show(g.joystickCanvas, false);
+  sv::Object* panel = scene.CreateObject("ResetPanel");
+  auto* reset = static_cast<ResetPanelManager*>(panel->AddComponent(*sv::FindType(c.panel)));
+  ASSERT_EQ(reset->gameManager.get(), &g) << "found by type in either world";
+  reset->ResetTheGameInPanel();
+  EXPECT_EQ(g.powerAmount, c.left);
+  EXPECT_TRUE(g.joystickCanvas->activeSelf());
+  EXPECT_TRUE(g.gameIsRunning);
+  reset->DisablePanel();
+  EXPECT_FALSE(panel->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, Restart,
+    ::testing::Values(RestartCase{"ResetPanelManager", "GameManager", 120, 20},
+                      RestartCase{"ResetPanelManager", "GameManager", 80, 80},
+                      RestartCase{"ResetPanelManagerCroc", "GameManagerCroc", 120, 20},
+                      RestartCase{"ResetPanelManagerCroc", "GameManagerCroc", 80, 80}));
+
+TEST_F(CrocManager, TheWorldChoiceZoneShowsItsButtonWhileThePlayerIsIn) {
+  Make();
+  sv::Object* button = scene.CreateObject("AnimalChoserButton");
+  button->SetActive(false);
+  auto* zone = scene.CreateObject("AnimalChooser")->AddComponent<AnimalChoser>();
+  zone->animalChoserButton = button;
+  sv::Object* attacker = scene.CreateObject("PlayerSecondSensor");
+  attacker->tag = "PlayerAttacker";
+  auto* first = attacker->AddComponent<sv::SphereCollider>();
+  auto* second = scene.CreateObject("AttackRange")->AddComponent<sv::SphereCollider>();
+  second->gameObject().tag = "PlayerAttacker";
+  auto* prey = scene.CreateObject("Zebra")->AddComponent<sv::SphereCollider>();
+  zone->OnTriggerEnter(*prey);
+  EXPECT_FALSE(button->activeSelf()) << "only the player";
+  zone->OnTriggerEnter(*first);
+  zone->OnTriggerEnter(*second);
+  EXPECT_TRUE(button->activeSelf());
+  zone->OnTriggerExit(*first);
+  EXPECT_TRUE(button->activeSelf()) << "one of its two volumes is still in";
+  zone->OnTriggerExit(*second);
+  EXPECT_FALSE(button->activeSelf());
+  zone->OnTriggerExit(*second);
+  zone->OnTriggerEnter(*first);
+  EXPECT_TRUE(button->activeSelf()) << "an extra exit does not unbalance the count";
 }
 
 }  // namespace
