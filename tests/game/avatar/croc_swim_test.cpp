@@ -9,6 +9,7 @@
 
 #include "engine/physics/collider.h"
 #include "game/avatar/player_croc_swim_sensor.h"
+#include "game/core/family.h"
 #include "tests/game/avatar/lion_world.h"
 
 namespace game::test {
@@ -166,6 +167,40 @@ TEST_F(CrocWorld, AFirstLaunchStoresTheCrocodilesValuesUnderItsOwnKeys) {
   for (const char* lionKey : {"Health", "MaxHealth", "SpeedLevel", "PlayerScale"}) {
     EXPECT_FALSE(store.HasKey(lionKey)) << lionKey;
   }
+}
+
+// A mate already waiting at the hide place.
+class WaitingMate : public Mate {
+  SV_COMPONENT(WaitingMate)
+ public:
+  void MotherGoToHidePlace() override {}
+  void MotherReachedHidePlace() override {}
+  void StartMotherNeedsSleep() override {}
+  sv::Object* Container() override { return &gameObject(); }
+};
+void WaitingMate::Describe(sv::TypeBuilder<WaitingMate>&) {}
+
+TEST_F(CrocWorld, TheBreedingWalkEndsTwoUnitsFromTheHidePlaceWithAnEgg) {
+  MakeCroc();
+  sv::Object* hide = scene.CreateObject("HidePlace");
+  hide->transform.SetPosition(Vec3(0.f, 0.f, 12.f));
+  lion->hidePlace = hide;
+  sv::Object* mate = scene.CreateObject("Mate");
+  mate->transform.SetPosition(Vec3(0.f, 0.f, 12.5f));
+  lion->motherController = mate->AddComponent<WaitingMate>();
+  sv::Object* egg = scene.CreateObject("CrocEgg");
+  egg->tag = "Breed";
+  egg->SetActive(false);
+  gm->crocEgg = egg;
+  gm->StartBreedingProcessWithReward();
+  StepsUntil([&] { return lion->playerReached; }, 1000);
+  ASSERT_TRUE(lion->playerReached || lion->motherReached);
+  const float at = sv::Distance(player->transform.position(), hide->transform.position());
+  EXPECT_LT(at, 2.f);
+  EXPECT_GT(at, 1.5f) << "it stops as soon as it is within 2";
+  Steps(static_cast<int>(3.2f / kStep));
+  EXPECT_EQ(scene.FindGameObjectsWithTag("Breed").size(), 1u) << "a copy of the egg, laid, shown";
+  EXPECT_FALSE(egg->activeSelf()) << "the template stays";
 }
 
 }  // namespace
