@@ -53,6 +53,8 @@ void PlayerController::Describe(sv::TypeBuilder<PlayerController>& t, const Twin
 // --- creation and start -------------------------------------------------------
 
 void PlayerController::Awake() {
+  // The crocodile's values at creation (its constructor's, as the lion's are
+  // the class defaults).
   if (IsCroc()) {
     RotateToTargetSpeed = AvatarRulesOf(World::Croc).rotateToTargetSpeed;
     DisToHidePlace = AvatarRulesOf(World::Croc).disToHidePlace;

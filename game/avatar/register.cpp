@@ -9,7 +9,8 @@ namespace game {
 void RegisterAvatarTypes() {
   sv::RegisterTypeAs<PlayerController>("PlayerController", Twin{World::Lion});
   sv::RegisterTypeAs<PlayerController>("PlayerControllerCroc", Twin{World::Croc});
-  sv::RegisterType<PlayerFirstSensor>();
+  sv::RegisterTypeAs<PlayerFirstSensor>("PlayerFirstSensor", Twin{World::Lion});
+  sv::RegisterTypeAs<PlayerFirstSensor>("PlayerFirstSensorCroc", Twin{World::Croc});
   sv::RegisterType<PlayerCrocSwimSensor>();
 }
 
