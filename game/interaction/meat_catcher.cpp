@@ -11,8 +11,9 @@
 
 namespace game {
 
-void MeatCatcher::Describe(sv::TypeBuilder<MeatCatcher>& t, const Twin&) {
+void MeatCatcher::Describe(sv::TypeBuilder<MeatCatcher>& t, const Twin& twin) {
   t.Field("GrowMeatManager", &MeatCatcher::growMeatManager);
+  if (twin.world == World::Croc) t.Field("growMeatAmountCroc", &MeatCatcher::growMeatAmount);
   SV_FIELDS(t, growMeatAmount, growMeatText, thereIsMeat);
   SV_OPS(t, ReduceGrowMeat);
 }
