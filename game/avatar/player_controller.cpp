@@ -23,7 +23,7 @@ namespace game {
 
 using sv::Vec3;
 
-void PlayerController::Describe(sv::TypeBuilder<PlayerController>& t) {
+void PlayerController::Describe(sv::TypeBuilder<PlayerController>& t, const Twin& twin) {
   t.Inherit<GroundFitter>();
   SV_FIELDS(t, maxSpeed, upgradeSpeedAmount, speedLevel, maxSpeedLevel, AccelerationSpeed,
             DecelerationSpeed, startAnimSpeed, stopAnimSpeed, slowFactor, HeCanRun,
@@ -47,11 +47,18 @@ void PlayerController::Describe(sv::TypeBuilder<PlayerController>& t) {
   t.Op("Attack", &PlayerController::StartAttack)
       .Op("HitTheEnemy", &PlayerController::StartHitTheEnemy)
       .Op("HitTheTribe", &PlayerController::StartHitTheTribe);
+  DescribeSwimming(t, twin);
 }
 
 // --- creation and start -------------------------------------------------------
 
 void PlayerController::Awake() {
+  // The crocodile's values at creation (its constructor's, as the lion's are
+  // the class defaults).
+  if (IsCroc()) {
+    RotateToTargetSpeed = AvatarRulesOf(World::Croc).rotateToTargetSpeed;
+    DisToHidePlace = AvatarRulesOf(World::Croc).disToHidePlace;
+  }
   LoadOrCreateSavedValues();
   // References the scene file sets win; the rest are found as the lion is made.
   if (!animator) animator = GetComponentInChildren<sv::Animator>();
@@ -86,6 +93,7 @@ void PlayerController::LoadOrCreateSavedValues() {
     damageParticleMaxIndex = damageParticleMinIdex + 3;
     playerScale = store.GetFloat(Key(*this, keys::PlayerScale));
     transform().SetLocalScale(sv::vec3::one * playerScale);
+    KeepRecieverSensorUp();
     return;
   }
   // First launch: the whole avatar table, one flush.
@@ -99,11 +107,11 @@ void PlayerController::LoadOrCreateSavedValues() {
   playerDamage = 50;
   store.SetInt(Key(*this, keys::PlayerDamage), 50);
   store.SetInt(Key(*this, keys::DamageParticleMinIdex), 0);
-  playerScale = 1.f;
+  playerScale = AvatarRulesOf(WorldOf(*this)).firstScale;
   damageParticleIndex = 0;
   damageParticleMaxIndex = 3;
-  transform().SetLocalScale(sv::vec3::one);
-  store.SetFloat(Key(*this, keys::PlayerScale), 1.f);
+  transform().SetLocalScale(sv::vec3::one * playerScale);
+  store.SetFloat(Key(*this, keys::PlayerScale), playerScale);
   store.Save();
 }
 
@@ -120,6 +128,7 @@ void PlayerController::FixedUpdate() {
   GameManager* gm = gameManager.get();
   if (!gm || !gm->gameIsRunning) return;
   if (!stopMoving) {
+    if (!swimming && IsCroc()) DrainOnLand(Time().deltaTime);
     if (fittingEnabled) FitToGround();
     UpdateMovement();
   }
@@ -151,6 +160,7 @@ void PlayerController::HandleInput() {
     currentSpeed = sv::Lerp(currentSpeed, 0.f, dt * DecelerationSpeed);
     SetMagnitude(0.f, dt * stopAnimSpeed);
     MoveForward = false;
+    SteerTurning(false, dt);
     return;
   }
   RotationOffset = 0.f;
@@ -164,6 +174,7 @@ void PlayerController::HandleInput() {
     currentSpeed = sv::Lerp(currentSpeed, 0.f, dt * DecelerationSpeed);
     MoveForward = false;
     SetMagnitude(0.f, dt * stopAnimSpeed);
+    SteerTurning(false, dt);
     return;
   }
   moving = true;
@@ -174,6 +185,7 @@ void PlayerController::HandleInput() {
   RotationOffset = sv::SignedAngle(sv::vec3::forward, dirrot, sv::vec3::up);
   MoveForward = true;
   SetMagnitude(m * slowFactor, dt * startAnimSpeed);
+  SteerTurning(true, dt);
   if (m >= 0.85f && HeCanRun) {
     Run(dt);
   } else {
@@ -186,8 +198,11 @@ void PlayerController::HandleInput() {
 void PlayerController::Run(float dt) {
   UpdateSpineAnimtor(1.f, 0.f);
   SetRunningEffects(true);
-  energyAmount -= dt * cunsumingEnergySpeed;
-  if (sv::Image* bar = energyLineImage.get()) bar->SetFillAmount(energyAmount);
+  // The crocodile's stamina drains on land at every step, not by running.
+  if (!IsCroc()) {
+    energyAmount -= dt * cunsumingEnergySpeed;
+    if (sv::Image* bar = energyLineImage.get()) bar->SetFillAmount(energyAmount);
+  }
   if (energyAmount < 0.25f) {
     if (sv::Object* ring = energyCanvas.get()) ring->SetActive(true);
     if (sv::Image* ring = energyRingImage.get()) ring->SetFillAmount(energyAmount);
@@ -195,7 +210,7 @@ void PlayerController::Run(float dt) {
   if (HeCanRun && energyAmount < 0.05f) {
     // Low energy: slower, and no running until refilled.
     HeCanRun = false;
-    slowFactor = 0.4f;
+    slowFactor = AvatarRulesOf(WorldOf(*this)).lowEnergySlowFactor;
     maxSpeed *= 0.5f;
     if (sv::Object* fx = lowEnergyParticle.get()) fx->SetActive(true);
     if (sv::Animator* bar = energyBarAnimator.get()) bar->SetBool("LowEnergy", true);

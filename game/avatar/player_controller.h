@@ -15,6 +15,7 @@
 #include "game/core/ad_requests.h"
 #include "game/core/avatar.h"
 #include "game/core/interaction_hub.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Animator;
@@ -36,8 +37,21 @@ class CamCam;
 class GameManager;
 class Mate;
 
+// What the crocodile (PlayerControllerCroc, this class registered as its twin)
+// has at creation instead of the lion's values.
+struct AvatarRules {
+  float rotateToTargetSpeed = 5.f;
+  float firstScale = 1.f;      // stored by the first launch
+  float disToHidePlace = 1.f;  // arrival radius of the breeding walk
+  float lowEnergySlowFactor = 0.4f;
+};
+const AvatarRules& AvatarRulesOf(World world);
+
+// The crocodile swims: in water it regains stamina, on land it loses it at
+// every step instead of while running, it drives a turning parameter and
+// lays an egg at the end of its breeding walk (player_controller_swim.cpp).
 class PlayerController : public Avatar {
-  SV_COMPONENT(PlayerController)
+  SV_COMPONENT_VARIANTS(PlayerController, Twin)
 
   // Movement.
   float maxSpeed = 6.f;
@@ -85,6 +99,14 @@ class PlayerController : public Avatar {
   bool playerReached = false;
   bool motherReached = false;
   sv::Ref<sv::Object> makingLoveParticle;
+
+  // The crocodile: swimming, its turning parameter and where it splashes.
+  float DisToHidePlace = 1.f;
+  bool swimming = false;
+  float VelocityX = 0.f;
+  float valueRot = 0.f;
+  sv::Ref<sv::Object> waterExplosionPlace;
+  sv::Ref<sv::Component> recieverSensor;
 
   // Living prey the lion's body shoves aside and is shoved by, on these layers.
   float bodyRadius = 0.55f;
@@ -186,12 +208,26 @@ class PlayerController : public Avatar {
   sv::Sequence DrinkWater(sv::Ref<sv::Collider> waterCollider);
   sv::Sequence TurnOnSpineAnimator();
 
+  // The crocodile's swim sensor reports water; its animation fires the splash.
+  void Swimming();
+  void NotSwimming();
+  void ExplodeWater();
+  bool IsCroc() const { return WorldOf(*this) == World::Croc; }
+
   // Held still with the eating animation while meat fills from a corpse.
   void GrabMeat();
   void MeatIsGrabbed();
 
  private:
+  static void DescribeSwimming(sv::TypeBuilder<PlayerController>& t, const Twin& twin);
   void LoadOrCreateSavedValues();
+  // The crocodile on land loses stamina at every step.
+  void DrainOnLand(float dt);
+  // The turning parameter follows the stick (`toward` true) or eases back to 0.
+  void SteerTurning(bool toward, float dt);
+  // The crocodile's receiving sensor stays at world height 1.
+  void KeepRecieverSensorUp();
+  static sv::Sequence SwimRefillIE(sv::Ref<PlayerController> self);
   // The joystick counts as held while its own sources push it, or while a
   // touch (touch platforms) or the primary mouse button (desktop) is down.
   bool JoystickHeld() const;

@@ -44,7 +44,13 @@ sv::Sequence PlayerController::BreedingIE(sv::Ref<PlayerController> self) {
       Show(lion->makingLoveParticle, true);
       co_await lion->threeSecondDelay;
       if (!(lion = self.get())) co_return;
-      if (GameManager* manager = lion->gameManager.get()) manager->CreateChild();
+      if (GameManager* manager = lion->gameManager.get()) {
+        if (lion->IsCroc()) {
+          manager->CreateCrocEgg();
+        } else {
+          manager->CreateChild();
+        }
+      }
       co_return;
     }
     const float dt = lion->Time().deltaTime;
@@ -55,7 +61,7 @@ sv::Sequence PlayerController::BreedingIE(sv::Ref<PlayerController> self) {
           sv::Lerp(ct.position(), hidePos + sv::Vec3(0.f, 13.5f, -11.f), sv::Clamp01(dt)));
     }
     const sv::Vec3 at = lion->gameObject().transform.position();
-    if (sv::Distance(at, hidePos) < 1.f) {
+    if (sv::Distance(at, hidePos) < lion->DisToHidePlace) {
       if (sv::Animator* a = lion->animator.get()) a->SetFloat("Magnitude", 0.f);
       lion->MoveForward = false;
       lion->currentSpeed = 0.f;
@@ -72,7 +78,7 @@ sv::Sequence PlayerController::BreedingIE(sv::Ref<PlayerController> self) {
     }
     if (Mate* mate = lion->motherController.get()) {
       if (sv::Object* her = mate->Container();
-          her && sv::Distance(her->transform.position(), hidePos) < 1.f) {
+          her && sv::Distance(her->transform.position(), hidePos) < lion->DisToHidePlace) {
         mate->MotherReachedHidePlace();
         lion->motherReached = true;
       }

@@ -67,9 +67,11 @@ sv::Sequence PlayerController::StrikeIE(sv::Ref<PlayerController> self, sv::Ref<
   PlayerController* lion = self.get();
   sv::Object* t = target.get();
   if (!lion || !t) co_return;
-  // Only what stands in front of the lion is struck.
+  // Only what stands in front of the lion is struck; the crocodile strikes
+  // a predator on any side.
   const sv::Vec3 toTarget = t->transform.position() - lion->transform().position();
-  if (glm::dot(lion->transform().forward(), toTarget) <= 0.f) co_return;
+  const bool facingNeeded = tribe || !lion->IsCroc();
+  if (facingNeeded && glm::dot(lion->transform().forward(), toTarget) <= 0.f) co_return;
   (tribe ? lion->tribeTarget : lion->dangerTarget) = target;
   sv::Animator* a = lion->animator.get();
   if (lion->hitAnimationType < 1) {
@@ -163,6 +165,7 @@ void PlayerController::UpgradeStrength() {
   store.SetFloat(Key(*this, keys::PlayerScale), playerScale);
   store.SetFloat(Key(*this, keys::MaxHealth), maxHealth);
   store.Save();
+  KeepRecieverSensorUp();
 }
 
 void PlayerController::UpdateNewDamage() {

@@ -5,7 +5,7 @@
 
 namespace game {
 
-void PlayerFirstSensor::Describe(sv::TypeBuilder<PlayerFirstSensor>& t) {
+void PlayerFirstSensor::Describe(sv::TypeBuilder<PlayerFirstSensor>& t, const Twin&) {
   SV_FIELDS(t, attackerController, _collider);
   SV_OPS(t, EnableFirstCollider);
 }

@@ -3,6 +3,7 @@
 // starts a bite, unless one is already under way. One that stays in reach
 // after a missed bite starts the next.
 #include "engine/core/component.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Collider;
@@ -13,7 +14,7 @@ namespace game {
 class PlayerController;
 
 class PlayerFirstSensor : public sv::Component {
-  SV_COMPONENT(PlayerFirstSensor)
+  SV_COMPONENT_VARIANTS(PlayerFirstSensor, Twin)
 
   sv::Ref<PlayerController> attackerController;
   sv::Ref<sv::Collider> _collider;

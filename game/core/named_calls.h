@@ -23,9 +23,10 @@ struct NamedCall {
 };
 
 // X(constant, type, name)
-#define SAVANNA_NAMED_OPS(X)                             \
-  X(MakeHuntermanDead, "Hunterman", "MakeHuntermanDead") \
-  X(MakeHuntermanDeadCroc, "HuntermanCroc", "MakeHuntermanDead")
+#define SAVANNA_NAMED_OPS(X)                                     \
+  X(MakeHuntermanDead, "Hunterman", "MakeHuntermanDead")         \
+  X(MakeHuntermanDeadCroc, "HuntermanCroc", "MakeHuntermanDead") \
+  X(SetMinHeight, "CrocRecieverSensor", "SetMinHeight")
 
 // X(constant, type, name)
 #define SAVANNA_NAMED_FIELDS(X)

@@ -10,7 +10,8 @@
 
 namespace game {
 
-void DangerFighterReviveManager::Describe(sv::TypeBuilder<DangerFighterReviveManager>& t) {
+void DangerFighterReviveManager::Describe(sv::TypeBuilder<DangerFighterReviveManager>& t,
+                                          const Twin&) {
   SV_FIELDS(t, dfRevivePanel, dangerFighterController, dfReviveCost, unlockParticle, gameManager,
             playerSecondSensor, powerPlace);
   SV_OPS(t, DangerFighterRevived, DFreviveWithRewardIsClicked);

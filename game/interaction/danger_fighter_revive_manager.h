@@ -2,6 +2,7 @@
 // The station beside the defenders' post that brings a fallen defender back,
 // for power or for a rewarded video. The defender switches it on when it dies.
 #include "engine/core/component.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Collider;
@@ -14,7 +15,7 @@ class GameManager;
 class PlayerSecondSensor;
 
 class DangerFighterReviveManager : public sv::Component {
-  SV_COMPONENT(DangerFighterReviveManager)
+  SV_COMPONENT_VARIANTS(DangerFighterReviveManager, Twin)
 
   sv::Ref<sv::Object> dfRevivePanel;
   sv::Ref<Defender> dangerFighterController;

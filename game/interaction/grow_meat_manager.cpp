@@ -9,7 +9,7 @@
 
 namespace game {
 
-void GrowMeatManager::Describe(sv::TypeBuilder<GrowMeatManager>& t) {
+void GrowMeatManager::Describe(sv::TypeBuilder<GrowMeatManager>& t, const Twin&) {
   SV_FIELDS(t, playerSecondSensor, powerPlace, meats, meatIndex);
   SV_OPS(t, ActivateMeat, DisableMeat, SetMeatsOnLoad);
 }
@@ -37,6 +37,7 @@ void GrowMeatManager::OnTriggerExit(sv::Collider& other) {
 
 void GrowMeatManager::ActivateMeat() {
   if (meatIndex < 0 || static_cast<size_t>(meatIndex) >= meats.size()) return;
+  if (WorldOf(*this) == World::Croc && meatIndex >= kCrocMeatPlaceHolds) return;
   ShowAt(meats, static_cast<size_t>(meatIndex), true);
   meatIndex += 1;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Collider;
@@ -13,8 +14,11 @@ namespace game {
 
 class PlayerSecondSensor;
 
+// The crocodile world's grow-meat place shows and counts at most this many pieces.
+inline constexpr int kCrocMeatPlaceHolds = 36;
+
 class GrowMeatManager : public sv::Component {
-  SV_COMPONENT(GrowMeatManager)
+  SV_COMPONENT_VARIANTS(GrowMeatManager, Twin)
 
   sv::Ref<PlayerSecondSensor> playerSecondSensor;
   sv::Ref<sv::Object> powerPlace;

@@ -11,8 +11,9 @@
 
 namespace game {
 
-void MeatCatcher::Describe(sv::TypeBuilder<MeatCatcher>& t, const Twin&) {
+void MeatCatcher::Describe(sv::TypeBuilder<MeatCatcher>& t, const Twin& twin) {
   t.Field("GrowMeatManager", &MeatCatcher::growMeatManager);
+  if (twin.world == World::Croc) t.Field("growMeatAmountCroc", &MeatCatcher::growMeatAmount);
   SV_FIELDS(t, growMeatAmount, growMeatText, thereIsMeat);
   SV_OPS(t, ReduceGrowMeat);
 }
@@ -34,6 +35,8 @@ void MeatCatcher::Awake() {
 void MeatCatcher::OnTriggerEnter(sv::Collider& other) {
   if (!other.CompareTag("Meat")) return;
   other.gameObject().SetActive(false);
+  // The crocodile world's place holds a fixed number; a piece beyond it is lost.
+  if (WorldOf(*this) == World::Croc && growMeatAmount >= kCrocMeatPlaceHolds) return;
   growMeatAmount += 1;
   thereIsMeat = true;
   ShowAndSave();

@@ -29,15 +29,11 @@
 
 namespace game {
 
-namespace {
-
-bool IsCorpse(const std::string& tag) {
-  return tag == "ZebraCorpse" || tag == "OstrichCorpse" || tag == "BuffaloCorpse";
+bool PlayerSecondSensor::IsCorpse(const std::string& tag) const {
+  return tag == FirstCorpseTag() || tag == "OstrichCorpse" || tag == "BuffaloCorpse";
 }
 
-}  // namespace
-
-void PlayerSecondSensor::Describe(sv::TypeBuilder<PlayerSecondSensor>& t, const Twin&) {
+void PlayerSecondSensor::Describe(sv::TypeBuilder<PlayerSecondSensor>& t, const Twin& twin) {
   SV_FIELDS(t, meatCountZebra, meatCountOstrich, meatCountBuffalo, capacityLevel, capacityMaxLevel,
             strengthLevel, strengthMaxLevel, fillingAmount, fillingSpeed, normalizedFightTime,
             timeToShowInterstitial, hasMeat, meatOnGroundIsSeen, lakeIsSeen, dontShowFirstDanger,
@@ -59,6 +55,7 @@ void PlayerSecondSensor::Describe(sv::TypeBuilder<PlayerSecondSensor>& t, const 
   t.Op("CheckFightToShowInterstitial", &PlayerSecondSensor::StartFightTimer)
       .Op("NoMeatPanelAppear", &PlayerSecondSensor::StartNoMeatPanel);
   RegisterUpgradeOps(t);
+  DescribeCroc(t, twin);
 }
 
 // --- creation -------------------------------------------------------------------
@@ -72,7 +69,9 @@ void PlayerSecondSensor::Awake() {
 
 void PlayerSecondSensor::LoadOrCreateMeat() {
   sv::KeyValueStore& store = Store(*this);
-  if (store.HasKey(Key(*this, keys::MeatCountZebra))) {
+  const bool firstLaunch = !store.HasKey(Key(*this, keys::MeatCountZebra));
+  if (IsCroc()) LoadOrCreateCrocLessons(firstLaunch);
+  if (!firstLaunch) {
     meatCountZebra = store.GetInt(Key(*this, keys::MeatCountZebra));
     meatCountOstrich = store.GetInt(Key(*this, keys::MeatCountOstrich));
     meatCountBuffalo = store.GetInt(Key(*this, keys::MeatCountBuffalo));
@@ -172,7 +171,7 @@ void PlayerSecondSensor::OnTriggerEnter(sv::Collider& other) {
     return;
   }
   if (IsCorpse(tag)) {
-    MeatKind kind = tag == "ZebraCorpse"     ? MeatKind::Zebra
+    MeatKind kind = tag == FirstCorpseTag()  ? MeatKind::Zebra
                     : tag == "OstrichCorpse" ? MeatKind::Ostrich
                                              : MeatKind::Buffalo;
     StartSequence(FillMeat(kind, sv::Ref<sv::Collider>(&other)));
@@ -198,7 +197,7 @@ void PlayerSecondSensor::OnTriggerEnter(sv::Collider& other) {
     if (lion) StartSequence(lion->HitTheTribe(sv::Ref<sv::Object>(&other.gameObject())));
     StartFightTimer();
   }
-  if (tag == "Water") {
+  if (tag == "Water" && !IsCroc()) {
     DrinkAt(other);
     if (tutorial && !dontShowFirstDanger) {
       dontShowFirstDanger = true;
@@ -351,6 +350,7 @@ void PlayerSecondSensor::PickUpTheMeat(sv::Ref<sv::Object> meat) {
 
 void PlayerSecondSensor::DeliverMeat() {
   hasMeat = false;
+  if (IsCroc()) CrocDeliveryLesson();
   GameManager* gm = gameManager.get();
   if (gm && gm->tutorial) {
     if (!meatAndHoleTutisDone) {

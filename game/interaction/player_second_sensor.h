@@ -25,6 +25,7 @@ class Text;
 namespace game {
 
 class ArrowController;
+class CamCam;
 class GameManager;
 class PlayerController;
 
@@ -57,6 +58,10 @@ class PlayerSecondSensor : public InteractionHub {
 
   // Places.
   sv::Ref<sv::Object> lionMouth;
+  // The crocodile world's mate lesson, in place of the tutorial arrow.
+  bool motherCrocTut = false;
+  sv::Ref<sv::Object> mother, firstZebra;
+  sv::Ref<CamCam> camCam;
   sv::Ref<sv::Object> meatHole;
   sv::Ref<sv::Object> haven;
   sv::Ref<sv::Object> hitPlaceT;
@@ -161,6 +166,14 @@ class PlayerSecondSensor : public InteractionHub {
   enum class Station { Stone, Breed, Pond, Shrine, DangerFighter };
 
   void LoadOrCreateMeat();
+  bool IsCroc() const { return WorldOf(*this) == World::Croc; }
+  // The crocodile world's part (player_second_sensor_croc.cpp).
+  static void DescribeCroc(sv::TypeBuilder<PlayerSecondSensor>& t, const Twin& twin);
+  void LoadOrCreateCrocLessons(bool firstLaunch);
+  void CrocDeliveryLesson();
+  // The corpse that fills the zebra stock: the crocodile world's deer.
+  const char* FirstCorpseTag() const;
+  bool IsCorpse(const std::string& tag) const;
   // Upgrades.
   void BuySpeedWithMeat(int step);
   void BuyCapacityWithMeat(int step);

@@ -90,7 +90,8 @@ void PlayerSecondSensor::GivePowerFor(Station station, sv::Ref<sv::Object> targe
   GameManager* gm = gameManager.get();
   if (!gm) return;
   if (gm->powerAmount <= 0) {
-    gm->StartNoPowerPanel();
+    // The crocodile world's defenders' post takes an empty wallet silently.
+    if (!IsCroc() || station != Station::DangerFighter) gm->StartNoPowerPanel();
     return;
   }
   // Both of the lion's volumes enter a station's zone; one flow serves it.

@@ -123,7 +123,11 @@ void PlayerSecondSensor::CheckPowerForUpgradeInStrength(int powerCost) {
   GameManager* gm = gameManager.get();
   if (!gm) return;
   if (gm->powerAmount < powerCost) {
-    gm->StartNoPowerPanel();
+    if (IsCroc()) {
+      StartNoMeatPanel();
+    } else {
+      gm->StartNoPowerPanel();
+    }
     return;
   }
   if (PlayerController* lion = playerController.get()) lion->UpgradeStrength();

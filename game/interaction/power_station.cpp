@@ -47,6 +47,10 @@ void PowerStation::Awake() {
   }
 }
 
+void PowerStation::Start() {
+  if (kind().unlocksItself) Unlock();
+}
+
 void PowerStation::OnTriggerEnter(sv::Collider& other) {
   if (!other.CompareTag("PlayerAttacker") || isUnlocked) return;
   if (++lionVolumesInside_ > 1) return;

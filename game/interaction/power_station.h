@@ -45,6 +45,7 @@ class PowerStation : public Unlockable {
   sv::WaitForSeconds fiveSecondDelay{5.f};
 
   void Awake() override;
+  void Start() override;
   void OnTriggerEnter(sv::Collider& other) override;
   void OnTriggerExit(sv::Collider& other) override;
   void Unlock() override;

@@ -13,10 +13,14 @@ void RegisterInteractionTypes() {
   sv::RegisterTypeAs<PlayerSecondSensor>("PlayerSecondSensor", Twin{World::Lion});
   sv::RegisterTypeAs<PlayerSecondSensor>("PlayerSecondSensorCroc", Twin{World::Croc});
   RegisterStationTypes();
-  sv::RegisterType<GrowMeatManager>();
+  sv::RegisterTypeAs<GrowMeatManager>("GrowMeatManager", Twin{World::Lion});
+  sv::RegisterTypeAs<GrowMeatManager>("GrowMeatManagerCroc", Twin{World::Croc});
   sv::RegisterTypeAs<MeatCatcher>("MeatCatcher", Twin{World::Lion});
+  sv::RegisterTypeAs<MeatCatcher>("MeatCatcherCroc", Twin{World::Croc});
   sv::RegisterType<MeatPlaceManager>();
-  sv::RegisterType<DangerFighterReviveManager>();
+  sv::RegisterTypeAs<DangerFighterReviveManager>("DangerFighterReviveManager", Twin{World::Lion});
+  sv::RegisterTypeAs<DangerFighterReviveManager>("DangerFighterReviveManagerCroc",
+                                                 Twin{World::Croc});
 }
 
 }  // namespace game

@@ -25,6 +25,16 @@ const StationKind kStations[] = {
     {World::Lion, "DangerFighterUnlocker", "DangerFighterGetsUnlocked", keys::DangerFighterUnlocked,
      false, &S::GivePowerForDangerFighter, &M::SaveDangerFighterAmount, false, false, false, false,
      true, false},
+    // The crocodile world has no pond, and its defenders' post opens by itself.
+    {World::Croc, "UpgradeStoneManagerCroc", "StoneGetsUnlocked", keys::StoneUnlocked, false,
+     &S::GivePowerForStone, &M::SaveStoneAmount, true, true, false, false, false, false},
+    {World::Croc, "BreedManagerCroc", "BreedGetsUnlocked", keys::BreedUnlocked, true,
+     &S::GivePowerForBreed, &M::SaveBreedAmount, true, false, true, false, false, false},
+    {World::Croc, "ExtendShrineManagerCroc", "ShrineGetsUnlocked", keys::ShrineUnlocked, true,
+     &S::GivePowerForShrine, &M::SaveShrineAmount, true, false, true, true, false, false},
+    {World::Croc, "DangerFighterUnlockerCroc", "DangerFighterGetsUnlocked",
+     keys::DangerFighterUnlocked, false, &S::GivePowerForDangerFighter, &M::SaveDangerFighterAmount,
+     false, false, false, false, true, false, true},
 };
 
 }  // namespace

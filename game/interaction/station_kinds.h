@@ -22,12 +22,13 @@ struct StationKind {
   void (PlayerSecondSensor::*give)(sv::Ref<sv::Object>) = nullptr;
   void (GameManager::*save)() = nullptr;
   // What the bought look switches.
-  bool zoneParticle = false;  // enables its zone effect
-  bool realMaterial = false;  // the stone shows its real material
-  bool models = false;        // the built model replaces the preview
-  bool shrine = false;        // tutorial off, predator packs on, zone by extension level
-  bool hidesStone = false;    // hides its stone and wakes the defender
-  bool risingWater = false;   // the pond's water rises in a sequence
+  bool zoneParticle = false;   // enables its zone effect
+  bool realMaterial = false;   // the stone shows its real material
+  bool models = false;         // the built model replaces the preview
+  bool shrine = false;         // tutorial off, predator packs on, zone by extension level
+  bool hidesStone = false;     // hides its stone and wakes the defender
+  bool risingWater = false;    // the pond's water rises in a sequence
+  bool unlocksItself = false;  // bought on its first active frame, without payment
 };
 
 // Registers the station class under each station's name.

@@ -21,11 +21,7 @@
 
 namespace game {
 
-namespace {
-constexpr const char* kLevelNamePrefix = "lion_extend_level_";
-}  // namespace
-
-void GameManager::Describe(sv::TypeBuilder<GameManager>& t) {
+void GameManager::Describe(sv::TypeBuilder<GameManager>& t, const Twin& twin) {
   t.Order(-100);  // the saved progress exists before anyone else reads it
   SV_FIELDS(t, powerAmount, extendShrineLevel, upgradeStoneAmount, upgradeStoneCost, breedAmount,
             breedCost, pondAmount, pondCost, shrineAmount, shrineCost, dangerFighterAmount,
@@ -56,6 +52,7 @@ void GameManager::Describe(sv::TypeBuilder<GameManager>& t) {
          MotherBackToSleep, ExtendMap, ExtendWithRewardAdIsClicked, ExtendWithReward,
          ComingSoonPanelInButton);
   t.Op("NoPowerPanelAppear", &GameManager::StartNoPowerPanel);
+  DescribeWorld(t, twin);
 }
 
 // --- creation and start -------------------------------------------------------
@@ -85,8 +82,10 @@ void GameManager::LoadEverything() {
   childLevelCost = std::max(store.GetInt(Key(*this, keys::ChildLevelCost)), 1);
   childCost = ChildCostOf(childLevelCost);
   SetLabel(childCostText, std::to_string(childCost));
-  pondAmount = store.GetInt(Key(*this, keys::PondAmount));
-  SetLabel(pondAmountText, std::to_string(pondAmount) + "/100");
+  if (!IsCroc()) {
+    pondAmount = store.GetInt(Key(*this, keys::PondAmount));
+    SetLabel(pondAmountText, std::to_string(pondAmount) + "/100");
+  }
   shrineAmount = store.GetInt(Key(*this, keys::ShrineAmount));
   SetLabel(shrineAmountText, std::to_string(shrineAmount) + "/50");
   // A damaged store must not open a level the game does not have.
@@ -95,22 +94,21 @@ void GameManager::LoadEverything() {
   ApplyExtensionLevel(extendShrineLevel);
   dangerFighterAmount = store.GetInt(Key(*this, keys::DangerFighterAmount));
   SetLabel(dangerFighterAmountText, std::to_string(dangerFighterAmount) + "/150");
-  if (store.GetInt(Key(*this, keys::CrocLevelIsUnlocked)) > 0) {
-    for (const auto& b : crocPayButtons) Show(b, false);
-    Show(crocPlayButton, true);
-  }
+  if (!IsCroc() && store.GetInt(Key(*this, keys::CrocLevelIsUnlocked)) > 0) ShowCrocPlayButton();
+  if (IsCroc() && store.GetInt(Key(*this, keys::DangerManagerIsEnabled)) > 0) EnableDangerManager();
 }
 
 void GameManager::FirstLogin() {
   sv::KeyValueStore& store = Store(*this);
-  powerAmount = 50;
-  tutorial = true;
-  store.SetInt(Key(*this, keys::PowerAmount), 50);
+  powerAmount = rules().firstPower;
+  tutorial = rules().tutorial;
+  store.SetInt(Key(*this, keys::PowerAmount), powerAmount);
   RefreshPowerLabel();
   childIndex = childCount = 0;
   store.SetInt(Key(*this, keys::ChildCount), 0);
   store.SetInt(Key(*this, keys::ChildIndex), 0);
   store.SetInt(Key(*this, keys::FirstChildEatenCount), 0);
+  SetIfInWorld(keys::GrowManagerIsUnlocked, 0);
   childLevelCost = 1;
   store.SetInt(Key(*this, keys::ChildLevelCost), 1);
   grownChildCount = 0;
@@ -118,7 +116,7 @@ void GameManager::FirstLogin() {
   upgradeStoneAmount = breedAmount = pondAmount = shrineAmount = 0;
   store.SetInt(Key(*this, keys::StoneAmount), 0);
   store.SetInt(Key(*this, keys::BreedAmount), 0);
-  store.SetInt(Key(*this, keys::PondAmount), 0);
+  SetIfInWorld(keys::PondAmount, 0);
   store.SetInt(Key(*this, keys::ShrineAmount), 0);
   SetLabel(upgradeStoneAmountText, "0/50");
   SetLabel(breedAmountText, "0/50");
@@ -127,15 +125,16 @@ void GameManager::FirstLogin() {
   extendShrineLevel = 0;
   store.SetInt(Key(*this, keys::ExtendShrineLevel), 0);
   ShowAt(panelForLevels, 0, true);
-  SetTreeGrowth(0.f);
+  if (!IsCroc()) SetTreeGrowth(0.f);
   dangerFighterAmount = 0;
   store.SetInt(Key(*this, keys::DangerFighterAmount), 0);
   SetLabel(dangerFighterAmountText, "0/150");
   for (const char* name : keys::kHugePreyNames) {
     store.SetInt(KeyOf(WorldOf(*this), std::string(name) + keys::BigBonusSuffix), 0);
   }
-  store.SetInt(Key(*this, keys::CrocLevelIsUnlocked), 0);
-  currentLevel = 1;
+  SetIfInWorld(keys::CrocLevelIsUnlocked, 0);
+  SetIfInWorld(keys::DangerManagerIsEnabled, 0);
+  currentLevel = rules().level;
   store.SetInt(Key(*this, keys::IsMutedIndex), 0);
   store.Save();
 }
@@ -180,7 +179,7 @@ void GameManager::Start() {
   nextSceneToLoad = index + 1;
   currentScene = currentLevel = index;
   Invoke("ShowBannerWithDelay", 30.f);
-  levelstart["level_number"] = kLevelNamePrefix + std::to_string(extendShrineLevel);
+  levelstart["level_number"] = rules().levelName + std::to_string(extendShrineLevel);
   ReportLevelStart();
   _timeTicksStartLevel = Time().time;
   if (!arrowController && FamilyWasStarted()) SetChilds();
@@ -198,7 +197,7 @@ void GameManager::ReportLevelStart() {
 void GameManager::ReportLevelFinish() {
   const float now = Time().time;
   levelfinish["level_number"] = extendShrineLevel;
-  levelfinish["level_name"] = kLevelNamePrefix + std::to_string(extendShrineLevel);
+  levelfinish["level_name"] = rules().levelName + std::to_string(extendShrineLevel);
   levelfinish["time"] = static_cast<int>(now - _timeTicksStartLevel);
   if (auto* analytics = scene().Get<sv::Analytics>()) {
     analytics->ReportEvent("level_finish", levelfinish);

@@ -19,6 +19,7 @@ namespace sv {
 class Text;
 class Animator;
 class AudioSource;
+class ParticleSystem;
 }  // namespace sv
 
 namespace game {
@@ -26,8 +27,21 @@ namespace game {
 class ArrowController;
 class CamCam;
 
+// What a world's manager does differently, one row a world.
+struct WorldRules {
+  int level = 1;                                 // the world's scene
+  int firstPower = 50;                           // power at the first launch
+  const char* levelName = "lion_extend_level_";  // the level events' name, before the level
+  bool tutorial = true;                          // a first launch starts the tutorial
+  bool startAfterLevel2 = true;                  // the paid step to level 2 reports a start
+};
+const WorldRules& RulesOf(World world);
+
+// The crocodile world's manager (GameManagerCroc) is this class registered as
+// its twin; what differs is a row of `WorldRules` and a few operations of its
+// own (game_manager_croc.cpp).
 class GameManager : public TutorialProgress {
-  SV_COMPONENT(GameManager)
+  SV_COMPONENT_VARIANTS(GameManager, Twin)
 
   // Counters and prices.
   int powerAmount = 100;
@@ -110,6 +124,14 @@ class GameManager : public TutorialProgress {
   // manager does it when it starts.
   sv::Ref<ArrowController> arrowController;
 
+  // The crocodile world: its predator packs, let loose by the first grown
+  // hatchling, and the splash effects played in turn.
+  bool dangerManagerIsEnabled = false;
+  sv::Ref<sv::Object> dangerManager;
+  std::vector<sv::Ref<sv::ParticleSystem>> waterExplosions;
+  int waterIndex = 0;
+  sv::Ref<sv::Object> crocEgg;
+
   // The last extension level.
   static constexpr int kTopExtensionLevel = 3;
 
@@ -118,6 +140,21 @@ class GameManager : public TutorialProgress {
 
   void Awake() override;
   void Start() override;
+
+  // World choice (ChooseLevel in the lion world, ChooseLevelLevel in the
+  // crocodile world) and the crocodile world's unlock.
+  void ChooseLevel(int levelNumber);
+  void UnlockCrocLevel();
+  void UnlockCrocLevelWithRewardIsClicked();
+  void UnlockCrocLevelWithReward();
+
+  // The crocodile world's family and splashes.
+  void CreateCrocEgg();
+  // A hatchling joins the roster (its egg hatched); `hatchling` holds its Cub.
+  void CreateCrocChild(sv::Ref<sv::Object> hatchling);
+  void CrocChildGrows();
+  void ExplodeWaterMain(sv::Ref<sv::Object> where);
+  bool IsCroc() const { return WorldOf(*this) == World::Croc; }
 
   // Wallet.
   void PlayerRecivePower(int amount);
@@ -187,6 +224,12 @@ class GameManager : public TutorialProgress {
   bool IsExtending() const { return extending_; }
 
  private:
+  static void DescribeWorld(sv::TypeBuilder<GameManager>& t, const Twin& twin);
+  // Writes `value` under `key` where this manager's world has the key.
+  void SetIfInWorld(WorldKey key, int value);
+  void EnableDangerManager();
+  void ShowCrocPlayButton();
+  const WorldRules& rules() const { return RulesOf(WorldOf(*this)); }
   void LoadEverything();
   void SetTreeGrowth(float value);
   // Writes one amount and flushes.

@@ -150,7 +150,7 @@ sv::Sequence GameManager::ExtensionStepIE(int level, bool paid) {
     ShowAt(panelForLevels, 1, false);
     ShowAt(panelForLevels, 2, true);
     ReportLevelFinish();
-    if (paid) ReportLevelStart();
+    if (paid && rules().startAfterLevel2) ReportLevelStart();
     co_await twoSecondDelay;
     co_await StartSequence(SetExtensionCameraForRhinoBuff());
   } else {

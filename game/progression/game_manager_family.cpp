@@ -114,9 +114,12 @@ void GameManager::CheckGrowMeatManager() {
 }
 
 void GameManager::SetChilds() {
-  GrowMeatManagerManagerIsOn = true;
-  if (Unlockable* place = meatPlaceManager.get()) place->Unlock();
   sv::KeyValueStore& store = Store(*this);
+  // The crocodile world opens its grow-meat place at its first hatchling.
+  if (!IsCroc() || store.GetInt(Key(*this, keys::GrowManagerIsUnlocked)) > 0) {
+    GrowMeatManagerManagerIsOn = true;
+    if (Unlockable* place = meatPlaceManager.get()) place->Unlock();
+  }
   childCount = LoadedCount(store, Key(*this, keys::ChildCount));
   childIndex = LoadedCount(store, Key(*this, keys::ChildIndex));
   const sv::Object* wait = waitForMeatPlace.get();
@@ -128,6 +131,7 @@ void GameManager::SetChilds() {
   if (const sv::Object* templ = child.get()) {
     for (int i = 0; i < childCount; ++i) {
       sv::Object* copy = make(*templ);
+      if (IsCroc()) copy->SetActive(true);
       if (auto* body = copy->GetComponent<sv::Collider>()) body->SetEnabled(true);
       childControllers.emplace_back(copy->GetComponentInChildren<Cub>(true));
     }

@@ -1,5 +1,6 @@
 #include "game/progression/register.h"
 
+#include "game/progression/animal_choser.h"
 #include "game/progression/first_scene_manager.h"
 #include "game/progression/game_manager.h"
 #include "game/progression/panel_manager.h"
@@ -9,8 +10,11 @@ namespace game {
 
 void RegisterProgressionTypes() {
   sv::RegisterType<FirstSceneManager>();
-  sv::RegisterType<GameManager>();
-  sv::RegisterType<ResetPanelManager>();
+  sv::RegisterTypeAs<GameManager>("GameManager", Twin{World::Lion});
+  sv::RegisterTypeAs<GameManager>("GameManagerCroc", Twin{World::Croc});
+  sv::RegisterTypeAs<ResetPanelManager>("ResetPanelManager", Twin{World::Lion});
+  sv::RegisterTypeAs<ResetPanelManager>("ResetPanelManagerCroc", Twin{World::Croc});
+  sv::RegisterType<AnimalChoser>();
   sv::RegisterType<PanelManager>();
 }
 

@@ -6,8 +6,10 @@
 
 namespace game {
 
-void ResetPanelManager::Describe(sv::TypeBuilder<ResetPanelManager>& t) {
-  SV_FIELDS(t, gameManager, interstitialManager);
+void ResetPanelManager::Describe(sv::TypeBuilder<ResetPanelManager>& t, const Twin& twin) {
+  t.Field(twin.world == World::Croc ? "gameManagerCroc" : "gameManager",
+          &ResetPanelManager::gameManager);
+  SV_FIELDS(t, interstitialManager);
   SV_OPS(t, ResetTheGameInPanel, DisablePanel);
 }
 

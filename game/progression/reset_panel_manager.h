@@ -4,13 +4,14 @@
 // close button hides the panel.
 #include "engine/core/component.h"
 #include "game/core/ad_requests.h"
+#include "game/core/world.h"
 
 namespace game {
 
 class GameManager;
 
 class ResetPanelManager : public sv::Component {
-  SV_COMPONENT(ResetPanelManager)
+  SV_COMPONENT_VARIANTS(ResetPanelManager, Twin)
 
   sv::Ref<GameManager> gameManager;
   sv::Ref<InterstitialPlacement> interstitialManager;  // found when first needed

@@ -26,9 +26,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/avatar/player_controller.h"
+#include "game/avatar/register.h"
 #include "game/camera/arrow_controller.h"
 #include "game/camera/cam_cam.h"
 #include "game/progression/game_manager.h"
+#include "game/progression/register.h"
 
 namespace game::test {
 
@@ -48,6 +50,9 @@ inline std::shared_ptr<const sv::AnimatorController> LionController() {
   c->name = "test-lion";
   c->parameters.push_back({"Magnitude", sv::AnimatorParameterType::Float, 0.f, 0, false});
   c->parameters.push_back({"LowEnergy", sv::AnimatorParameterType::Bool, 0.f, 0, false});
+  // The crocodile's.
+  c->parameters.push_back({"IsSwimming", sv::AnimatorParameterType::Bool, 0.f, 0, false});
+  c->parameters.push_back({"VelocityX", sv::AnimatorParameterType::Float, 0.f, 0, false});
   sv::AnimatorState idle;
   idle.name = "Idle";
   c->states.push_back(idle);
@@ -118,6 +123,7 @@ inline void HubRecorder::Describe(sv::TypeBuilder<HubRecorder>& t) {
 
 struct WorldOptions {
   bool manager = true;
+  bool croc = false;  // the crocodile world's twins of the manager and the avatar
   float cameraYaw = 0.f;
   std::function<void(PlayerController&)> tune;  // before the lion wakes
   std::function<void()> more;                   // more of the world, before it wakes
@@ -169,7 +175,16 @@ class LionWorld : public ::testing::Test {
   // Builds manager, camera, joystick, HUD and lion, then wakes them all.
   // Call once per test, after the ground.
   void MakeWorld(const sv::Vec3& lionAt, const WorldOptions& options = {}) {
-    if (options.manager) gm = build->CreateObject("GameManager")->AddComponent<GameManager>();
+    if (options.croc) {
+      RegisterProgressionTypes();
+      RegisterAvatarTypes();
+    }
+    if (options.manager) {
+      sv::Object* holder = build->CreateObject("GameManager");
+      gm = options.croc
+               ? static_cast<GameManager*>(holder->AddComponent(*sv::FindType("GameManagerCroc")))
+               : holder->AddComponent<GameManager>();
+    }
 
     cameraObject = build->CreateObject("MainCamera");
     cameraObject->tag = "MainCamera";
@@ -188,7 +203,9 @@ class LionWorld : public ::testing::Test {
     animator = player->AddComponent<sv::Animator>();
     animator->SetController(LionController());
     spine = player->AddComponent<sv::SpineAnimator>();
-    lion = player->AddComponent<PlayerController>();
+    lion = options.croc ? static_cast<PlayerController*>(
+                              player->AddComponent(*sv::FindType("PlayerControllerCroc")))
+                        : player->AddComponent<PlayerController>();
     lion->joystick = stick;
     lion->cunsumingEnergySpeed = 0.1f;
     wind = build->CreateObject("Wind", player)->AddComponent<sv::ParticleSystem>();

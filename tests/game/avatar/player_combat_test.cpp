@@ -50,9 +50,10 @@ class PlayerCombat : public LionWorld {
     audio = services->audio.get();
   }
 
-  void MakeCombatWorld() {
+  void MakeCombatWorld(bool croc = false) {
     Box(Vec3(0.f, -0.5f, 0.f), Vec3(400.f, 1.f, 400.f));
     WorldOptions o;
+    o.croc = croc;
     o.more = [this] {
       animator->SetController(ContentLionController());
       auto* body = player->AddComponent<sv::Rigidbody>();
@@ -258,6 +259,31 @@ TEST_F(PlayerCombat, AnEnemyBehindTheLionIsNotStruck) {
   EXPECT_TRUE(target->blows.empty());
   EXPECT_EQ(HeavyPulses(), 0u);
 }
+
+struct BehindCase {
+  const char* name;
+  bool croc, tribe, struck;
+};
+void PrintTo(const BehindCase& c, std::ostream* os) { *os << c.name; }
+
+class StrikeFromBehind : public PlayerCombat, public ::testing::WithParamInterface<BehindCase> {};
+
+TEST_P(StrikeFromBehind, OnlyTheCrocodileStrikesAPredatorBehindIt) {
+  const BehindCase& c = GetParam();
+  MakeCombatWorld(c.croc);
+  enemy->transform.SetPosition(Vec3(0.5f, 0.f, -1.f));
+  Strike(c.tribe);
+  Steps(1);
+  EXPECT_EQ(lion->hitAnimationType, c.struck ? 1 : 0);
+  EXPECT_EQ((c.tribe ? lion->tribeTarget : lion->dangerTarget).get(), c.struck ? enemy : nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Avatars, StrikeFromBehind,
+                         ::testing::Values(BehindCase{"LionPredator", false, false, false},
+                                           BehindCase{"LionTribesman", false, true, false},
+                                           BehindCase{"CrocPredator", true, false, true},
+                                           BehindCase{"CrocTribesman", true, true, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerCombat, ABlowOutsideAStrikeDoesNothing) {
   MakeCombatWorld();

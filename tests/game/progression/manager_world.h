@@ -46,7 +46,8 @@ class GameManagerTest : public ::testing::Test {
     canvas = scene.CreateObject("Canvas");
     sv::Object* o = scene.CreateObject("GameManager");
     o->SetActive(false);
-    gm = o->AddComponent<GameManager>();
+    gm = managerType ? static_cast<GameManager*>(o->AddComponent(*sv::FindType(managerType)))
+                     : o->AddComponent<GameManager>();
     gm->powerAmountText = Label("Power");
     gm->upgradeStoneAmountText = Label("Stone");
     gm->breedAmountText = Label("Breed");
@@ -103,6 +104,8 @@ class GameManagerTest : public ::testing::Test {
     return scene.Find(std::string("/Canvas/") + name)->GetComponent<sv::Text>()->text;
   }
 
+  // The registered name to build the manager as; null for the class's own.
+  const char* managerType = nullptr;
   sv::MemoryStore store;
   sv::Scene scene;
   std::unique_ptr<sv::SceneServices> services;

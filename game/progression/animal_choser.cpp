@@ -1,0 +1,21 @@
+#include "game/progression/animal_choser.h"
+
+#include "engine/physics/collider.h"
+#include "game/core/ui_helpers.h"
+
+namespace game {
+
+void AnimalChoser::Describe(sv::TypeBuilder<AnimalChoser>& t) { SV_FIELDS(t, animalChoserButton); }
+
+void AnimalChoser::OnTriggerEnter(sv::Collider& other) {
+  if (!other.CompareTag("PlayerAttacker") || ++playerVolumesInside_ > 1) return;
+  Show(animalChoserButton, true);
+}
+
+void AnimalChoser::OnTriggerExit(sv::Collider& other) {
+  if (!other.CompareTag("PlayerAttacker") || playerVolumesInside_ == 0) return;
+  if (--playerVolumesInside_ > 0) return;
+  Show(animalChoserButton, false);
+}
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#pragma once
+// The world-choice zone of the lion world: the player standing in it sees
+// the button that offers the other world.
+#include "engine/core/component.h"
+
+namespace sv {
+class Collider;
+}
+
+namespace game {
+
+class AnimalChoser : public sv::Component {
+  SV_COMPONENT(AnimalChoser)
+
+  sv::Ref<sv::Object> animalChoserButton;
+
+  void OnTriggerEnter(sv::Collider& other) override;
+  void OnTriggerExit(sv::Collider& other) override;
+
+ private:
+  // Both of the player's volumes cross the zone: it is in while either is.
+  int playerVolumesInside_ = 0;
+};
+
+}  // namespace game

@@ -1,0 +1,100 @@
+// The crocodile world played through the automation interface: bought in the
+// lion world and entered, the crocodile swims, hunts a deer and carries its
+// meat home; the next launch opens the crocodile world with everything kept
+// and the lion world's progress as it was.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "tests/scenarios/foundation/run_game.h"
+
+namespace scenario {
+namespace {
+
+constexpr const char* kSensor = "/Player/PlayerSecondSensor#PlayerSecondSensorCroc";
+constexpr const char* kManager = "/GameManager#GameManagerCroc";
+constexpr const char* kCroc = "/Player#PlayerControllerCroc";
+
+class CrocScenario : public ScriptedRuns {
+ protected:
+  CrocScenario() : ScriptedRuns("croc-") {}
+  static int Stored(const nlohmann::json& dump, const char* key) {
+    return dump["store"][key]["value"].get<int>();
+  }
+  // The stored values of the lion world: keys without the crocodile suffix,
+  // except those shared or the crocodile world's own.
+  static std::map<std::string, nlohmann::json> LionKeys(const nlohmann::json& dump) {
+    std::map<std::string, nlohmann::json> out;
+    for (const auto& [k, v] : dump["store"].items()) {
+      const bool croc = k.size() > 4 && k.compare(k.size() - 4, 4, "Croc") == 0;
+      if (croc || k == "LevelNumber" || k == "DangerManagerIsEnabled" || k.rfind("Stats.", 0) == 0)
+        continue;
+      out[k] = v["value"];
+    }
+    return out;
+  }
+};
+
+TEST_F(CrocScenario, BoughtEnteredSwumHuntedDeliveredAndRelaunchedIntoTheCrocodileWorld) {
+  RunResult play = Run(std::string(R"({
+    "store": {"LevelNumber": 1, "PowerAmount": 1300, "ExtendShrineLevel": 2},
+    "steps": [
+      {"at": 0.5, "teleport": {"path": "/Player", "position": [48, 0, 0]}},
+      {"at": 1.0, "click": "/WorldChoiceCanvas/AnimalChoserButton/CrocPayButton"},
+      {"at": 1.5, "click": "/WorldChoiceCanvas/AnimalChoserButton/CrocPlayButton"},
+      {"at": 2.5, "teleport": {"path": "/Player", "position": [27, 0, -10]}},
+      {"at": 2.6, "joystick": [0, 1]},
+      {"at": 4.0, "joystick": null},
+      {"at": 4.5, "teleport": {"path": "/Player", "near": "tag:PreySensor", "distance": 4}},
+      {"at": 4.6, "seek": "tag:PreySensor", "stop": 0.5},
+      {"at": 6.5, "joystick": null},
+      {"at": 6.6, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
+      {"at": 9.5, "teleport": {"path": "/Player", "near": "tag:DeerCorpse", "distance": 2.5}},
+      {"at": 9.6, "seek": "tag:DeerCorpse", "stop": 0.2},
+      {"at": 11.5, "seek": "tag:Hole", "stop": 0.3},
+      {"at": 24.0, "quit": true}
+    ],
+    "watch": [")") + kManager +
+                       R"(.powerAmount", ")" + kSensor + R"(.meatCountZebra", ")" + kCroc +
+                       R"(.swimming"],
+    "sample": 0.1
+  })");
+  ASSERT_EQ(play.exitCode, 0) << play.output;
+  const auto& dump = play.dump;
+  EXPECT_EQ(dump["scene"], 2);
+  // Bought from the lion world: 1200 of its 1300 paid, the world opens at the next launch.
+  EXPECT_EQ(Stored(dump, "CrocLevelIsUnlocked"), 1);
+  EXPECT_EQ(Stored(dump, "PowerAmount"), 100);
+  EXPECT_EQ(Stored(dump, "LevelNumber"), 2);
+  // It swam, then killed a deer whose meat, carried home, counts as zebra meat.
+  const std::string swimming = std::string(kCroc) + ".swimming";
+  bool swam = false;
+  for (const auto& s : dump["samples"]) {
+    const auto& v = s["values"];
+    swam = swam || (v.contains(swimming) && v[swimming].is_boolean() && v[swimming].get<bool>());
+  }
+  EXPECT_TRUE(swam);
+  EXPECT_EQ(dump["objects"].value("DeerCorpse", 0), 1);
+  EXPECT_EQ(dump["watch"][std::string(kSensor) + ".meatCountZebra"], 1);
+  EXPECT_EQ(Stored(dump, "MeatCountZebraCroc"), 1);
+  EXPECT_EQ(Stored(dump, "PowerAmountCroc"), 25);
+  EXPECT_EQ(dump["watch"][std::string(kManager) + ".powerAmount"], 25);
+  EXPECT_EQ(Stored(dump, "MeatCountZebra"), 0) << "the lion's stock is untouched";
+  const auto lionBefore = LionKeys(dump);
+
+  // The next launch opens the crocodile world as it was left.
+  RunResult again = Run(std::string(R"({
+    "steps": [{"at": 0.5, "quit": true}],
+    "watch": [")") + kManager +
+                        R"(.powerAmount", ")" + kSensor + R"(.meatCountZebra"]})");
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_EQ(again.dump["scene"], 2);
+  EXPECT_EQ(again.dump["watch"][std::string(kManager) + ".powerAmount"], 25);
+  EXPECT_EQ(again.dump["watch"][std::string(kSensor) + ".meatCountZebra"], 1);
+  EXPECT_EQ(LionKeys(again.dump), lionBefore);
+}
+
+}  // namespace
+}  // namespace scenario
