@@ -5,6 +5,8 @@
 // in its trigger hands power over; leaving saves what was paid. Bought, it
 // switches its look, stores that it is bought and switches its own object
 // off; a relaunch restores the look without sound or effect.
+#include <vector>
+
 #include "engine/time/sequence.h"
 #include "game/core/unlockable.h"
 #include "game/interaction/station_kinds.h"
@@ -55,8 +57,11 @@ class PowerStation : public Unlockable {
   void BoughtLook(bool atUnlock);
   void StoreBought();
   sv::Sequence PondIsUnlocked();
-  // Both of the lion's volumes cross the zone: the lion is in while either is.
-  int lionVolumesInside_ = 0;
+  // The lion's volumes inside the zone: it is in while either is. A volume
+  // switched off inside (the lion's death) never reports its exit, so one
+  // that enters again, or is off, has left unseen.
+  std::vector<sv::Ref<sv::Collider>> lionVolumesInside_;
+  void ForgetVolumesSwitchedOff();
 };
 
 }  // namespace game

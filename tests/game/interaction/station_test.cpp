@@ -236,6 +236,30 @@ TEST_F(Stations, OnlyTheLastOfTheLionsTwoVolumesLeavingEndsThePayment) {
   EXPECT_FALSE(hub->givingPower);
 }
 
+// The lion dying in the zone switches its volumes off there, which reports no
+// exit: back in the zone later, it pays again.
+TEST_F(Stations, AfterTheLionsVolumesWentOffInsideTheZoneItPaysOnItsNextVisit) {
+  MakeStation("UpgradeStoneManager", 40);
+  GoIn();
+  Steps(10);
+  ASSERT_TRUE(hub->givingPower);
+  ColliderOf(sensorObject)->SetEnabled(false);
+  ColliderOf(range)->SetEnabled(false);
+  hub->StopGivingPower();
+  Steps(5);
+  player->transform.SetPosition(kZone + sv::Vec3(40.f, 0.f, 0.f));
+  Steps(5);
+  ColliderOf(sensorObject)->SetEnabled(true);
+  ColliderOf(range)->SetEnabled(true);
+  Steps(5);
+  const int paid = gm->upgradeStoneAmount;
+  GoIn();
+  Steps(10);
+  EXPECT_TRUE(hub->givingPower);
+  Steps(20);
+  EXPECT_GT(gm->upgradeStoneAmount, paid);
+}
+
 TEST_F(Stations, TheShrineBoughtPastTheLastExtensionLoadsWithoutItsZoneEffect) {
   flushing.SetInt("ShrineUnlocked", 1);
   flushing.SetInt("ExtendShrineLevel", 3);
