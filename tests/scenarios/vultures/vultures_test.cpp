@@ -22,9 +22,9 @@ constexpr int kPiecePower = 25;  // a zebra corpse's piece
 constexpr int kVultureBonus = 25;
 constexpr const char* kPower = "/GameManager#GameManager.powerAmount";
 constexpr const char* kMeatLeft =
-    "/Zebras/Zebra0/Ragdoll/Pelvis/Sensor#PreySensor.numberOfRemainMeat";
+    "/Zebras/Zebra5/Ragdoll/Pelvis/Sensor#PreySensor.numberOfRemainMeat";
 constexpr const char* kLionHolds = "/Player/PlayerSecondSensor#PlayerSecondSensor.hasMeat";
-constexpr const char* kCorpse = "/Zebras/Zebra0/Ragdoll/Pelvis/Sensor";
+constexpr const char* kCorpse = "/Zebras/Zebra5/Ragdoll/Pelvis/Sensor";
 constexpr const char* kEmpty[3] = {"/Vultures#VulturesManager.firstZoneIsEmpty",
                                    "/Vultures#VulturesManager.secondZoneIsEmpty",
                                    "/Vultures#VulturesManager.thirdZoneIsEmpty"};
@@ -49,18 +49,17 @@ TEST(VultureScenario, VulturesStealFromTheKillAndABittenOnePaysAndIsReplaced) {
   for (int i = 0; i < 3; ++i) {
     watch += ", \"" + Perch(i) + "\", \"" + Bird(i) + "\", \"" + kEmpty[i] + "\"";
   }
-  // The kill, then away from it; back at the corpse to bite whichever
-  // vulture stands nearest, and home again.
+  // The kill, then away from it; up to the vulture that has landed by the
+  // corpse to bite it, and home again.
   WriteFile(dir / "script.json", R"({
     "store": {"LevelNumber": 1, "ExtendShrineLevel": 1, "PowerAmount": 300},
     "steps": [
-      {"at": 0.5, "teleport": {"path": "/Player", "near": "/Zebras/Zebra0", "distance": 3}},
-      {"at": 0.6, "seek": "/Zebras/Zebra0", "stop": 0.5},
-      {"at": 3.0, "joystick": null},
-      {"at": 3.1, "teleport": {"path": "/Player", "position": [8, 0, -4]}},
-      {"at": 8.5, "seek": "tag:Vulture", "stop": 0.2},
-      {"at": 12.0, "joystick": null},
-      {"at": 12.1, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
+      {"at": 0.5, "teleport": {"path": "/Player", "near": "/Zebras/Zebra5", "distance": 1}},
+      {"at": 0.6, "seek": "/Zebras/Zebra5", "stop": 0.5},
+      {"at": 4.5, "joystick": null},
+      {"at": 4.6, "teleport": {"path": "/Player", "position": [31, 0, 12]}},
+      {"at": 6.5, "teleport": {"path": "/Player", "near": "tag:Vulture", "distance": 0.6}},
+      {"at": 8.0, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
       {"at": 60.0, "quit": true}
     ],
     "watch": [)" + watch + R"(],
@@ -75,16 +74,15 @@ TEST(VultureScenario, VulturesStealFromTheKillAndABittenOnePaysAndIsReplaced) {
   const auto& samples = r.dump["samples"];
   ASSERT_GT(samples.size(), 500u);
 
-  // Every vulture that left its perch came back to it within a tenth, after
-  // standing on the ground beside the corpse.
-  int visits = 0;
+  // The bitten vulture had flown down to stand by the corpse; every other
+  // one that left its perch came back to it within a tenth.
   int bitten = -1;
   for (int i = 0; i < 3; ++i) {
     double farthest = 0.0, nearestCorpse = 1e9;
     bool died = false;
     for (const auto& s : samples) {
       const auto& v = s["values"];
-      if (!v[Bird(i)]["active"].get<bool>()) died = true;
+      if (!v[Bird(i)]["active"].get<bool>() || v[kEmpty[i]].get<bool>()) died = true;
       if (died) break;
       farthest = std::max(farthest, Distance(v[Bird(i)], v[Perch(i)]));
       nearestCorpse = std::min(nearestCorpse, Distance(v[Bird(i)], v[kCorpse]));
@@ -92,18 +90,18 @@ TEST(VultureScenario, VulturesStealFromTheKillAndABittenOnePaysAndIsReplaced) {
     if (died) {
       EXPECT_EQ(bitten, -1) << "one bite, one vulture";
       bitten = i;
+      EXPECT_LT(nearestCorpse, 3.0) << i;
       continue;
     }
     if (farthest < 1.0) continue;
-    ++visits;
     EXPECT_LT(nearestCorpse, 3.0) << i;
     EXPECT_LT(Distance(samples.back()["values"][Bird(i)], samples.back()["values"][Perch(i)]), 0.1)
         << i;
   }
-  EXPECT_GE(visits, 1);
   ASSERT_GE(bitten, 0) << "the lion's bite killed a vulture";
 
-  // The pieces the vultures took cost their power, and the bite paid once.
+  // The pieces the vultures took (the fresh one too) cost their power, and
+  // the bite paid once.
   const auto& last = samples.back()["values"];
   const int left = last[kMeatLeft].get<int>();
   const int stolen = 3 - left - (last[kLionHolds].get<bool>() ? 1 : 0);
