@@ -25,15 +25,18 @@ void Ragdoll::Start() {
   Toggle(false, transform().position());
 }
 
-void Ragdoll::Toggle(bool state, const sv::Vec3& attackerPos) {
+void Ragdoll::Toggle(bool state, const sv::Vec3& attackerPos, bool push) {
   BodyRemoval::SetLimp(state, animator.get(), ragBodies, ragColliders);
   // The hit trigger stays on and still in both states.
   if (sv::Collider* c = sensorCollider.get()) c->SetEnabled(true);
   if (sv::Rigidbody* rb = sensorRigidbody.get()) rb->isKinematic = true;
   if (!state) return;
+  WentLimp();
   sv::Rigidbody* pelvis = pelvisRb.get();
   if (!pelvis) return;
-  BodyRemoval::PushAway(*pelvis, transform().position(), attackerPos, attackerPower, pushWay);
+  if (push) {
+    BodyRemoval::PushAway(*pelvis, transform().position(), attackerPos, attackerPower, pushWay);
+  }
   pelvis->maxAngularVelocity = _maxAngulaVelocity;
   StartSequence(SpinIE());
 }
@@ -46,14 +49,18 @@ sv::Sequence Ragdoll::SpinIE() {
     }
     co_await sv::NextFrame();
   }
-  co_await pointFiveSecondDelay;
+  if (settlesAfterASecond) {
+    co_await oneSecondDelay;
+  } else {
+    co_await pointFiveSecondDelay;
+  }
   if (sv::Collider* c = sensorCollider.get()) c->SetEnabled(true);
   Settled();
-  // The hit trigger keeps its own layer: takers of meat, the lion among
+  // A prey's hit trigger keeps its own layer: takers of meat, the lion among
   // them, do not touch the dead bodies' layer.
   for (const auto& ref : ragColliders) {
     sv::Collider* c = ref.get();
-    if (c && c != sensorCollider.get()) c->gameObject().layer = kDeadLayer;
+    if (c && (sensorDropsToo || c != sensorCollider.get())) c->gameObject().layer = kDeadLayer;
   }
 }
 
@@ -61,7 +68,7 @@ void Ragdoll::StopTorque() { rolling = false; }
 
 void Ragdoll::Freeze() {
   BodyRemoval::Freeze(animator.get(), ragBodies, ragColliders);
-  if (sv::Animator* a = animator.get()) a->gameObject().tag = "Untagged";
+  if (sv::Animator* a = animator.get(); a && freezeUntags) a->gameObject().tag = "Untagged";
   if (sv::Collider* c = sensorCollider.get()) c->SetEnabled(true);
   if (sv::Rigidbody* rb = sensorRigidbody.get()) rb->isKinematic = true;
 }

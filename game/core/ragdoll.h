@@ -38,13 +38,14 @@ class Ragdoll : public sv::Component {
   float stopTorqueTime = 0.f;
   bool rolling = false;
   sv::WaitForSeconds pointFiveSecondDelay{0.5f};
+  sv::WaitForSeconds oneSecondDelay{1.f};
 
   void Start() override;
   std::string ValidateContent() const override;
 
   // false: the animated body; true: limp, thrown away from `attackerPos`
-  // and spun.
-  void Toggle(bool state, const sv::Vec3& attackerPos);
+  // (unless `push` is false) and spun.
+  void Toggle(bool state, const sv::Vec3& attackerPos, bool push = true);
   // Frozen so that the body sinks with its root.
   void Freeze();
   void StopTorque();
@@ -52,6 +53,14 @@ class Ragdoll : public sv::Component {
  protected:
   // How the death throws the body.
   BodyRemoval::Push pushWay = BodyRemoval::Push::AlongGround;
+  // How long after the spin the parts drop to the dead bodies' layer, and
+  // whether the hit trigger drops with them.
+  bool settlesAfterASecond = false;
+  bool sensorDropsToo = false;
+  // Whether freezing also untags the animated body.
+  bool freezeUntags = true;
+  // At the death, as the bones go limp.
+  virtual void WentLimp() {}
   // Once the spin is over and the trigger is back, before the parts drop.
   virtual void Settled() {}
 

@@ -1,58 +1,32 @@
 #pragma once
-// A predator's (or a huge prey's) body between its animation and limp
-// physics. Alive, only its damage trigger is on; at death the body goes
-// limp, is thrown away from whoever killed it and spun for a moment; a
-// second after the spin its parts drop to the dead-body layer and the
-// trigger is on again. Before sinking it is frozen.
-#include <vector>
-
-#include "engine/core/component.h"
-#include "engine/math/math.h"
-#include "engine/time/sequence.h"
-
-namespace sv {
-class Animator;
-class Collider;
-class Rigidbody;
-}  // namespace sv
+// A predator's (or a huge prey's) limp body: the shared ragdoll, which at the
+// death also switches off the damage trigger and the body's own collider, so
+// that nothing hits or blocks the falling body until it has stopped rolling;
+// a second after the spin all its parts, the trigger too, drop to the dead
+// bodies' layer. A huge prey goes limp where it stands, without the push.
+#include "game/core/ragdoll.h"
 
 namespace game {
 
-class DangerRagdoll : public sv::Component {
+class DangerRagdoll : public Ragdoll {
   SV_COMPONENT(DangerRagdoll)
 
-  // The physics layer of dead bodies that have stopped rolling.
-  static constexpr int kDeadLayer = 11;
-
-  std::vector<sv::Ref<sv::Rigidbody>> ragBodies;    // collected when it starts
-  std::vector<sv::Ref<sv::Collider>> ragColliders;  // collected when it starts
-  sv::Ref<sv::Collider> sensorCollider;
   sv::Ref<sv::Collider> mainCollider;
-  sv::Ref<sv::Rigidbody> pelvisRb;
-  sv::Ref<sv::Rigidbody> sensorRigidbody;
   sv::Ref<sv::Rigidbody> mainRigidbody;
-  sv::Ref<sv::Animator> animator;
-  float attackerPower = 50.f;
-  bool rolling = true;
-  float _maxAngulaVelocity = 60.f;
-  float torquePower = 200.f;
-  float stopTorqueTime = 0.2f;
-  sv::WaitForSeconds oneSecondDelay{1.f};
 
-  void Start() override;
-  std::string ValidateContent() const override;
+  DangerRagdoll();
 
   // false: animated; true: limp, pushed from `attackerPos` and spun.
-  void ToggleDangerRagdoll(bool state, const sv::Vec3& attackerPos);
+  void ToggleDangerRagdoll(bool state, const sv::Vec3& attackerPos) { Toggle(state, attackerPos); }
   // The same without the push.
-  void ToggleHugePreyRagdoll(bool state, const sv::Vec3& attackerPos);
+  void ToggleHugePreyRagdoll(bool state, const sv::Vec3& attackerPos) {
+    Toggle(state, attackerPos, false);
+  }
   // Freezes the body so that it can sink with its root.
-  void DangerRagdollToDisappear();
-  void StopTorque();
+  void DangerRagdollToDisappear() { Freeze(); }
 
- private:
-  void Toggle(bool state, const sv::Vec3& attackerPos, bool push);
-  sv::Sequence AddingTorque();
+ protected:
+  void WentLimp() override;
 };
 
 }  // namespace game
