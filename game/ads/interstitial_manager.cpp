@@ -28,6 +28,10 @@ InterstitialManager::InterstitialManager()
 
 void InterstitialManager::Awake() { live_ = ClaimSingleInstance(*this, Instance); }
 
+const std::string& InterstitialManager::AdUnitId(const sv::AdSdk& sdk) {
+  return sdk.config().interstitialAdUnitId;
+}
+
 sv::AdSdk* InterstitialManager::Sdk() const { return scene().Get<sv::AdSdk>(); }
 
 void InterstitialManager::Start() {
@@ -50,7 +54,7 @@ void InterstitialManager::Start() {
 }
 
 void InterstitialManager::LoadInterstitial() {
-  if (sv::AdSdk* sdk = Sdk()) sdk->LoadInterstitial(sdk->config().interstitialAdUnitId);
+  if (sv::AdSdk* sdk = Sdk()) sdk->LoadInterstitial(AdUnitId(*sdk));
 }
 
 void InterstitialManager::ShowInterstitialWithDelay(float delay) {
@@ -71,9 +75,9 @@ bool InterstitialManager::ShowInterstitialAd() {
     return false;
   }
   sv::AdSdk* sdk = Sdk();
-  if (sdk && sdk->IsInterstitialReady(sdk->config().interstitialAdUnitId)) {
+  if (sdk && sdk->IsInterstitialReady(AdUnitId(*sdk))) {
     sv::LogWarn(kShowingWarning);
-    sdk->ShowInterstitial(sdk->config().interstitialAdUnitId);
+    sdk->ShowInterstitial(AdUnitId(*sdk));
     ReportAdEvent(*this, interstitial, "video_ads_available", "success", "true");
     ReportAdEvent(*this, interstitial, "video_ads_started", "start", "true");
     return true;

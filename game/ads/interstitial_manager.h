@@ -39,6 +39,9 @@ class InterstitialManager : public InterstitialPlacement {
 
  private:
   sv::AdSdk* Sdk() const;
+  // The interstitial unit: a setting of the ads config, never a constant in
+  // the code.
+  static const std::string& AdUnitId(const sv::AdSdk& sdk);
   bool live_ = false;  // the instance, not a copy on its way out
 };
 

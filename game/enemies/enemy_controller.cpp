@@ -118,7 +118,7 @@ sv::Sequence EnemyController::GoToDefinedTargetIE(Self self, sv::Ref<sv::Object>
   e->TakeMeat();
   co_await e->pointFiveSecondDelay;
   if (!(e = self.get())) co_return;
-  e->StartSequence(GoToWaypointsIE(self));
+  e->StartSequence(e->GoToWaypoints());
   const GameManager* gm = e->gameManager.get();
   ArrowController* arrow = e->arrowController.get();
   if (gm && gm->tutorial && e->meatIns && arrow) arrow->SetTheMeat(e->meatIns);
@@ -177,7 +177,7 @@ sv::Sequence EnemyController::GoToWaypointsIE(Self self) {
 void EnemyController::HitThePlayer() {
   if (sv::SpineAnimator* s = spineAnimator.get()) s->returnToRestWeight = 1.f;
   Trigger("Hit");
-  StartSequence(ChasePlayerIE(Self(this)));
+  StartSequence(ChasePlayer());
 }
 
 sv::Sequence EnemyController::ChasePlayerIE(Self self) {

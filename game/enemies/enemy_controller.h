@@ -66,6 +66,8 @@ class EnemyController : public GroundFitter {
                                           std::vector<sv::Ref<sv::Object>> theWay);
   static sv::Sequence GoToWaypointsIE(Self self);
   static sv::Sequence ChasePlayerIE(Self self);
+  sv::Sequence GoToWaypoints() { return GoToWaypointsIE(Self(this)); }
+  sv::Sequence ChasePlayer() { return ChasePlayerIE(Self(this)); }
   static sv::Sequence AttackIE(Self self);
   void StartAttack();
   // The steering rule of every walk: head for `at` at `speed`.

@@ -14,7 +14,7 @@ void DangerFighterReviveManager::Describe(sv::TypeBuilder<DangerFighterReviveMan
                                           const Twin&) {
   SV_FIELDS(t, dfRevivePanel, dangerFighterController, dfReviveCost, unlockParticle, gameManager,
             playerSecondSensor, powerPlace);
-  SV_OPS(t, DangerFighterRevived, DFreviveWithRewardIsClicked);
+  SV_OPS(t, DangerFighterRevived, DFreviveWithRewardIsClicked, DangerFighterRevivedWithReward);
 }
 
 void DangerFighterReviveManager::Awake() {
@@ -55,13 +55,14 @@ void DangerFighterReviveManager::DangerFighterRevived() {
 void DangerFighterReviveManager::DFreviveWithRewardIsClicked() {
   sv::Ref<DangerFighterReviveManager> self(this);
   AskForRewardedVideo(*this, [self] {
-    DangerFighterReviveManager* station = self.get();
-    if (!station) return;
-    station->BringBack();
-    // Takes nothing from a wallet below the price (the wallet refuses it).
-    if (GameManager* gm = station->gameManager.get())
-      gm->PlayerGivesPower(kRewardedReviveCost, false);
+    if (DangerFighterReviveManager* station = self.get()) station->DangerFighterRevivedWithReward();
   });
+}
+
+void DangerFighterReviveManager::DangerFighterRevivedWithReward() {
+  BringBack();
+  // Takes nothing from a wallet below the price (the wallet refuses it).
+  if (GameManager* gm = gameManager.get()) gm->PlayerGivesPower(kRewardedReviveCost, false);
 }
 
 }  // namespace game

@@ -30,6 +30,8 @@ class DangerFighterReviveManager : public sv::Component {
   void OnTriggerExit(sv::Collider& other) override;
   void DangerFighterRevived();
   void DFreviveWithRewardIsClicked();
+  // The reward action of the video button.
+  void DangerFighterRevivedWithReward();
 
   // What a rewarded revival takes from a wallet that holds at least as much.
   static constexpr int kRewardedReviveCost = 100;

@@ -196,22 +196,32 @@ sv::Sequence DangerController::TrackPoints() {
 }
 
 void DangerController::GoToZebraCorpse(sv::Ref<sv::Object> deadPreyT) {
-  GoToCorpse(std::move(deadPreyT), "ZebraCorpse", meat);
+  if (WillFetch(deadPreyT)) StartSequence(GoToZebraCorpseIE(std::move(deadPreyT)));
 }
 
 void DangerController::GoToOstrichCorpse(sv::Ref<sv::Object> deadPreyT) {
-  GoToCorpse(std::move(deadPreyT), "OstrichCorpse", ostrichMeat);
+  if (WillFetch(deadPreyT)) StartSequence(GoToOstrichCorpseIE(std::move(deadPreyT)));
 }
 
 void DangerController::GoToBuffaloCorpse(sv::Ref<sv::Object> deadPreyT) {
-  GoToCorpse(std::move(deadPreyT), "BuffaloCorpse", buffaloMeat);
+  if (WillFetch(deadPreyT)) StartSequence(GoToBuffaloCorpseIE(std::move(deadPreyT)));
 }
 
-void DangerController::GoToCorpse(sv::Ref<sv::Object> corpse, const char* tag,
-                                  sv::Ref<sv::Object> meatTemplate) {
-  if (chasingDeadPrey || !corpse) return;
+bool DangerController::WillFetch(const sv::Ref<sv::Object>& corpse) {
+  if (chasingDeadPrey || !corpse) return false;
   isTrackingPoints = false;
-  StartSequence(GoToCorpseIE(std::move(corpse), tag, std::move(meatTemplate)));
+  return true;
+}
+
+// The three fetches differ only in the corpse's kind and the piece it gives.
+sv::Sequence DangerController::GoToZebraCorpseIE(sv::Ref<sv::Object> corpse) {
+  return GoToCorpseIE(std::move(corpse), "ZebraCorpse", meat);
+}
+sv::Sequence DangerController::GoToOstrichCorpseIE(sv::Ref<sv::Object> corpse) {
+  return GoToCorpseIE(std::move(corpse), "OstrichCorpse", ostrichMeat);
+}
+sv::Sequence DangerController::GoToBuffaloCorpseIE(sv::Ref<sv::Object> corpse) {
+  return GoToCorpseIE(std::move(corpse), "BuffaloCorpse", buffaloMeat);
 }
 
 namespace {

@@ -97,8 +97,13 @@ class DangerController : public sv::Component {
   sv::Sequence AttackFamily();
   sv::Sequence AttackHaven();
   sv::Sequence TrackPoints();
+  sv::Sequence GoToZebraCorpseIE(sv::Ref<sv::Object> corpse);
+  sv::Sequence GoToOstrichCorpseIE(sv::Ref<sv::Object> corpse);
+  sv::Sequence GoToBuffaloCorpseIE(sv::Ref<sv::Object> corpse);
   sv::Sequence GoToCorpseIE(sv::Ref<sv::Object> corpse, const char* tag,
                             sv::Ref<sv::Object> meatTemplate);
+  sv::Sequence AttackPlayerIE() { return AttackVictimIE(true); }
+  sv::Sequence AttackDangerFighterIE() { return AttackVictimIE(false); }
   // The player attack (`player` true) or the defender attack.
   sv::Sequence AttackVictimIE(bool player);
   // Shrinks the carried piece away and destroys it.
@@ -106,7 +111,8 @@ class DangerController : public sv::Component {
   // Walks to `target` until the body anchor (or the body, `fromAnchor`
   // false) is within `reach`; ends early when the target is gone.
   sv::Sequence WalkUntilNear(sv::Ref<sv::Object> target, float reach, bool fromAnchor);
-  void GoToCorpse(sv::Ref<sv::Object> corpse, const char* tag, sv::Ref<sv::Object> meatTemplate);
+  // Clears the patrol for a fetch, unless one is on or there is no corpse.
+  bool WillFetch(const sv::Ref<sv::Object>& corpse);
   void StartPatrol();
   void GiveUp(bool raidAfter);
   // A piece of `meatTemplate` in the mouth; null without template or mouth.

@@ -22,12 +22,12 @@ bool DangerController::Faces(const sv::Object& victim) const {
 
 void DangerController::AttackPlayer() {
   StopAllSequences();
-  StartSequence(AttackVictimIE(true));
+  StartSequence(AttackPlayerIE());
 }
 
 void DangerController::AttackDangerFighter() {
   StopAllSequences();
-  StartSequence(AttackVictimIE(false));
+  StartSequence(AttackDangerFighterIE());
 }
 
 sv::Sequence DangerController::AttackVictimIE(bool player) {

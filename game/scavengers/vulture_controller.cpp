@@ -60,22 +60,32 @@ void VultureController::Start() {
 // --- the visit ---------------------------------------------------------------------
 
 void VultureController::GoToZebraCorpse(sv::Ref<sv::Object> T) {
-  StartVisit(std::move(T), firstPreyName + "Corpse", meat ? meat : zebraMeat);
+  if (WillVisit(std::move(T))) StartSequence(GoToZebraCorpseIE());
 }
 
 void VultureController::GoToOstrichCorpse(sv::Ref<sv::Object> T) {
-  StartVisit(std::move(T), "OstrichCorpse", ostrichMeat);
+  if (WillVisit(std::move(T))) StartSequence(GoToOstrichCorpseIE());
 }
 
 void VultureController::GoToBuffaloCorpse(sv::Ref<sv::Object> T) {
-  StartVisit(std::move(T), "BuffaloCorpse", buffaloMeat);
+  if (WillVisit(std::move(T))) StartSequence(GoToBuffaloCorpseIE());
 }
 
-void VultureController::StartVisit(sv::Ref<sv::Object> T, std::string corpseTag,
-                                   sv::Ref<sv::Object> meatTemplate) {
-  if (isHunting || !T) return;
+bool VultureController::WillVisit(sv::Ref<sv::Object> T) {
+  if (isHunting || !T) return false;
   corpse = std::move(T);
-  StartSequence(Visit(std::move(corpseTag), std::move(meatTemplate)));
+  return true;
+}
+
+// The three visits differ only in the corpse's kind and the piece it gives.
+sv::Sequence VultureController::GoToZebraCorpseIE() {
+  return Visit(firstPreyName + "Corpse", meat ? meat : zebraMeat);
+}
+sv::Sequence VultureController::GoToOstrichCorpseIE() {
+  return Visit("OstrichCorpse", ostrichMeat);
+}
+sv::Sequence VultureController::GoToBuffaloCorpseIE() {
+  return Visit("BuffaloCorpse", buffaloMeat);
 }
 
 sv::Sequence VultureController::Visit(std::string corpseTag, sv::Ref<sv::Object> meatTemplate) {

@@ -97,7 +97,11 @@ class VultureController : public sv::Component {
   sv::Sequence Visit(std::string corpseTag, sv::Ref<sv::Object> meatTemplate);
   sv::Sequence TurnTo(sv::Vec3 target);
   sv::Sequence AddingTorque();
-  void StartVisit(sv::Ref<sv::Object> T, std::string corpseTag, sv::Ref<sv::Object> meatTemplate);
+  // Takes the corpse for a visit, unless one is on or there is none.
+  bool WillVisit(sv::Ref<sv::Object> T);
+  sv::Sequence GoToZebraCorpseIE();
+  sv::Sequence GoToOstrichCorpseIE();
+  sv::Sequence GoToBuffaloCorpseIE();
   bool OnTheGround(float step) const;
   void SetHuntingRange(bool on);
   void SetBool(const char* name, bool value);
