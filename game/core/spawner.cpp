@@ -44,7 +44,16 @@ void Spawner::CheckTheZone() {
   timeRemaining = longTimer;
 }
 
+void Spawner::ForgetSunkCopies() {
+  std::erase_if(copies_, [this](const sv::Ref<sv::Object>& ref) {
+    sv::Object* copy = ref.get();
+    if (copy && !copy->activeSelf()) scene().Destroy(copy);
+    return !copy || !copy->activeSelf();
+  });
+}
+
 void Spawner::Spawn(const sv::Object& zone) {
+  ForgetSunkCopies();
   std::vector<sv::Ref<sv::Object>>& templates = Templates();
   int& templateIndex = TemplateIndex();
   howMany = sv::Random::Range(minGroup, maxGroup + 1);
@@ -54,6 +63,7 @@ void Spawner::Spawn(const sv::Object& zone) {
           scene().Instantiate(*tmpl, zone.transform.position(), sv::Quat(1, 0, 0, 0));
       copy->SetActive(true);
       LastCopy() = copy;
+      copies_.emplace_back(copy);
     }
   }
   zoneIndex = Wrapped(zoneIndex + 1, zones.size());

@@ -48,6 +48,10 @@ class Spawner : public sv::Component {
  private:
   void CheckTheZone();
   void Spawn(const sv::Object& zone);
+  // The copies made. A dead copy ends switched off (sunk away); the next
+  // spawn destroys those, so a long game does not keep every group it made.
+  std::vector<sv::Ref<sv::Object>> copies_;
+  void ForgetSunkCopies();
 };
 
 }  // namespace game

@@ -342,6 +342,16 @@ TEST_F(ThreatScene, AHeldBackAttemptKeepsItsTurnsButStillWaitsTheLongTimer) {
     }
     seen[t] = copies.size();
   }
+
+  // Copies that died and sank away (switched off) are gone after the next
+  // spawn; the living ones stay.
+  std::vector<sv::Object*> a = scene.FindGameObjectsWithTag("A");
+  ASSERT_GE(a.size(), 2u);
+  sv::Ref<sv::Object> sunk(a[0]), alive(a[1]);
+  sunk->SetActive(false);
+  Seconds(kLong);
+  EXPECT_FALSE(sunk) << "destroyed";
+  EXPECT_TRUE(alive && alive->activeSelf());
 }
 
 }  // namespace
