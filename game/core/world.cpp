@@ -24,6 +24,10 @@ std::string KeyOf(World world, std::string_view lionName) {
   return k;
 }
 
+std::string TwinName(const Twin& twin, std::string_view lionName) {
+  return KeyOf(twin.world, lionName);
+}
+
 World WorldOf(const sv::Component& c) {
   if (const Twin* t = c.NameSettings<Twin>()) return t->world;
   return World::Lion;

@@ -41,6 +41,10 @@ struct Twin {
   World world = World::Lion;
 };
 
+// The name a twin gives a field or partner the lion world calls `lionName`:
+// the crocodile world's has the suffix.
+std::string TwinName(const Twin& twin, std::string_view lionName);
+
 // The world of a component: its twin's, or the lion world for a class's own name.
 World WorldOf(const sv::Component& c);
 // The key `c` uses in its world.

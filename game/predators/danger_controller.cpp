@@ -10,6 +10,7 @@
 #include "game/camera/arrow_controller.h"
 #include "game/interaction/player_second_sensor.h"
 #include "game/predators/danger_fighter_controller.h"
+#include "game/predators/predator_rules.h"
 #include "game/prey/prey_sensor.h"
 #include "game/progression/game_manager.h"
 
@@ -17,16 +18,22 @@ namespace game {
 
 using sv::Vec3;
 
-void DangerController::Describe(sv::TypeBuilder<DangerController>& t) {
+void DangerController::Describe(sv::TypeBuilder<DangerController>& t, const Twin& twin) {
   SV_FIELDS(t, pointIndex, remainTargetDistance, walkSpeed, runSpeed, playerHealthReduction,
             familyDanger, havenDanger, preyDanger, hasMeat, chasingDeadPrey, attacking,
             isAttackingPlayer, isTrackingPoints, dangerContainer, playerT, dangerFighterT, motherT,
             haven, dangerZone, dangerMouth, points, meat, ostrichMeat, buffaloMeat, preyFinder,
-            meatIns, agent, arrowController, dangerFighterController, dangerFirstSensorCollider,
-            animator, gameManager, playerSecondSensor);
-  SV_OPS(t, AttackPlayer, HitPlayer, LeavePlayer, AttackDangerFighter, LeaveDangerFighter,
-         GoToZebraCorpse, GoToOstrichCorpse, GoToBuffaloCorpse, RunAgain, DropTheMeat,
-         MakeDangerDead);
+            meatIns, agent);
+  // The crocodile world has no tutorial arrow.
+  if (twin.world == World::Lion) SV_FIELDS(t, arrowController);
+  t.Field(TwinName(twin, "dangerFighterController").c_str(),
+          &DangerController::dangerFighterController);
+  SV_FIELDS(t, dangerFirstSensorCollider, animator);
+  t.Field(TwinName(twin, "gameManager").c_str(), &DangerController::gameManager)
+      .Field(TwinName(twin, "playerSecondSensor").c_str(), &DangerController::playerSecondSensor);
+  SV_OPS(t, AttackPlayer, HitPlayer, LeavePlayer, AttackDangerFighter, LeaveDangerFighter);
+  t.Op(PredatorRulesOf(twin.world).firstCorpseOp, &DangerController::GoToZebraCorpse);
+  SV_OPS(t, GoToOstrichCorpse, GoToBuffaloCorpse, RunAgain, DropTheMeat, MakeDangerDead);
 }
 
 std::string DangerController::ValidateContent() const {
@@ -150,14 +157,18 @@ sv::Sequence DangerController::AttackHaven() {
   co_await oneSecondDelay;
   sv::Ref<sv::Object> loot;
   PlayerSecondSensor* stock = playerSecondSensor.get();
+  const PredatorRules& rules = PredatorRulesOf(WorldOf(*this));
   if (stock && stock->meatCountZebra > 0) {
     hasMeat = true;
     loot = MeatInMouth(meat.get());
+    if (sv::Object* piece = loot.get(); piece && *rules.stolenMeatSuffix) {
+      piece->name = meat->name + rules.stolenMeatSuffix;
+    }
     stock->PlayerLoseMeat();
     GameManager* gm = gameManager.get();
     if (gm) gm->PlayerGivesPower(kRaidPower, true);
     ArrowController* arrow = arrowController.get();
-    if (gm && gm->tutorial && loot && arrow) arrow->meatOnGround = loot;
+    if (rules.tutorialRaid && gm && gm->tutorial && loot && arrow) arrow->meatOnGround = loot;
   }
   sv::Ref<sv::Object> zone = dangerZone;
   if (!zone) co_return;
@@ -167,7 +178,7 @@ sv::Sequence DangerController::AttackHaven() {
   SetSpeed(0.f);
   SetBool("IsEating", true);
   // In the tutorial it stays with the piece in its mouth for the arrow.
-  if (GameManager* gm = gameManager.get(); gm && gm->tutorial) co_return;
+  if (GameManager* gm = gameManager.get(); rules.tutorialRaid && gm && gm->tutorial) co_return;
   hasMeat = false;
   if (loot) co_await StartSequence(EatTheMeat(loot));
   SetBool("IsWalking", false);
@@ -215,7 +226,7 @@ bool DangerController::WillFetch(const sv::Ref<sv::Object>& corpse) {
 
 // The three fetches differ only in the corpse's kind and the piece it gives.
 sv::Sequence DangerController::GoToZebraCorpseIE(sv::Ref<sv::Object> corpse) {
-  return GoToCorpseIE(std::move(corpse), "ZebraCorpse", meat);
+  return GoToCorpseIE(std::move(corpse), PredatorRulesOf(WorldOf(*this)).firstCorpseTag, meat);
 }
 sv::Sequence DangerController::GoToOstrichCorpseIE(sv::Ref<sv::Object> corpse) {
   return GoToCorpseIE(std::move(corpse), "OstrichCorpse", ostrichMeat);

@@ -13,6 +13,7 @@
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 #include "engine/time/sequence.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Animator;
@@ -30,7 +31,7 @@ class PlayerController;
 class PlayerSecondSensor;
 
 class DangerController : public sv::Component {
-  SV_COMPONENT(DangerController)
+  SV_COMPONENT_VARIANTS(DangerController, Twin)
 
   // Fixed ranges of the behaviour.
   static constexpr float kHavenReach = 2.f;      // arrival at the haven
@@ -114,7 +115,7 @@ class DangerController : public sv::Component {
   // Clears the patrol for a fetch, unless one is on or there is no corpse.
   bool WillFetch(const sv::Ref<sv::Object>& corpse);
   void StartPatrol();
-  void GiveUp(bool raidAfter);
+  void GiveUp(bool raidAfter, bool reopenReach);
   // A piece of `meatTemplate` in the mouth; null without template or mouth.
   sv::Object* MeatInMouth(const sv::Object* meatTemplate);
   void Walk(const sv::Vec3& to, float speed);

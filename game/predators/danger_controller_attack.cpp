@@ -9,6 +9,7 @@
 #include "game/family/mother_controller.h"
 #include "game/predators/danger_controller.h"
 #include "game/predators/danger_fighter_controller.h"
+#include "game/predators/predator_rules.h"
 #include "game/progression/game_manager.h"
 
 namespace game {
@@ -93,22 +94,27 @@ void DangerController::HitPlayer() {
 }
 
 void DangerController::RunAgain() {
-  if (familyDanger) {
+  if (familyDanger && PredatorRulesOf(WorldOf(*this)).rearmsFamily) {
     StartSequence(AttackFamily());
     return;
   }
   attacking = false;
 }
 
-void DangerController::LeavePlayer() { GiveUp(!preyDanger); }
+void DangerController::LeavePlayer() {
+  const PredatorRules& rules = PredatorRulesOf(WorldOf(*this));
+  GiveUp(rules.everyRoleRaidsAfterPlayer || !preyDanger, rules.reopensReachAfterPlayer);
+}
 
-void DangerController::LeaveDangerFighter() { GiveUp(true); }
+void DangerController::LeaveDangerFighter() { GiveUp(true, true); }
 
-void DangerController::GiveUp(bool raidAfter) {
+void DangerController::GiveUp(bool raidAfter, bool reopenReach) {
   StopAllSequences();
   if (sv::Animator* a = animator.get()) a->Rebind();
   attacking = false;
-  if (sv::Collider* reach = dangerFirstSensorCollider.get()) reach->SetEnabled(true);
+  if (sv::Collider* reach = dangerFirstSensorCollider.get(); reach && reopenReach) {
+    reach->SetEnabled(true);
+  }
   if (raidAfter) {
     StartSequence(AttackHaven());
   } else {

@@ -11,15 +11,18 @@
 #include "game/core/store_access.h"
 #include "game/core/world.h"
 #include "game/predators/danger_sensor.h"
+#include "game/predators/predator_rules.h"
 
 namespace game {
 
-void DangerFighterController::Describe(sv::TypeBuilder<DangerFighterController>& t) {
+void DangerFighterController::Describe(sv::TypeBuilder<DangerFighterController>& t,
+                                       const Twin& twin) {
   SV_FIELDS(t, animator, agent, walkSpeed, runSpeed, remainTargetDistance, dangerFighterDamage,
             attacking, hitting, walking, dangerTarget, hitAnimationType, detectorCollider,
             attackCollider, mainCollider, dangerFighterPlace, healthAmount, maxHealth, healthCanvas,
             reviveManager, isDead, healthCanvasFirstRot, healthLineImage);
   SV_OPS(t, HitDangerTarget, HittingIsDone, DangerFighterLoseHealth, DangerFighterBackAlive);
+  (void)twin;
 }
 
 std::string DangerFighterController::ValidateContent() const {
@@ -123,7 +126,7 @@ void DangerFighterController::HittingIsDone() {
   hitting = false;
   const sv::Object* target = dangerTarget.get();
   if (target && target->CompareTag("DangerSensor")) return;
-  sv::Log("stop attacking");
+  if (PredatorRulesOf(WorldOf(*this)).fighterLogs) sv::Log("stop attacking");
   attacking = false;
   StartSequence(BackToHome());
 }

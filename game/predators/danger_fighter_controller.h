@@ -11,6 +11,7 @@
 #include "engine/math/math.h"
 #include "engine/time/sequence.h"
 #include "game/core/defender.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Animator;
@@ -22,7 +23,7 @@ class NavAgent;
 namespace game {
 
 class DangerFighterController : public Defender {
-  SV_COMPONENT(DangerFighterController)
+  SV_COMPONENT_VARIANTS(DangerFighterController, Twin)
 
   static constexpr float kHomeReach = 2.f;
   static constexpr float kDeathLevel = 0.05f;

@@ -4,9 +4,10 @@
 
 namespace game {
 
-void DangerManager::Describe(sv::TypeBuilder<DangerManager>& t) {
+void DangerManager::Describe(sv::TypeBuilder<DangerManager>& t, const Twin& twin) {
   t.Inherit<Spawner>();
-  SV_FIELDS(t, dangers, dangerIns, dangerIndex, playerSecondSensor);
+  SV_FIELDS(t, dangers, dangerIns, dangerIndex);
+  t.Field(TwinName(twin, "playerSecondSensor").c_str(), &DangerManager::playerSecondSensor);
 }
 
 DangerManager::DangerManager() {

@@ -6,13 +6,14 @@
 #include <vector>
 
 #include "game/core/spawner.h"
+#include "game/core/world.h"
 
 namespace game {
 
 class PlayerSecondSensor;
 
 class DangerManager : public Spawner {
-  SV_COMPONENT(DangerManager)
+  SV_COMPONENT_VARIANTS(DangerManager, Twin)
 
   std::vector<sv::Ref<sv::Object>> dangers;  // pack member templates, used in turn
   sv::Ref<sv::Object> dangerIns;

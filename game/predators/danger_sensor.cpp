@@ -1,6 +1,7 @@
 #include "game/predators/danger_sensor.h"
 
 #include "engine/core/scene.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/render/renderable.h"
 #include "engine/ui/image.h"
 #include "game/core/avatar.h"
@@ -19,11 +20,18 @@
 
 namespace game {
 
-void DangerSensor::Describe(sv::TypeBuilder<DangerSensor>& t) {
-  SV_FIELDS(t, dangerController, dangerRagdoll, playerSecondSensor, health, maxHealth,
-            dangerFirstSensor, isDead, powerBonus, hugePreyNormalBonus, playerController,
-            shineMaterial, normalMaterial, modelRederer, itsHugePey, itsCroc, hugePreyController,
-            enemyCrocController, healthLineImage, hugePreyHealthCanvas, hugePreyname, gameManager);
+void DangerSensor::Describe(sv::TypeBuilder<DangerSensor>& t, const Twin& twin) {
+  t.Field(TwinName(twin, "dangerController").c_str(), &DangerSensor::dangerController);
+  SV_FIELDS(t, dangerRagdoll);
+  t.Field(TwinName(twin, "playerSecondSensor").c_str(), &DangerSensor::playerSecondSensor);
+  SV_FIELDS(t, health, maxHealth, dangerFirstSensor, isDead, powerBonus, hugePreyNormalBonus);
+  t.Field(TwinName(twin, "playerController").c_str(), &DangerSensor::playerController);
+  SV_FIELDS(t, shineMaterial, normalMaterial, modelRederer, itsHugePey, itsCroc);
+  t.Field(TwinName(twin, "hugePreyController").c_str(), &DangerSensor::hugePreyController);
+  SV_FIELDS(t, enemyCrocController, healthLineImage, hugePreyHealthCanvas, hugePreyname);
+  t.Field(TwinName(twin, "gameManager").c_str(), &DangerSensor::gameManager);
+  // The crocodile world stops its huge prey's walking before it goes limp.
+  if (twin.world == World::Croc) SV_FIELDS(t, hugePreyAgent);
   SV_OPS(t, CollectPowerWithDelay);
 }
 
@@ -68,6 +76,8 @@ void DangerSensor::Die(sv::Object& attackerT, bool fighter) {
   gameObject().name = "Dead";
   const sv::Vec3 from = attackerT.transform.position();
   if (itsHugePey) {
+    sv::NavAgent* walk = itsCroc ? nullptr : hugePreyAgent.get();
+    if (walk) walk->SetEnabled(false);
     if (sv::Object* canvas = hugePreyHealthCanvas.get()) canvas->SetActive(false);
     if (itsCroc) {
       if (EnemyCrocController* croc = enemyCrocController.get()) {

@@ -11,9 +11,11 @@
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
 #include "game/core/damage_receiver.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Image;
+class NavAgent;
 class Renderable;
 }  // namespace sv
 
@@ -28,7 +30,7 @@ class HugePreyController;
 class InteractionHub;
 
 class DangerSensor : public sv::Component, public DamageReceiver {
-  SV_COMPONENT(DangerSensor)
+  SV_COMPONENT_VARIANTS(DangerSensor, Twin)
 
   // What a blow's kind says about who struck.
   static constexpr int kLionBlow = 0;
@@ -57,6 +59,7 @@ class DangerSensor : public sv::Component, public DamageReceiver {
   sv::Ref<sv::Object> hugePreyHealthCanvas;
   std::string hugePreyname;
   sv::Ref<GameManager> gameManager;
+  sv::Ref<sv::NavAgent> hugePreyAgent;  // crocodile world only
   sv::WaitForSeconds sixSecondDelay{6.f};
 
   void Awake() override;

@@ -5,8 +5,8 @@
 
 namespace game {
 
-void EnemyFirstSensor::Describe(sv::TypeBuilder<EnemyFirstSensor>& t) {
-  SV_FIELDS(t, dangerController);
+void EnemyFirstSensor::Describe(sv::TypeBuilder<EnemyFirstSensor>& t, const Twin& twin) {
+  t.Field(TwinName(twin, "dangerController").c_str(), &EnemyFirstSensor::dangerController);
 }
 
 void EnemyFirstSensor::OnTriggerEnter(sv::Collider& other) {

@@ -2,13 +2,14 @@
 // A predator's reach: the lion's attack collider or a defender entering it
 // makes the predator drop what it carries and turn on them.
 #include "engine/core/component.h"
+#include "game/core/world.h"
 
 namespace game {
 
 class DangerController;
 
 class EnemyFirstSensor : public sv::Component {
-  SV_COMPONENT(EnemyFirstSensor)
+  SV_COMPONENT_VARIANTS(EnemyFirstSensor, Twin)
 
   sv::Ref<DangerController> dangerController;
 

@@ -13,15 +13,22 @@
 namespace game {
 
 void RegisterPredatorTypes() {
-  sv::RegisterType<DangerController>();
-  sv::RegisterType<EnemyFirstSensor>();
-  sv::RegisterType<DangerSensor>();
+  sv::RegisterTypeAs<DangerController>("DangerController", Twin{World::Lion});
+  sv::RegisterTypeAs<DangerController>("DangerControllerCroc", Twin{World::Croc});
+  sv::RegisterTypeAs<EnemyFirstSensor>("EnemyFirstSensor", Twin{World::Lion});
+  sv::RegisterTypeAs<EnemyFirstSensor>("EnemyFirstSensorCroc", Twin{World::Croc});
+  sv::RegisterTypeAs<DangerSensor>("DangerSensor", Twin{World::Lion});
+  sv::RegisterTypeAs<DangerSensor>("DangerSensorCroc", Twin{World::Croc});
   sv::RegisterType<DangerRagdoll>();
-  sv::RegisterType<DangerPreyFinder>();
-  sv::RegisterType<DangerManager>();
+  sv::RegisterTypeAs<DangerPreyFinder>("DangerPreyFinder", Twin{World::Lion});
+  sv::RegisterTypeAs<DangerPreyFinder>("DangerPreyFinderCroc", Twin{World::Croc});
+  sv::RegisterTypeAs<DangerManager>("DangerManager", Twin{World::Lion});
+  sv::RegisterTypeAs<DangerManager>("DangerManagerCroc", Twin{World::Croc});
   sv::RegisterType<FirstDangerWarner>();
-  sv::RegisterType<DangerFighterController>();
-  sv::RegisterType<DangerFighterDetector>();
+  sv::RegisterTypeAs<DangerFighterController>("DangerFighterController", Twin{World::Lion});
+  sv::RegisterTypeAs<DangerFighterController>("DangerFighterControllerCroc", Twin{World::Croc});
+  sv::RegisterTypeAs<DangerFighterDetector>("DangerFighterDetector", Twin{World::Lion});
+  sv::RegisterTypeAs<DangerFighterDetector>("DangerFighterDetectorCroc", Twin{World::Croc});
 }
 
 }  // namespace game

@@ -7,9 +7,10 @@
 
 namespace game {
 
-void BulletTaker::Describe(sv::TypeBuilder<BulletTaker>& t) {
+void BulletTaker::Describe(sv::TypeBuilder<BulletTaker>& t, const Twin& twin) {
   SV_FIELDS(t, hitParticles, hitIndex, hitParticlesCount, huntermanT, modelRenderer, normalMaterial,
-            shinyMaterial, playerController);
+            shinyMaterial);
+  t.Field(TwinName(twin, "playerController").c_str(), &BulletTaker::playerController);
 }
 
 void BulletTaker::Awake() {

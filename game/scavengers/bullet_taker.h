@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Renderable;
@@ -17,7 +18,7 @@ namespace game {
 class PlayerController;
 
 class BulletTaker : public sv::Component {
-  SV_COMPONENT(BulletTaker)
+  SV_COMPONENT_VARIANTS(BulletTaker, Twin)
 
   static constexpr float kBulletDamage = 20.f;
 

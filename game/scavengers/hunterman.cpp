@@ -20,11 +20,18 @@ namespace game {
 using sv::Quat;
 using sv::Vec3;
 
-void Hunterman::Describe(sv::TypeBuilder<Hunterman>& t) {
+void Hunterman::Describe(sv::TypeBuilder<Hunterman>& t, const Twin& twin) {
   SV_FIELDS(t, totalNumberOfBullets, bulletIndex, shootTime, shootDelta, huntermanIsDead, shooting,
             playerT, gunOutput, bullet, bulletInsRevolver, bulletInsesRevolver, shootParticle,
-            huntermanAnimator, gameManager, shootingSensor, huntermanScript, huntermanRagdoll,
-            playerSecondSensor, playerController, powerBonus, aimLine);
+            huntermanAnimator);
+  t.Field(TwinName(twin, "gameManager").c_str(), &Hunterman::gameManager);
+  SV_FIELDS(t, shootingSensor);
+  // The crocodile world's hunterman always sinks its own component.
+  if (twin.world == World::Lion) SV_FIELDS(t, huntermanScript);
+  SV_FIELDS(t, huntermanRagdoll);
+  t.Field(TwinName(twin, "playerSecondSensor").c_str(), &Hunterman::playerSecondSensor)
+      .Field(TwinName(twin, "playerController").c_str(), &Hunterman::playerController);
+  SV_FIELDS(t, powerBonus, aimLine);
   SV_OPS(t, MakeHuntermanDead, CollectPowerWithDelay);
 }
 
@@ -56,6 +63,8 @@ void Hunterman::Start() {
     bulletInsesRevolver.emplace_back(bulletInsRevolver->GetComponent<sv::Rigidbody>());
   }
 }
+
+float Hunterman::AimLift(World world) { return world == World::Croc ? 0.f : kLionAimLift; }
 
 bool Hunterman::GameIsRunning() const {
   const GameManager* gm = gameManager.get();
@@ -89,7 +98,8 @@ sv::Sequence Hunterman::AimIE(sv::Ref<Hunterman> self) {
     const sv::Object* player = h->playerT.get();
     if (player) {
       sv::Transform& me = h->transform();
-      const Vec3 dir = player->transform.position() - me.position() + Vec3(0.f, 0.05f, 0.f);
+      const Vec3 dir =
+          player->transform.position() - me.position() + Vec3(0.f, AimLift(WorldOf(*h)), 0.f);
       Vec3 flat = dir;
       flat.y = 0.f;
       if (sv::SqrMagnitude(flat) > 1e-6f) {

@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 #include "engine/time/sequence.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Animator;
@@ -27,11 +28,13 @@ class PlayerController;
 class TribeRagdoll;
 
 class Hunterman : public sv::Component {
-  SV_COMPONENT(Hunterman)
+  SV_COMPONENT_VARIANTS(Hunterman, Twin)
 
   // Facing the player within this many degrees lets him shoot.
   static constexpr float kShootAngle = 5.f;
   static constexpr int kMaxBullets = 256;
+  // The lion world aims this much above the player's position.
+  static constexpr float kLionAimLift = 0.05f;
 
   int totalNumberOfBullets = 20;
   int bulletIndex = 0;
@@ -68,6 +71,8 @@ class Hunterman : public sv::Component {
   // One bullet along `target`, when the interval has run out.
   void ShootWithRevolver(const sv::Quat& target);
   void MakeHuntermanDead();
+  // How far above the player's position the aim of `world`'s hunterman goes.
+  static float AimLift(World world);
   void CollectPowerWithDelay();
 
  private:

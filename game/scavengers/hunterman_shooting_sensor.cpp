@@ -7,8 +7,9 @@
 
 namespace game {
 
-void HuntermanShootingSensor::Describe(sv::TypeBuilder<HuntermanShootingSensor>& t) {
-  SV_FIELDS(t, hunterman);
+void HuntermanShootingSensor::Describe(sv::TypeBuilder<HuntermanShootingSensor>& t,
+                                       const Twin& twin) {
+  t.Field(TwinName(twin, "hunterman").c_str(), &HuntermanShootingSensor::hunterman);
 }
 
 void HuntermanShootingSensor::OnTriggerEnter(sv::Collider& other) {

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "game/core/world.h"
 
 namespace game {
 
 class Hunterman;
 
 class HuntermanShootingSensor : public sv::Component {
-  SV_COMPONENT(HuntermanShootingSensor)
+  SV_COMPONENT_VARIANTS(HuntermanShootingSensor, Twin)
 
   sv::Ref<Hunterman> hunterman;
 

@@ -18,20 +18,26 @@
 namespace game {
 
 void RegisterScavengersTypes() {
-  sv::RegisterType<TribeController>();
-  sv::RegisterType<TribeSensor>();
+  sv::RegisterTypeAs<TribeController>("TribeController", Twin{World::Lion});
+  sv::RegisterTypeAs<TribeController>("TribeControllerCroc", Twin{World::Croc});
+  sv::RegisterTypeAs<TribeSensor>("TribeSensor", Twin{World::Lion});
+  sv::RegisterTypeAs<TribeSensor>("TribeSensorCroc", Twin{World::Croc});
   // One limp body for both humans, each under its own name.
   sv::RegisterTypeAs<TribeRagdoll>("TribeRagdoll", RagdollNames{"TribeRagdollToDisappear"});
   sv::RegisterTypeAs<TribeRagdoll>("HuntermanRagdoll", RagdollNames{"RagdollToDisappear"});
   sv::RegisterType<TribesManager>();
-  sv::RegisterType<Hunterman>();
-  sv::RegisterType<HuntermanShootingSensor>();
+  sv::RegisterTypeAs<Hunterman>("Hunterman", Twin{World::Lion});
+  sv::RegisterTypeAs<Hunterman>("HuntermanCroc", Twin{World::Croc});
+  sv::RegisterTypeAs<HuntermanShootingSensor>("HuntermanShootingSensor", Twin{World::Lion});
+  sv::RegisterTypeAs<HuntermanShootingSensor>("HuntermanShootingSensorCroc", Twin{World::Croc});
   sv::RegisterType<BulletController>();
-  sv::RegisterType<BulletTaker>();
+  sv::RegisterTypeAs<BulletTaker>("BulletTaker", Twin{World::Lion});
+  sv::RegisterTypeAs<BulletTaker>("BulletTakerCroc", Twin{World::Croc});
   sv::RegisterType<BulletDestroyer>();
   sv::RegisterType<VultureController>();
   sv::RegisterType<VultureHuntingSensor>();
-  sv::RegisterType<VultureSensor>();
+  sv::RegisterTypeAs<VultureSensor>("VultureSensor", Twin{World::Lion});
+  sv::RegisterTypeAs<VultureSensor>("VultureSensorCroc", Twin{World::Croc});
   sv::RegisterType<VulturesManager>();
   sv::RegisterType<Vulture>();
 }

@@ -12,10 +12,12 @@ namespace game {
 
 using sv::Vec3;
 
-void TribeController::Describe(sv::TypeBuilder<TribeController>& t) {
+void TribeController::Describe(sv::TypeBuilder<TribeController>& t, const Twin& twin) {
   SV_FIELDS(t, walkSpeed, runSpeed, attackDistance, runDistance, disToPlayer, isAttacking,
             isWalking, isRunning, isGettingback, tribeIsDead, playerT, tribeCon, firstPlace, agent,
-            tribeAnimator, gameManager, playerHealthReduction, windUpParticle);
+            tribeAnimator);
+  t.Field(TwinName(twin, "gameManager").c_str(), &TribeController::gameManager);
+  SV_FIELDS(t, playerHealthReduction, windUpParticle);
   SV_OPS(t, HitPlayer, WindUp);
 }
 

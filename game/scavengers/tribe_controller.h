@@ -9,6 +9,7 @@
 
 #include "engine/core/component.h"
 #include "engine/math/math.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Animator;
@@ -22,7 +23,7 @@ class GameManager;
 class PlayerController;
 
 class TribeController : public sv::Component {
-  SV_COMPONENT(TribeController)
+  SV_COMPONENT_VARIANTS(TribeController, Twin)
 
   float walkSpeed = 1.f;
   float runSpeed = 3.f;

@@ -14,9 +14,14 @@
 
 namespace game {
 
-void TribeSensor::Describe(sv::TypeBuilder<TribeSensor>& t) {
-  SV_FIELDS(t, tribeController, tribeRagdoll, playerSecondSensor, health, maxHealth, isDead,
-            powerBonus, playerController, shineMaterial, normalMaterial, modelRederer, gameManager);
+void TribeSensor::Describe(sv::TypeBuilder<TribeSensor>& t, const Twin& twin) {
+  t.Field(TwinName(twin, "tribeController").c_str(), &TribeSensor::tribeController);
+  SV_FIELDS(t, tribeRagdoll);
+  t.Field(TwinName(twin, "playerSecondSensor").c_str(), &TribeSensor::playerSecondSensor);
+  SV_FIELDS(t, health, maxHealth, isDead, powerBonus);
+  t.Field(TwinName(twin, "playerController").c_str(), &TribeSensor::playerController);
+  SV_FIELDS(t, shineMaterial, normalMaterial, modelRederer);
+  t.Field(TwinName(twin, "gameManager").c_str(), &TribeSensor::gameManager);
   SV_OPS(t, CollectPowerWithDelay);
 }
 

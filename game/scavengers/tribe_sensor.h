@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
 #include "game/core/damage_receiver.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Renderable;
@@ -23,7 +24,7 @@ class TribeController;
 class TribeRagdoll;
 
 class TribeSensor : public sv::Component, public DamageReceiver {
-  SV_COMPONENT(TribeSensor)
+  SV_COMPONENT_VARIANTS(TribeSensor, Twin)
 
   static constexpr float kShakeStress = 0.7f;
 

@@ -11,9 +11,12 @@
 
 namespace game {
 
-void VultureSensor::Describe(sv::TypeBuilder<VultureSensor>& t) {
-  SV_FIELDS(t, vultureController, playerSecondSensor, health, maxHealth, isDead, powerBonus,
-            playerController, shineMaterial, normalMaterial, modelRederer);
+void VultureSensor::Describe(sv::TypeBuilder<VultureSensor>& t, const Twin& twin) {
+  SV_FIELDS(t, vultureController);
+  t.Field(TwinName(twin, "playerSecondSensor").c_str(), &VultureSensor::playerSecondSensor);
+  SV_FIELDS(t, health, maxHealth, isDead, powerBonus);
+  t.Field(TwinName(twin, "playerController").c_str(), &VultureSensor::playerController);
+  SV_FIELDS(t, shineMaterial, normalMaterial, modelRederer);
   SV_OPS(t, CollectPowerWithDelay);
 }
 

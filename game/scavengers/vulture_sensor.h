@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
 #include "game/core/damage_receiver.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Renderable;
@@ -20,7 +21,7 @@ class InteractionHub;
 class VultureController;
 
 class VultureSensor : public sv::Component, public DamageReceiver {
-  SV_COMPONENT(VultureSensor)
+  SV_COMPONENT_VARIANTS(VultureSensor, Twin)
 
   static constexpr float kShake = 0.7f;
 

@@ -25,7 +25,6 @@ using Name = std::pair<std::string, std::string>;  // type, operation or field
 // Calls whose target is not built yet. Remove an entry when its target lands:
 // the test then holds the code's spelling against the real type.
 const std::set<Name> kStillToBuild = {
-    {"HuntermanCroc", "MakeHuntermanDead"},
     {"CrocRecieverSensor", "SetMinHeight"},
 };
 
