@@ -2,6 +2,7 @@
 
 #include "game/family/breed_offer.h"
 #include "game/family/child_controller.h"
+#include "game/family/croc_egg_controller.h"
 #include "game/family/gchild_attack_sensor.h"
 #include "game/family/grown_child_controller.h"
 #include "game/family/hunter_sensor.h"
@@ -15,9 +16,9 @@ void RegisterFamilyTypes() {
   sv::RegisterType<MotherController>();
   sv::RegisterType<MotherSensor>();
   sv::RegisterType<MotherSwimSensor>();
-  // The crocodile world's hatchling is this class under its name with its
-  // world: RegisterTypeAs<ChildController>("...Croc", Twin{World::Croc}).
   sv::RegisterTypeAs<ChildController>("ChildController", Twin{World::Lion});
+  sv::RegisterTypeAs<ChildController>("ChildControllerCroc", Twin{World::Croc});
+  sv::RegisterType<CrocEggController>();
   sv::RegisterType<GrownChildController>();
   sv::RegisterType<HunterSensor>();
   sv::RegisterType<GchildAttackSensor>();

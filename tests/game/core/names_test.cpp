@@ -26,7 +26,6 @@ using Name = std::pair<std::string, std::string>;  // type, operation or field
 // the test then holds the code's spelling against the real type.
 const std::set<Name> kStillToBuild = {
     {"HuntermanCroc", "MakeHuntermanDead"},
-    {"CrocRecieverSensor", "SetMinHeight"},
 };
 
 bool Has(const sv::TypeInfo& type, const NamedCall& call) {
