@@ -9,6 +9,7 @@
 #include "game/family/mother_controller.h"
 #include "game/family/mother_sensor.h"
 #include "game/family/mother_swim_sensor.h"
+#include "game/family/swimmng_sensor.h"
 
 namespace game {
 
@@ -19,9 +20,13 @@ void RegisterFamilyTypes() {
   sv::RegisterTypeAs<ChildController>("ChildController", Twin{World::Lion});
   sv::RegisterTypeAs<ChildController>("ChildControllerCroc", Twin{World::Croc});
   sv::RegisterType<CrocEggController>();
-  sv::RegisterType<GrownChildController>();
-  sv::RegisterType<HunterSensor>();
-  sv::RegisterType<GchildAttackSensor>();
+  sv::RegisterTypeAs<GrownChildController>("GrownChildController", Twin{World::Lion});
+  sv::RegisterTypeAs<GrownChildController>("GrownChildControllerCroc", Twin{World::Croc});
+  sv::RegisterTypeAs<HunterSensor>("HunterSensor", Twin{World::Lion});
+  sv::RegisterTypeAs<HunterSensor>("HunterSensorCroc", Twin{World::Croc});
+  sv::RegisterTypeAs<GchildAttackSensor>("GchildAttackSensor", Twin{World::Lion});
+  sv::RegisterTypeAs<GchildAttackSensor>("GchildAttackSensorCroc", Twin{World::Croc});
+  sv::RegisterType<SwimmngSensor>();
   sv::RegisterType<BreedOffer>();
 }
 

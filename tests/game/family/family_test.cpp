@@ -6,11 +6,13 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "game/family/child_controller.h"
 #include "game/family/croc_egg_controller.h"
 #include "game/family/grown_child_controller.h"
 #include "game/family/register.h"
+#include "game/family/swimmng_sensor.h"
 #include "game/interaction/meat_catcher.h"
 #include "game/interaction/register.h"
 #include "game/progression/game_manager.h"
@@ -483,6 +485,98 @@ TEST_F(CrocFamily, ARelaunchRebuildsHatchlingsGrownChildrenAndThePacks) {
   EXPECT_EQ(Grown(), 1);
   EXPECT_TRUE(danger->activeSelf());
   EXPECT_TRUE(gm->dangerManagerIsEnabled);
+}
+
+// --- the crocodile world's grown child beside the lion world's ------------------------------
+
+struct CorpseCase {
+  const char* name;
+  bool croc;
+  const char* corpseTag;
+  bool eats;
+};
+void PrintTo(const CorpseCase& c, std::ostream* os) { *os << c.name; }
+
+class GrownChildTwins : public FamilyWorld, public ::testing::WithParamInterface<CorpseCase> {
+ protected:
+  void SetUp() override {
+    crocWorld = GetParam().croc;
+    if (crocWorld) sensorType = "PlayerSecondSensorCroc";
+    FamilyWorld::SetUp();
+    RegisterInteractionTypes();
+    RegisterFamilyTypes();
+  }
+};
+
+TEST_P(GrownChildTwins, EachWorldEatsItsOwnCorpsesAndDeliversThemAsZebra) {
+  const CorpseCase& c = GetParam();
+  flushing.SetInt(c.croc ? "PowerAmountCroc" : "PowerAmount", 100);
+  GrownChildController* g = nullptr;
+  MakeHuntWorld([&] {
+    sv::Object* o = build->CreateObject("GrownChild");
+    g = c.croc ? o->AddComponent<GrownChildController>("GrownChildControllerCroc")
+               : o->AddComponent<GrownChildController>();
+    g->meat = hub->zebraMeat;
+    g->meatHole = hole;
+  });
+  PreySensor* prey = PreyHit(*Thing("PreySensor", sv::Vec3(40.f, 0.f, 40.f)));
+  prey->gameObject().tag = c.corpseTag;
+  g->OnTriggerEnter(*prey->gameObject().GetComponent<sv::Collider>());
+  Steps(120);
+  EXPECT_EQ(g->hasMeat, c.eats);
+  EXPECT_EQ(PiecesTaken(*prey), c.eats ? 1 : 0);
+  if (!c.eats) return;
+  g->OnTriggerEnter(*hole->GetComponent<sv::Collider>());
+  StepsUntilPowerSettles();
+  EXPECT_EQ(flushing.flushedInts[c.croc ? "MeatCountZebraCroc" : "MeatCountZebra"], 1);
+  EXPECT_EQ(flushing.flushedInts[c.croc ? "PowerAmountCroc" : "PowerAmount"], 125);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, GrownChildTwins,
+                         ::testing::Values(CorpseCase{"LionZebra", false, "ZebraCorpse", true},
+                                           CorpseCase{"LionDeer", false, "DeerCorpse", false},
+                                           CorpseCase{"CrocDeer", true, "DeerCorpse", true},
+                                           CorpseCase{"CrocZebra", true, "ZebraCorpse", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CrocFamily, AGrownCrocodileSwimsInSwimVolumesAndSplashesOnlyThere) {
+  GrownChildController* g = nullptr;
+  SwimmngSensor* swim = nullptr;
+  sv::Animator* anim = nullptr;
+  std::vector<sv::ParticleSystem*> splashes;
+  MakeHuntWorld([&] {
+    sv::Object* o = build->CreateObject("GrownCroc");
+    anim = o->AddComponent<sv::Animator>();
+    anim->SetController(ContentLionController());
+    g = o->AddComponent<GrownChildController>("GrownChildControllerCroc");
+    g->waterExplosionPlace = build->CreateObject("SplashPlace", o);
+    g->waterExplosionPlace->transform.SetLocalPosition(sv::Vec3(3.f, 0.f, 4.f));
+    swim = build->CreateObject("SwimSensor", o)->AddComponent<SwimmngSensor>();
+    swim->gChildControllerCroc = g;
+    for (int i = 0; i < 2; ++i) {
+      auto* p = build->CreateObject("Splash")->AddComponent<sv::ParticleSystem>();
+      p->playOnAwake = false;
+      splashes.push_back(p);
+      gm->waterExplosions.emplace_back(p);
+    }
+  });
+  ASSERT_EQ(g->gameManagerCroc.get(), gm) << "it finds its world's manager";
+  sv::Collider& water = *Thing("Swim", sv::Vec3(60.f, 0.f, 60.f))->GetComponent<sv::Collider>();
+  sv::Collider& land = *Thing("Untagged", sv::Vec3(70.f, 0.f, 60.f))->GetComponent<sv::Collider>();
+  g->ExplodeWater();
+  EXPECT_FALSE(splashes[0]->isPlaying()) << "no splash on land";
+  swim->OnTriggerStay(land);
+  EXPECT_FALSE(g->gChildswimming);
+  swim->OnTriggerStay(water);
+  EXPECT_TRUE(g->gChildswimming);
+  g->ExplodeWater();
+  EXPECT_TRUE(splashes[0]->isPlaying());
+  EXPECT_NEAR(splashes[0]->transform().position().x, 3.f, 1e-4f);
+  EXPECT_NEAR(splashes[0]->transform().position().z, 4.f, 1e-4f);
+  swim->OnTriggerExit(water);
+  EXPECT_FALSE(g->gChildswimming);
+  g->ExplodeWater();
+  EXPECT_FALSE(splashes[1]->isPlaying()) << "out of the water: no splash";
 }
 
 }  // namespace
