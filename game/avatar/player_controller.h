@@ -34,6 +34,7 @@ namespace game {
 
 class ArrowController;
 class CamCam;
+class CrocRecieverSensor;
 class GameManager;
 class Mate;
 
@@ -106,7 +107,7 @@ class PlayerController : public Avatar {
   float VelocityX = 0.f;
   float valueRot = 0.f;
   sv::Ref<sv::Object> waterExplosionPlace;
-  sv::Ref<sv::Component> recieverSensor;
+  sv::Ref<CrocRecieverSensor> recieverSensor;
 
   // Living prey the lion's body shoves aside and is shoved by, on these layers.
   float bodyRadius = 0.55f;

@@ -6,8 +6,8 @@
 
 #include "engine/anim/animator.h"
 #include "engine/ui/image.h"
+#include "game/avatar/croc_reciever_sensor.h"
 #include "game/avatar/player_controller.h"
-#include "game/core/named_calls.h"
 #include "game/core/ui_helpers.h"
 #include "game/progression/game_manager.h"
 
@@ -94,7 +94,8 @@ void PlayerController::SteerTurning(bool toward, float dt) {
 }
 
 void PlayerController::KeepRecieverSensorUp() {
-  if (IsCroc()) CallNamed(recieverSensor.get(), calls::SetMinHeight);
+  if (!IsCroc()) return;
+  if (CrocRecieverSensor* sensor = recieverSensor.get()) sensor->SetMinHeight();
 }
 
 }  // namespace game

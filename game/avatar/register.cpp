@@ -1,5 +1,6 @@
 #include "game/avatar/register.h"
 
+#include "game/avatar/croc_reciever_sensor.h"
 #include "game/avatar/player_controller.h"
 #include "game/avatar/player_croc_swim_sensor.h"
 #include "game/avatar/player_first_sensor.h"
@@ -12,6 +13,7 @@ void RegisterAvatarTypes() {
   sv::RegisterTypeAs<PlayerFirstSensor>("PlayerFirstSensor", Twin{World::Lion});
   sv::RegisterTypeAs<PlayerFirstSensor>("PlayerFirstSensorCroc", Twin{World::Croc});
   sv::RegisterType<PlayerCrocSwimSensor>();
+  sv::RegisterType<CrocRecieverSensor>();
 }
 
 }  // namespace game

@@ -23,10 +23,9 @@ struct NamedCall {
 };
 
 // X(constant, type, name)
-#define SAVANNA_NAMED_OPS(X)                                     \
-  X(MakeHuntermanDead, "Hunterman", "MakeHuntermanDead")         \
-  X(MakeHuntermanDeadCroc, "HuntermanCroc", "MakeHuntermanDead") \
-  X(SetMinHeight, "CrocRecieverSensor", "SetMinHeight")
+#define SAVANNA_NAMED_OPS(X)                             \
+  X(MakeHuntermanDead, "Hunterman", "MakeHuntermanDead") \
+  X(MakeHuntermanDeadCroc, "HuntermanCroc", "MakeHuntermanDead")
 
 // X(constant, type, name)
 #define SAVANNA_NAMED_FIELDS(X)

@@ -18,12 +18,24 @@
 
 namespace game {
 
-void ChildController::Describe(sv::TypeBuilder<ChildController>& t, const Twin&) {
+void ChildController::Describe(sv::TypeBuilder<ChildController>& t, const Twin& twin) {
   t.Inherit<Cub>();
-  SV_FIELDS(t, animator, agent, childContainer, remainTargetDistance, walkSpeed, runSpeed,
-            mainCollider, _collider, camCam, gameManager, playerController, growPlace, meatCatcher,
-            growCost, grownChild, growParticle, arrowController, afterBirthT, waitPlaceForMeat,
-            numberOfEatenMeats, eatingBar, eatingCanvas, body, bornScale, grownScale);
+  if (twin.world == World::Lion) {
+    SV_FIELDS(t, animator, agent, childContainer, remainTargetDistance, walkSpeed, runSpeed,
+              mainCollider, _collider, camCam, gameManager, playerController, growPlace,
+              meatCatcher, growCost, grownChild, growParticle, arrowController, afterBirthT,
+              waitPlaceForMeat, numberOfEatenMeats, eatingBar, eatingCanvas, body, bornScale,
+              grownScale);
+  } else {
+    // The hatchling: no tutorial, no first stop, the crocodile world's names.
+    SV_FIELDS(t, animator, agent, childContainer, remainTargetDistance, walkSpeed, runSpeed,
+              mainCollider, _collider, camCam, growPlace, growCost, grownChild, growParticle,
+              waitPlaceForMeat, numberOfEatenMeats, eatingBar, eatingCanvas, body, bornScale,
+              grownScale);
+    t.Field("gameManagerCroc", &ChildController::gameManager)
+        .Field("playerControllerCroc", &ChildController::playerController)
+        .Field("meatCatcherCroc", &ChildController::meatCatcher);
+  }
   SV_OPS(t, EnableChildCollider, CheckGrowing, CheckMeatAmount, SetNumberOfEatenMeats);
 }
 
@@ -68,23 +80,33 @@ sv::Sequence ChildController::GotoMeatPlace(sv::Ref<sv::Object> _afterBirthT) {
 sv::Sequence ChildController::NewbornIE(sv::Ref<ChildController> self, sv::Ref<sv::Object> first) {
   ChildController* cub = self.get();
   if (!cub) co_return;
-  if (CamCam* cam = cub->camCam.get()) cam->FollowChild(sv::Ref<sv::Object>(cub->Root()));
+  // A hatchling goes straight to the waiting place; the camera stays on its egg.
+  const bool hatchling = cub->IsCroc();
+  if (CamCam* cam = cub->camCam.get(); cam && !hatchling) {
+    cam->FollowChild(sv::Ref<sv::Object>(cub->Root()));
+  }
   if (sv::NavAgent* a = cub->agent.get()) a->SetEnabled(true);
   cub->SetSpeed(cub->runSpeed);
   cub->Trigger("Run");
-  cub->afterBirthT = first;
-  while (!cub->Arrived(cub->afterBirthT)) {
-    co_await sv::NextFrame();
+  if (hatchling) {
+    if (sv::Collider* c = cub->mainCollider.get()) c->SetEnabled(true);
+  } else {
+    cub->afterBirthT = first;
+    while (!cub->Arrived(cub->afterBirthT)) {
+      co_await sv::NextFrame();
+      if (!(cub = self.get())) co_return;
+    }
+    cub->SetSpeed(0.f);
+    cub->Trigger("Idle");
+    if (sv::Collider* c = cub->mainCollider.get()) c->SetEnabled(true);
+    co_await cub->oneSecondDelay;
     if (!(cub = self.get())) co_return;
   }
-  cub->SetSpeed(0.f);
-  cub->Trigger("Idle");
-  if (sv::Collider* c = cub->mainCollider.get()) c->SetEnabled(true);
-  co_await cub->oneSecondDelay;
-  if (!(cub = self.get())) co_return;
   if (GameManager* gm = cub->gameManager.get()) gm->MotherBackToSleep();
-  cub->SetSpeed(cub->runSpeed);
-  cub->Trigger("Run");
+  if (!hatchling) {
+    cub->SetSpeed(cub->runSpeed);
+    cub->Trigger("Run");
+  }
   while (!cub->Arrived(cub->waitPlaceForMeat)) {
     co_await sv::NextFrame();
     if (!(cub = self.get())) co_return;
@@ -98,7 +120,8 @@ sv::Sequence ChildController::NewbornIE(sv::Ref<ChildController> self, sv::Ref<s
   if (CamCam* cam = cub->camCam.get()) cam->notShowingPlayer = false;
   if (GameManager* gm = cub->gameManager.get()) {
     gm->CheckChildsCollider();
-    gm->CheckGrowMeatManager();
+    // The crocodile world opened its grow-meat place at the hatching.
+    if (!hatchling) gm->CheckGrowMeatManager();
   }
 }
 
@@ -149,9 +172,13 @@ void ChildController::CheckGrowing() {
     }
     Show(growParticle, true);
     Root()->SetActive(false);
-    if (gm) gm->ChildGrows();
+    if (gm && IsCroc()) {
+      gm->CrocChildGrows();
+    } else if (gm) {
+      gm->ChildGrows();
+    }
   }
-  ArrowController* arrow = arrowController.get();
+  ArrowController* arrow = IsCroc() ? nullptr : arrowController.get();
   if (numberOfEatenMeats == 2 && arrow && !arrow->childTutIsDone) {
     arrow->TargetIsZebras();
     store.SetInt(Key(*this, keys::ChildTutIsDone), 1);

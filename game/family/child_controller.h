@@ -31,7 +31,7 @@ class ChildController : public Cub {
   sv::Ref<sv::NavAgent> agent;
   sv::Ref<sv::Object> childContainer;
   float remainTargetDistance = 0.5f;
-  float walkSpeed = 1.f, runSpeed = 3.f;
+  float walkSpeed = 1.f, runSpeed = 3.f;  // the hatchling's too
   sv::Ref<sv::Collider> mainCollider;
   sv::Ref<sv::Collider> _collider;  // the feeding trigger on this object
   sv::Ref<CamCam> camCam;
@@ -68,6 +68,7 @@ class ChildController : public Cub {
 
  private:
   void ShowGrowth();
+  bool IsCroc() const { return WorldOf(*this) == World::Croc; }
   // Sends the agent to `place` again; true once within the arrival distance.
   bool Arrived(const sv::Ref<sv::Object>& place);
   void SetSpeed(float speed);

@@ -7,8 +7,12 @@
 
 namespace game {
 
-void GchildAttackSensor::Describe(sv::TypeBuilder<GchildAttackSensor>& t) {
-  SV_FIELDS(t, gChildController);
+void GchildAttackSensor::Describe(sv::TypeBuilder<GchildAttackSensor>& t, const Twin& twin) {
+  if (twin.world == World::Croc) {
+    t.Field("gChildControllerCroc", &GchildAttackSensor::gChildController);
+  } else {
+    SV_FIELDS(t, gChildController);
+  }
 }
 
 void GchildAttackSensor::OnTriggerEnter(sv::Collider& other) {

@@ -2,6 +2,7 @@
 // A grown child's short attack range: a prey's sensor starts the attack, a
 // corpse the walk to it.
 #include "engine/core/component.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Collider;
@@ -12,7 +13,7 @@ namespace game {
 class GrownChildController;
 
 class GchildAttackSensor : public sv::Component {
-  SV_COMPONENT(GchildAttackSensor)
+  SV_COMPONENT_VARIANTS(GchildAttackSensor, Twin)
 
   sv::Ref<GrownChildController> gChildController;
 

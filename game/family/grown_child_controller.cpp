@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "game/interaction/player_second_sensor.h"
 #include "game/prey/prey_sensor.h"
+#include "game/progression/game_manager.h"
 
 namespace game {
 
@@ -16,16 +17,28 @@ namespace {
 bool IsCorpseTag(const std::string& tag) { return tag.find("Corpse") != std::string::npos; }
 }  // namespace
 
-void GrownChildController::Describe(sv::TypeBuilder<GrownChildController>& t) {
-  SV_FIELDS(t, animator, agent, gChildContainer, haven, meatHole, zebras, remainTargetDistance,
-            walkSpeed, runSpeed, tracking, trackingCorpse, running, attacking, hasMeat, hittedPrey,
-            meatIns, meat, ostrichMeat, buffaloMeat, gChildMouth, playerSecondSensor, corpse,
-            preyTarget, hunterCollider, attackCollider, mainSensorCollider);
+void GrownChildController::Describe(sv::TypeBuilder<GrownChildController>& t, const Twin& twin) {
+  if (twin.world == World::Lion) {
+    SV_FIELDS(t, animator, agent, gChildContainer, haven, meatHole, zebras, remainTargetDistance,
+              walkSpeed, runSpeed, tracking, trackingCorpse, running, attacking, hasMeat,
+              hittedPrey, meatIns, meat, ostrichMeat, buffaloMeat, gChildMouth, playerSecondSensor,
+              corpse, preyTarget, hunterCollider, attackCollider, mainSensorCollider);
+    return;
+  }
+  SV_FIELDS(t, animator, agent, gChildContainer, haven, meatHole, remainTargetDistance, walkSpeed,
+            runSpeed, tracking, trackingCorpse, running, attacking, hasMeat, hittedPrey, meatIns,
+            meat, ostrichMeat, buffaloMeat, gChildMouth, corpse, preyTarget, hunterCollider,
+            attackCollider, mainSensorCollider, gameManagerCroc, gChildswimming,
+            waterExplosionPlace);
+  t.Field("deers", &GrownChildController::zebras)
+      .Field("playerSecondSensorCroc", &GrownChildController::playerSecondSensor);
+  SV_OPS(t, GchildSwimming, GchildNotSwimming, ExplodeWater);
 }
 
 void GrownChildController::Awake() {
   if (!playerSecondSensor) playerSecondSensor = scene().FindObjectOfType<PlayerSecondSensor>();
   if (!animator) animator = gameObject().GetComponent<sv::Animator>();
+  if (IsCroc() && !gameManagerCroc) gameManagerCroc = scene().FindObjectOfType<GameManager>();
 }
 
 void GrownChildController::Start() { StartSequence(StartIE(Self(this))); }
@@ -202,7 +215,9 @@ void GrownChildController::OnTriggerEnter(sv::Collider& other) {
       }
       return;
     }
-    const sv::Ref<sv::Object>* templ = o.tag == "ZebraCorpse"     ? &meat
+    // The crocodile world's deer is its zebra: the same sequence and piece.
+    const char* zebraKind = IsCroc() ? "DeerCorpse" : "ZebraCorpse";
+    const sv::Ref<sv::Object>* templ = o.tag == zebraKind         ? &meat
                                        : o.tag == "OstrichCorpse" ? &ostrichMeat
                                        : o.tag == "BuffaloCorpse" ? &buffaloMeat
                                                                   : nullptr;
@@ -299,6 +314,24 @@ sv::Sequence GrownChildController::BackToCorpseIE(Self self) {
     co_await sv::NextFrame();
     if (!(g = self.get())) co_return;
   }
+}
+
+// --- the crocodile world's water ---------------------------------------------------------
+
+void GrownChildController::GchildSwimming() {
+  if (gChildswimming) return;
+  gChildswimming = true;
+  SetBool("IsSwimming", true);
+}
+
+void GrownChildController::GchildNotSwimming() {
+  gChildswimming = false;
+  SetBool("IsSwimming", false);
+}
+
+void GrownChildController::ExplodeWater() {
+  if (!gChildswimming) return;
+  if (GameManager* gm = gameManagerCroc.get()) gm->ExplodeWaterMain(waterExplosionPlace);
 }
 
 }  // namespace game

@@ -5,8 +5,12 @@
 // counts for the player as the player's own delivery. A used-up corpse sends
 // it back to the herd. Its two range triggers are HunterSensor and
 // GchildAttackSensor; its own trigger meets prey, corpses and the hole.
+// The crocodile world's grown child (GrownChildControllerCroc) is this class
+// under its twin name: it follows the deer, eats deer corpses as zebra meat
+// and swims, splashing as its animation asks.
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Animator;
@@ -16,10 +20,11 @@ class NavAgent;
 
 namespace game {
 
+class GameManager;
 class PlayerSecondSensor;
 
 class GrownChildController : public sv::Component {
-  SV_COMPONENT(GrownChildController)
+  SV_COMPONENT_VARIANTS(GrownChildController, Twin)
 
   sv::Ref<sv::Animator> animator;
   sv::Ref<sv::NavAgent> agent;
@@ -37,6 +42,10 @@ class GrownChildController : public sv::Component {
   sv::Ref<sv::Collider> hunterCollider, attackCollider, mainSensorCollider;
   sv::WaitForSeconds twoSecondDelay{2.f};
   sv::WaitForSeconds oneSecondDelay{1.f};
+  // The crocodile world's: its manager, whether it swims, where it splashes.
+  sv::Ref<GameManager> gameManagerCroc;
+  bool gChildswimming = false;
+  sv::Ref<sv::Object> waterExplosionPlace;
 
   void Awake() override;
   void Start() override;
@@ -47,6 +56,10 @@ class GrownChildController : public sv::Component {
   sv::Sequence SheFoundACorpse(sv::Ref<sv::Object> target);
   sv::Sequence TrackPreyCorpse();
   sv::Sequence TrackPreyTarget();
+  // The crocodile world's water: its swim sensor and its animation.
+  void GchildSwimming();
+  void GchildNotSwimming();
+  void ExplodeWater();
 
  private:
   using Self = sv::Ref<GrownChildController>;
@@ -65,6 +78,7 @@ class GrownChildController : public sv::Component {
   void BackToHerd();
   bool CorpseLeft() const;
   void Deliver();
+  bool IsCroc() const { return WorldOf(*this) == World::Croc; }
 };
 
 }  // namespace game

@@ -5,7 +5,13 @@
 
 namespace game {
 
-void HunterSensor::Describe(sv::TypeBuilder<HunterSensor>& t) { SV_FIELDS(t, gChildController); }
+void HunterSensor::Describe(sv::TypeBuilder<HunterSensor>& t, const Twin& twin) {
+  if (twin.world == World::Croc) {
+    t.Field("gChildControllerCroc", &HunterSensor::gChildController);
+  } else {
+    SV_FIELDS(t, gChildController);
+  }
+}
 
 void HunterSensor::OnTriggerEnter(sv::Collider& other) {
   if (!other.CompareTag("PreySensor")) return;

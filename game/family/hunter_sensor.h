@@ -1,6 +1,7 @@
 #pragma once
 // A grown child's wide hunting range: a prey's sensor entering it starts the run.
 #include "engine/core/component.h"
+#include "game/core/world.h"
 
 namespace sv {
 class Collider;
@@ -11,7 +12,7 @@ namespace game {
 class GrownChildController;
 
 class HunterSensor : public sv::Component {
-  SV_COMPONENT(HunterSensor)
+  SV_COMPONENT_VARIANTS(HunterSensor, Twin)
 
   sv::Ref<GrownChildController> gChildController;
 

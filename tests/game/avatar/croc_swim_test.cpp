@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/physics/collider.h"
+#include "game/avatar/croc_reciever_sensor.h"
 #include "game/avatar/player_croc_swim_sensor.h"
 #include "game/core/family.h"
 #include "tests/game/avatar/lion_world.h"
@@ -201,6 +202,48 @@ TEST_F(CrocWorld, TheBreedingWalkEndsTwoUnitsFromTheHidePlaceWithAnEgg) {
   Steps(static_cast<int>(3.2f / kStep));
   EXPECT_EQ(scene.FindGameObjectsWithTag("Breed").size(), 1u) << "a copy of the egg, laid, shown";
   EXPECT_FALSE(egg->activeSelf()) << "the template stays";
+}
+
+// The receiving trigger: off at -0.6 and below, on again above; only changes
+// are applied; the crocodile lifts it to its working height.
+TEST_F(CrocWorld, TheReceivingTriggerIsOffUnderWaterAndOnAgainAbove) {
+  CrocRecieverSensor* reciever = nullptr;
+  Box(Vec3(0.f, -0.5f, 0.f), Vec3(400.f, 1.f, 400.f));
+  WorldOptions o;
+  o.croc = true;
+  o.more = [&] {
+    sv::Object* s = build->CreateObject("RecieverSensor", player);
+    s->transform.SetLocalPosition(Vec3(0.3f, -3.f, 0.4f));
+    auto* c = s->AddComponent<sv::SphereCollider>();
+    c->isTrigger = true;
+    reciever = s->AddComponent<CrocRecieverSensor>();
+    lion->recieverSensor = reciever;
+  };
+  MakeWorld(Vec3(2.f, 0.f, 5.f), o);
+  Steps(1);
+  ASSERT_NE(reciever, nullptr);
+  sv::Transform& at = reciever->transform();
+  const Vec3 was = at.position();
+  reciever->SetMinHeight();
+  EXPECT_NEAR(at.position().y, 1.f, 1e-4f);
+  EXPECT_NEAR(at.position().x, was.x, 1e-4f);
+  EXPECT_NEAR(at.position().z, was.z, 1e-4f);
+  sv::Collider* trigger = reciever->_collider.get();
+  ASSERT_NE(trigger, nullptr);
+  const struct {
+    float height;
+    bool on;
+  } kHeights[] = {{0.f, true}, {-0.6f, false}, {-2.f, false}, {-0.59f, true}, {3.f, true}};
+  for (const auto& h : kHeights) {
+    at.SetPosition(Vec3(at.position().x, h.height, at.position().z));
+    Steps(1);
+    EXPECT_EQ(trigger->enabled(), h.on) << "at " << h.height;
+    EXPECT_EQ(reciever->crocIsVisible, h.on) << "at " << h.height;
+  }
+  // Something else switching the trigger is left alone while nothing changes.
+  trigger->SetEnabled(false);
+  Steps(1);
+  EXPECT_FALSE(trigger->enabled());
 }
 
 }  // namespace

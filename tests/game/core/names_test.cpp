@@ -24,9 +24,7 @@ using Name = std::pair<std::string, std::string>;  // type, operation or field
 
 // Calls whose target is not built yet. Remove an entry when its target lands:
 // the test then holds the code's spelling against the real type.
-const std::set<Name> kStillToBuild = {
-    {"CrocRecieverSensor", "SetMinHeight"},
-};
+const std::set<Name> kStillToBuild = {};
 
 bool Has(const sv::TypeInfo& type, const NamedCall& call) {
   return call.field ? type.Field(call.name) != nullptr : type.Op(call.name) != nullptr;

@@ -116,6 +116,7 @@ class HuntWorld : public LionWorld {
   void MakeHuntWorld(const std::function<void()>& before = {}) {
     Box(sv::Vec3(0.f, -0.5f, 0.f), sv::Vec3(400.f, 1.f, 400.f));
     WorldOptions o;
+    o.croc = crocWorld;
     o.more = [this, before] {
       BuildLionParts();
       BuildHud();
@@ -315,6 +316,7 @@ class HuntWorld : public LionWorld {
 
   FlushingStore flushing;
   std::string sensorType;  // a registered name of the sensor's class; empty: its own
+  bool crocWorld = false;  // the crocodile world's manager and avatar
   sv::Haptics haptics{sv::HapticsOptions{false, false}, &scene.time};
   sv::Audio* audio = nullptr;
 
