@@ -64,8 +64,9 @@ class PackWorld : public HuntWorld {
     });
   }
 
-  Hyena MakeHyena(const sv::Vec3& at, float yaw = 0.f, sv::Object* parent = nullptr) {
-    sv::Object* root = build->Instantiate(*content->Prefab("hyena"), parent);
+  Hyena MakeHyena(const sv::Vec3& at, float yaw = 0.f, sv::Object* parent = nullptr,
+                  const char* prefab = "hyena") {
+    sv::Object* root = build->Instantiate(*content->Prefab(prefab), parent);
     root->transform.SetPosition(at);
     root->transform.SetRotation(sv::Euler(0.f, yaw, 0.f));
     Hyena h = Parts(root);

@@ -96,5 +96,52 @@ TEST_F(CrocScenario, BoughtEnteredSwumHuntedDeliveredAndRelaunchedIntoTheCrocodi
   EXPECT_EQ(LionKeys(again.dump), lionBefore);
 }
 
+// A hyena of the crocodile world, bitten to death by the crocodile, pays its
+// power into the crocodile world's wallet a second later and sinks away.
+TEST_F(CrocScenario, AKilledHyenaPaysItsPowerIntoTheCrocodileWallet) {
+  constexpr const char* kHyena = "/CrocFirstDanger/PreyHyenaCroc";
+  RunResult play = Run(std::string(R"({
+    "store": {"LevelNumber": 2, "CrocLevelIsUnlocked": 1, "PowerAmountCroc": 100},
+    "steps": [
+      {"at": 1.0, "teleport": {"path": "/Player", "near": ")") +
+                       kHyena + R"(", "distance": 1.5}},
+      {"at": 1.1, "seek": ")" +
+                       kHyena + R"(", "stop": 0.3},
+      {"at": 9.0, "joystick": null},
+      {"at": 12.0, "quit": true}
+    ],
+    "watch": [")" + kHyena +
+                       R"(/Ragdoll/Pelvis/Dead#DangerSensorCroc.isDead", ")" + kHyena +
+                       R"("]
+  })");
+  ASSERT_EQ(play.exitCode, 0) << play.output;
+  const auto& dump = play.dump;
+  EXPECT_EQ(dump["scene"], 2);
+  EXPECT_TRUE(dump["watch"][std::string(kHyena) + "/Ragdoll/Pelvis/Dead#DangerSensorCroc.isDead"]
+                  .get<bool>());
+  EXPECT_EQ(Stored(dump, "PowerAmountCroc"), 125);
+  EXPECT_FALSE(dump["store"].contains("PowerAmount")) << "the lion world's wallet is untouched";
+  EXPECT_LT(dump["watch"][kHyena]["position"][1].get<float>(), -1.f) << "the body sinks away";
+}
+
+// The crocodile world's packs stay off until the world has enabled them.
+class CrocPacks : public CrocScenario, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CrocPacks, TheStoredFlagSwitchesThePackManagerOnAtLaunch) {
+  const int enabled = GetParam();
+  RunResult play = Run(R"({
+    "store": {"LevelNumber": 2, "CrocLevelIsUnlocked": 1, "PowerAmountCroc": 100,
+              "DangerManagerIsEnabled": )" +
+                       std::to_string(enabled) + R"(},
+    "steps": [{"at": 1.0, "quit": true}],
+    "watch": ["/DangerManager"]
+  })");
+  ASSERT_EQ(play.exitCode, 0) << play.output;
+  EXPECT_EQ(play.dump["watch"]["/DangerManager"]["active"].get<bool>(), enabled == 1);
+  EXPECT_EQ(Stored(play.dump, "DangerManagerIsEnabled"), enabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, CrocPacks, ::testing::Values(0, 1));
+
 }  // namespace
 }  // namespace scenario
