@@ -48,7 +48,7 @@ class HuntermanWorld : public ScavengerWorld {
   static constexpr float kRange = 14.f;
 
   // A hunterman at `at` facing +z with a range of 14 and a pool of `bullets`.
-  void MakeHunterman(const Vec3& at, int bullets = 20) {
+  void MakeHunterman(const Vec3& at, int bullets = 20, const char* typeName = "Hunterman") {
     root = scene.CreateObject("Hunterman");
     root->transform.SetPosition(at);
     animator = root->AddComponent<sv::Animator>();
@@ -72,7 +72,7 @@ class HuntermanWorld : public ScavengerWorld {
     ragdoll = rag->AddComponent<TribeRagdoll>();
     ragdoll->animator = animator;
     ragdoll->pelvisRb = pelvisRb;
-    h = root->AddComponent<Hunterman>();
+    h = static_cast<Hunterman*>(root->AddComponent(*sv::FindType(typeName)));
     h->totalNumberOfBullets = bullets;
     h->playerT = player;
     h->gunOutput = muzzle;
@@ -147,6 +147,36 @@ TEST_F(HuntermanWorld, ALionBehindHimIsShotOnlyASecondAfterHeHasTurnedToIt) {
   EXPECT_LT(sv::Angle(aimLine->transform.forward(), root->transform.forward()), 5.f);
   EXPECT_TRUE(flash->isPlaying());
 }
+
+// The lion world's hunterman aims a little above the player's position, the
+// crocodile world's at the position itself.
+struct AimCase {
+  const char* type;
+  float lift;
+};
+void PrintTo(const AimCase& c, std::ostream* os) { *os << c.type; }
+
+class HuntermanAim : public HuntermanWorld, public ::testing::WithParamInterface<AimCase> {};
+
+TEST_P(HuntermanAim, TheAimLineRunsFromHimToHisWorldsAimPoint) {
+  const AimCase& c = GetParam();
+  MakeLion(Vec3(0.f));
+  MakeHunterman(Vec3(0.f, 0.f, 3.f), 20, c.type);
+  AttackCollider(1.f, 0.5f);
+  Steps(10);
+  ASSERT_TRUE(aimLine->activeSelf());
+  const Vec3 want = sv::Normalized(player->transform.position() - root->transform.position() +
+                                   Vec3(0.f, c.lift, 0.f));
+  const Vec3 got = aimLine->transform.forward();
+  EXPECT_NEAR(got.x, want.x, 1e-4f);
+  EXPECT_NEAR(got.y, want.y, 1e-4f);
+  EXPECT_NEAR(got.z, want.z, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, HuntermanAim,
+                         ::testing::Values(AimCase{"Hunterman", 0.05f},
+                                           AimCase{"HuntermanCroc", 0.f}),
+                         [](const auto& info) { return std::string(info.param.type); });
 
 TEST_F(HuntermanWorld, LeavingStopsTheShootingAndComingBackResumesTheTimerWhereItWas) {
   MakeLion(Vec3(0.f));
