@@ -47,12 +47,5 @@ inline constexpr NamedCall kNamedCalls[] = {SAVANNA_NAMED_OPS(SAVANNA_LIST_ENTRY
 // Calls the operation on `target`; false when there is no target (the call
 // just ends) or it lacks the operation (logged once per type and name).
 bool CallNamed(sv::Component* target, const NamedCall& op, const sv::OpArg& arg = {});
-// Whether `target` has the operation, without calling it.
-bool HasNamed(const sv::Component* target, const NamedCall& op);
-// A bool field by name: false without a target or such a field.
-bool NamedFlag(const sv::Component* target, const NamedCall& field);
-void SetNamedFlag(sv::Component* target, const NamedCall& field, bool value);
-// An object reference field by name; nothing without a target or such a field.
-void SetNamedObject(sv::Component* target, const NamedCall& field, sv::Object* value);
 
 }  // namespace game
