@@ -22,6 +22,15 @@ DangerRagdoll::DangerRagdoll() {
   freezeUntags = false;
 }
 
+std::string DangerRagdoll::ValidateContent() const {
+  if (!(attackerPower >= 0.f) || !(torquePower >= 0.f)) {
+    return "attackerPower, torquePower: must be 0 or more";
+  }
+  if (!(stopTorqueTime >= 0.f) || stopTorqueTime > 10.f) return "stopTorqueTime: 0 to 10 s";
+  if (!(_maxAngulaVelocity > 0.f)) return "_maxAngulaVelocity: must be above 0";
+  return {};
+}
+
 void DangerRagdoll::WentLimp() {
   if (sv::Collider* c = sensorCollider.get()) c->SetEnabled(false);
   if (sv::Collider* c = mainCollider.get()) c->SetEnabled(false);

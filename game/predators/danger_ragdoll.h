@@ -4,6 +4,8 @@
 // that nothing hits or blocks the falling body until it has stopped rolling;
 // a second after the spin all its parts, the trigger too, drop to the dead
 // bodies' layer. A huge prey goes limp where it stands, without the push.
+#include <string>
+
 #include "game/core/ragdoll.h"
 
 namespace game {
@@ -15,6 +17,7 @@ class DangerRagdoll : public Ragdoll {
   sv::Ref<sv::Rigidbody> mainRigidbody;
 
   DangerRagdoll();
+  std::string ValidateContent() const override;
 
   // false: animated; true: limp, pushed from `attackerPos` and spun.
   void ToggleDangerRagdoll(bool state, const sv::Vec3& attackerPos) { Toggle(state, attackerPos); }

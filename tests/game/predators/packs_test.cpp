@@ -9,6 +9,7 @@
 
 #include "engine/physics/collider.h"
 #include "game/predators/danger_manager.h"
+#include "game/predators/danger_ragdoll.h"
 #include "game/predators/first_danger_warner.h"
 #include "tests/game/predators/pack_world.h"
 
@@ -101,6 +102,26 @@ TEST(DangerManagerContent, NeedsAZoneAndATemplate) {
   EXPECT_EQ(m.ValidateContent(), "");
   m.longTimer = -1.f;
   EXPECT_NE(m.ValidateContent(), "");
+}
+
+// The limp body's bounds, one bad value a case; the defaults are fine.
+TEST(DangerRagdollContent, RefusesEachValueOutOfItsRange) {
+  EXPECT_EQ(DangerRagdoll().ValidateContent(), "");
+  struct Case {
+    const char* field;
+    void (*spoil)(DangerRagdoll&);
+  } cases[] = {
+      {"attackerPower", [](DangerRagdoll& r) { r.attackerPower = -1.f; }},
+      {"torquePower", [](DangerRagdoll& r) { r.torquePower = -1.f; }},
+      {"stopTorqueTime", [](DangerRagdoll& r) { r.stopTorqueTime = 11.f; }},
+      {"stopTorqueTime", [](DangerRagdoll& r) { r.stopTorqueTime = -0.1f; }},
+      {"_maxAngulaVelocity", [](DangerRagdoll& r) { r._maxAngulaVelocity = 0.f; }},
+  };
+  for (const Case& c : cases) {
+    DangerRagdoll r;
+    c.spoil(r);
+    EXPECT_NE(r.ValidateContent().find(c.field), std::string::npos) << c.field;
+  }
 }
 
 // --- the first warning --------------------------------------------------------
