@@ -51,33 +51,14 @@ void PowerStation::Start() {
   if (kind().unlocksItself) Unlock();
 }
 
-void PowerStation::ForgetVolumesSwitchedOff() {
-  std::erase_if(lionVolumesInside_,
-                [](const sv::Ref<sv::Collider>& c) { return !c || !c->isActiveAndEnabled(); });
-}
-
 void PowerStation::OnTriggerEnter(sv::Collider& other) {
-  if (!other.CompareTag("PlayerAttacker") || isUnlocked) return;
-  ForgetVolumesSwitchedOff();
-  for (const auto& c : lionVolumesInside_) {
-    if (c.get() == &other) {
-      lionVolumesInside_.clear();
-      break;
-    }
-  }
-  lionVolumesInside_.emplace_back(&other);
-  if (lionVolumesInside_.size() > 1) return;
+  if (isUnlocked || !lionVolumes_.Enter(other)) return;
   PlayerSecondSensor* sensor = playerSecondSensor.get();
   if (sensor && kind().give) (sensor->*kind().give)(powerPlace);
 }
 
 void PowerStation::OnTriggerExit(sv::Collider& other) {
-  if (!other.CompareTag("PlayerAttacker") || isUnlocked) return;
-  const size_t before = lionVolumesInside_.size();
-  std::erase_if(lionVolumesInside_,
-                [&](const sv::Ref<sv::Collider>& c) { return c.get() == &other; });
-  ForgetVolumesSwitchedOff();
-  if (before == 0 || !lionVolumesInside_.empty()) return;
+  if (isUnlocked || !lionVolumes_.Exit(other)) return;
   if (PlayerSecondSensor* sensor = playerSecondSensor.get()) sensor->StopGivingPower();
   GameManager* gm = gameManager.get();
   if (gm && kind().save) (gm->*kind().save)();

@@ -5,9 +5,8 @@
 // in its trigger hands power over; leaving saves what was paid. Bought, it
 // switches its look, stores that it is bought and switches its own object
 // off; a relaunch restores the look without sound or effect.
-#include <vector>
-
 #include "engine/time/sequence.h"
+#include "game/core/player_volumes.h"
 #include "game/core/unlockable.h"
 #include "game/interaction/station_kinds.h"
 
@@ -57,11 +56,8 @@ class PowerStation : public Unlockable {
   void BoughtLook(bool atUnlock);
   void StoreBought();
   sv::Sequence PondIsUnlocked();
-  // The lion's volumes inside the zone: it is in while either is. A volume
-  // switched off inside (the lion's death) never reports its exit, so one
-  // that enters again, or is off, has left unseen.
-  std::vector<sv::Ref<sv::Collider>> lionVolumesInside_;
-  void ForgetVolumesSwitchedOff();
+  // The lion is in the zone while either of its volumes is.
+  PlayerVolumes lionVolumes_;
 };
 
 }  // namespace game

@@ -8,13 +8,12 @@ namespace game {
 void AnimalChoser::Describe(sv::TypeBuilder<AnimalChoser>& t) { SV_FIELDS(t, animalChoserButton); }
 
 void AnimalChoser::OnTriggerEnter(sv::Collider& other) {
-  if (!other.CompareTag("PlayerAttacker") || ++playerVolumesInside_ > 1) return;
+  if (!playerVolumes_.Enter(other)) return;
   Show(animalChoserButton, true);
 }
 
 void AnimalChoser::OnTriggerExit(sv::Collider& other) {
-  if (!other.CompareTag("PlayerAttacker") || playerVolumesInside_ == 0) return;
-  if (--playerVolumesInside_ > 0) return;
+  if (!playerVolumes_.Exit(other)) return;
   Show(animalChoserButton, false);
 }
 

@@ -2,6 +2,7 @@
 // The world-choice zone of the lion world: the player standing in it sees
 // the button that offers the other world.
 #include "engine/core/component.h"
+#include "game/core/player_volumes.h"
 
 namespace sv {
 class Collider;
@@ -18,8 +19,8 @@ class AnimalChoser : public sv::Component {
   void OnTriggerExit(sv::Collider& other) override;
 
  private:
-  // Both of the player's volumes cross the zone: it is in while either is.
-  int playerVolumesInside_ = 0;
+  // The player is in the zone while either of its volumes is.
+  PlayerVolumes playerVolumes_;
 };
 
 }  // namespace game

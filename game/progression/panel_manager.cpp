@@ -17,14 +17,13 @@ void PanelManager::Awake() {
 }
 
 void PanelManager::OnTriggerEnter(sv::Collider& other) {
-  if (!other.CompareTag("PlayerAttacker") || ++lionVolumesInside_ > 1) return;
+  if (!lionVolumes_.Enter(other)) return;
   Show(UpgradePanel, true);
   AskForInterstitial(*this, interstitialManager, kInterstitialDelay);
 }
 
 void PanelManager::OnTriggerExit(sv::Collider& other) {
-  if (!other.CompareTag("PlayerAttacker") || lionVolumesInside_ == 0) return;
-  if (--lionVolumesInside_ > 0) return;
+  if (!lionVolumes_.Exit(other)) return;
   Show(UpgradePanel, false);
   if (Avatar* lion = playerController.get()) lion->StartMovementWithTutorial();
 }

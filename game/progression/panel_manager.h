@@ -3,6 +3,7 @@
 // walking off hides it and lets the lion move again.
 #include "engine/core/component.h"
 #include "game/core/ad_requests.h"
+#include "game/core/player_volumes.h"
 
 namespace sv {
 class Collider;
@@ -27,8 +28,8 @@ class PanelManager : public sv::Component {
   static constexpr float kInterstitialDelay = 1.f;
 
  private:
-  // Both of the lion's volumes cross the zone: the lion is in while either is.
-  int lionVolumesInside_ = 0;
+  // The lion is in the zone while either of its volumes is.
+  PlayerVolumes lionVolumes_;
 };
 
 }  // namespace game
