@@ -1,10 +1,11 @@
 // The crocodile world played through the automation interface: bought in the
 // lion world and entered, the crocodile swims, hunts a deer and carries its
 // meat home; the next launch opens the crocodile world with everything kept
-// and the lion world's progress as it was.
+// and the lion world's progress as it was. Its family and its packs too.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -122,6 +123,94 @@ TEST_F(CrocScenario, AKilledHyenaPaysItsPowerIntoTheCrocodileWallet) {
   EXPECT_EQ(Stored(dump, "PowerAmountCroc"), 125);
   EXPECT_FALSE(dump["store"].contains("PowerAmount")) << "the lion world's wallet is untouched";
   EXPECT_LT(dump["watch"][kHyena]["position"][1].get<float>(), -1.f) << "the body sinks away";
+}
+
+// A breeding in the crocodile world, from a store with the breed place bought:
+// the egg slides from the nest and breaks, the hatchling walks to the
+// grow-meat place while the camera stays with the egg, eats what the crocodile
+// delivers there and grows up, which lets the packs loose; after a restart the
+// grown crocodile is back and hunting and the packs are still on.
+TEST_F(CrocScenario, BreedHatchFeedTheHatchlingAndFindTheGrownCrocodileAfterARestart) {
+  constexpr const char* kGame = "/GameManager#GameManagerCroc";
+  const std::string childCount = std::string(kGame) + ".childCount";
+  const std::string grownCount = std::string(kGame) + ".grownChildCount";
+  RunResult first = Run(R"({
+    "store": {"LevelNumber": 2, "CrocLevelIsUnlocked": 1, "PowerAmountCroc": 200,
+              "BreedUnlockedCroc": 1, "BreedAmountCroc": 50, "ChildLevelCostCroc": 1,
+              "ChildCountCroc": 0, "ChildIndexCroc": 0, "FirstChildEatenCountCroc": 0,
+              "GrownChildCountCroc": 0, "MeatCountZebraCroc": 3, "CapacityLevelCroc": 1,
+              "MotherTutCroc": 1},
+    "steps": [
+      {"at": 1.0, "teleport": {"path": "/Player", "position": [16, 0, -10]}},
+      {"at": 3.0, "click": "/Canvas/BreedPanel/BreedButton"},
+      {"at": 40.0, "teleport": {"path": "/Player", "position": [12, 0, -39]}},
+      {"at": 50.0, "quit": true}
+    ],
+    "watch": [")" + childCount +
+                        R"(", ")" + grownCount +
+                        R"(", "/CrocEgg", "/CrocEgg#CrocEggController.isBroken", "/CrocBaby",
+              "/GrownChild", "/DangerManager", "/MainCamera#CamCam.notShowingPlayer"],
+    "sample": 0.5
+  })");
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  const auto& dump = first.dump;
+  EXPECT_EQ(Stored(dump, "PowerAmountCroc"), 150) << "the first breeding costs 50";
+  // The egg is laid, slides away from the nest's side and breaks; the hatchling
+  // is counted and the camera keeps away from the crocodile meanwhile.
+  float laidX = 0.f, brokenX = 0.f;
+  double brokeAt = -1.0, bornAt = -1.0;
+  for (const auto& s : dump["samples"]) {
+    const auto& v = s["values"];
+    const double t = s["time"].get<double>();
+    if (v["/CrocEgg"].is_object() && laidX == 0.f)
+      laidX = v["/CrocEgg"]["position"][0].get<float>();
+    if (brokeAt < 0 && v["/CrocEgg#CrocEggController.isBroken"].is_boolean() &&
+        v["/CrocEgg#CrocEggController.isBroken"].get<bool>()) {
+      brokeAt = t;
+      brokenX = v["/CrocEgg"]["position"][0].get<float>();
+    }
+    if (bornAt < 0 && v[childCount].get<int>() == 1) bornAt = t;
+  }
+  ASSERT_GT(brokeAt, 0.0) << "the egg breaks";
+  EXPECT_LT(brokenX, laidX - 0.5f) << "it slid forward before breaking";
+  EXPECT_NEAR(bornAt, brokeAt, 0.51) << "the hatchling comes out as the shell breaks";
+  EXPECT_TRUE(At(dump, brokeAt)["/MainCamera#CamCam.notShowingPlayer"].get<bool>());
+  EXPECT_FALSE(At(dump, 35.0)["/CrocEgg"]["active"].get<bool>()) << "the shell sinks away";
+  // The hatchling has walked to the grow-meat place and waits there.
+  const auto& waiting = At(dump, 35.0)["/CrocBaby"]["position"];
+  EXPECT_NEAR(waiting[0].get<float>(), 12.f, 1.f);
+  EXPECT_LT(waiting[2].get<float>(), -33.f);
+  EXPECT_FALSE(At(dump, 35.0)["/DangerManager"]["active"].get<bool>());
+  // Three pieces delivered and eaten: it has grown, and the packs are let loose.
+  EXPECT_EQ(dump["watch"][grownCount], 1);
+  EXPECT_EQ(dump["watch"][childCount], 0);
+  EXPECT_FALSE(dump["watch"]["/CrocBaby"]["active"].get<bool>());
+  EXPECT_TRUE(dump["watch"]["/GrownChild"]["active"].get<bool>());
+  EXPECT_TRUE(dump["watch"]["/DangerManager"]["active"].get<bool>());
+  EXPECT_EQ(Stored(dump, "GrownChildCountCroc"), 1);
+  EXPECT_EQ(Stored(dump, "ChildCountCroc"), 0);
+  EXPECT_EQ(Stored(dump, "MeatCountZebraCroc"), 0);
+  EXPECT_EQ(Stored(dump, "DangerManagerIsEnabled"), 1);
+  EXPECT_FALSE(dump["store"].contains("GrownChildCount")) << "the lion world's family is untouched";
+
+  RunResult again = Run(R"({
+    "steps": [{"at": 8.0, "quit": true}],
+    "watch": [")" + grownCount +
+                        R"(", "/GrownChild", "/DangerManager"],
+    "sample": 1.0
+  })");
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_EQ(again.dump["scene"], 2);
+  EXPECT_EQ(again.dump["watch"][grownCount], 1);
+  const auto& grown = again.dump["watch"]["/GrownChild"];
+  ASSERT_TRUE(grown.is_object()) << "the grown crocodile is rebuilt";
+  EXPECT_TRUE(grown["active"].get<bool>());
+  const auto& early = At(again.dump, 1.0)["/GrownChild"]["position"];
+  const float moved = std::hypot(grown["position"][0].get<float>() - early[0].get<float>(),
+                                 grown["position"][2].get<float>() - early[2].get<float>());
+  EXPECT_GT(moved, 2.f) << "it goes after the deer";
+  EXPECT_TRUE(again.dump["watch"]["/DangerManager"]["active"].get<bool>());
+  EXPECT_EQ(Stored(again.dump, "DangerManagerIsEnabled"), 1);
 }
 
 // The crocodile world's packs stay off until the world has enabled them.
