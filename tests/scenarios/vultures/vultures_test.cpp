@@ -121,5 +121,52 @@ TEST(VultureScenario, VulturesStealFromTheKillAndABittenOnePaysAndIsReplaced) {
   EXPECT_EQ(r.dump["objects"]["Vulture"].get<int>(), 3) << "two left and the fresh one";
 }
 
+// The crocodile world's vultures, with their first prey set to the deer, come
+// down to a deer the crocodile killed and take a piece out of it, charged to
+// the crocodile's wallet; the one the crocodile bites at the corpse pays into
+// it a second later. The lion world's wallet is never touched.
+TEST(VultureScenario, CrocodileWorldVulturesRobADeerKillAndABittenOnePaysTheCrocodile) {
+  fs::path dir = FreshDir("vultures-croc");
+  constexpr const char* kCrocPower = "/GameManager#GameManagerCroc.powerAmount";
+  constexpr const char* kDeerMeat =
+      "/Deers/Deer5/Ragdoll/Pelvis/Sensor#PreySensor.numberOfRemainMeat";
+  WriteFile(dir / "script.json", std::string(R"({
+    "store": {"LevelNumber": 2, "CrocLevelIsUnlocked": 1, "PowerAmountCroc": 300,
+              "ExtendShrineLevelCroc": 1, "MeatCountZebraCroc": 0, "MotherTutCroc": 1},
+    "steps": [
+      {"at": 0.5, "teleport": {"path": "/Player", "near": "/Deers/Deer5", "distance": 1}},
+      {"at": 0.6, "seek": "/Deers/Deer5", "stop": 0.5},
+      {"at": 4.5, "joystick": null},
+      {"at": 4.6, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
+      {"at": 9.0, "teleport": {"path": "/Player", "near": ")") +
+                                     Bird(1) + R"(/HitSensor", "distance": 0.6}},
+      {"at": 10.0, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
+      {"at": 12.0, "quit": true}
+    ],
+    "watch": [")" + kCrocPower + "\", \"" +
+                                     kDeerMeat + "\", \"" + Bird(1) + "\", \"" + kEmpty[1] + R"("],
+    "sample": 0.25
+  })");
+  RunResult r = RunGame("--headless --data-dir " + Quote((dir / "data").string()) + " --script " +
+                            Quote((dir / "script.json").string()) + " --dump " +
+                            Quote((dir / "dump.json").string()),
+                        dir / "dump.json");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  ASSERT_TRUE(r.dump.is_object()) << r.output;
+  EXPECT_EQ(r.dump["scene"], 2);
+  // It left its perch and tore a piece out before the bite: 25 charged.
+  const auto& before = At(r.dump, 8.9);
+  EXPECT_GT(Distance(At(r.dump, 0.5)[Bird(1)], before[Bird(1)]), 3.0) << "it flew down";
+  EXPECT_EQ(before[kDeerMeat].get<int>(), 2);
+  EXPECT_EQ(before[kCrocPower].get<int>(), kStartPower - kPiecePower);
+  // Bitten there: its perch is free and its bonus paid.
+  const auto& last = r.dump["samples"].back()["values"];
+  EXPECT_TRUE(last[kEmpty[1]].get<bool>());
+  EXPECT_EQ(last[kCrocPower].get<int>(), kStartPower - kPiecePower + kVultureBonus);
+  EXPECT_EQ(r.dump["store"]["PowerAmountCroc"]["value"].get<int>(),
+            kStartPower - kPiecePower + kVultureBonus);
+  EXPECT_FALSE(r.dump["store"].contains("PowerAmount"));
+}
+
 }  // namespace
 }  // namespace scenario
