@@ -1,6 +1,7 @@
 // The crocodile world headless at its last extension level: six grown
-// children hunting and swimming, the predator packs switched on and the
-// huntermen in their places, while the crocodile swims in wide circles.
+// children hunting and swimming, the predator packs switched on, and the
+// huntermen, tribesmen and vultures in their places, while the crocodile swims
+// in wide circles.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +14,8 @@
 #include "game/family/grown_child_controller.h"
 #include "game/predators/danger_controller.h"
 #include "game/scavengers/hunterman.h"
+#include "game/scavengers/tribe_controller.h"
+#include "game/scavengers/vulture_controller.h"
 
 namespace {
 
@@ -70,6 +73,8 @@ void BM_CrocWorldLevel3Frame(benchmark::State& state) {
   state.counters["grown_children"] = active(scene.FindObjectsOfType<game::GrownChildController>());
   state.counters["predators"] = active(scene.FindObjectsOfType<game::DangerController>());
   state.counters["huntermen"] = active(scene.FindObjectsOfType<game::Hunterman>());
+  state.counters["tribesmen"] = active(scene.FindObjectsOfType<game::TribeController>());
+  state.counters["vultures"] = active(scene.FindObjectsOfType<game::VultureController>());
   state.counters["objects"] = static_cast<double>(scene.objectCount());
 }
 BENCHMARK(BM_CrocWorldLevel3Frame)->Unit(benchmark::kMicrosecond);
