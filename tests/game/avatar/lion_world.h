@@ -61,13 +61,17 @@ inline std::shared_ptr<const sv::AnimatorController> LionController() {
 }
 
 #ifdef SAVANNA_SOURCE_DIR
-// The lion's own controller from the content folder, with its strike events.
-inline std::shared_ptr<const sv::AnimatorController> ContentLionController() {
-  const std::string path = std::string(SAVANNA_SOURCE_DIR) + "/content/animators/lion.json";
+// A controller from the content folder, with its animation events.
+inline std::shared_ptr<const sv::AnimatorController> ContentAnimator(const char* name) {
+  const std::string path = std::string(SAVANNA_SOURCE_DIR) + "/content/animators/" + name + ".json";
   std::ifstream in(path);
   std::stringstream text;
   text << in.rdbuf();
   return sv::ParseAnimatorControllerText(text.str(), path);
+}
+// The lion's own controller, with its strike events.
+inline std::shared_ptr<const sv::AnimatorController> ContentLionController() {
+  return ContentAnimator("lion");
 }
 #endif
 

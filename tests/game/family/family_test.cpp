@@ -547,13 +547,13 @@ TEST_F(CrocFamily, AGrownCrocodileSwimsInSwimVolumesAndSplashesOnlyThere) {
   MakeHuntWorld([&] {
     sv::Object* o = build->CreateObject("GrownCroc");
     anim = o->AddComponent<sv::Animator>();
-    anim->SetController(ContentLionController());
+    anim->SetController(ContentAnimator("grown_croc"));
     g = o->AddComponent<GrownChildController>("GrownChildControllerCroc");
     g->waterExplosionPlace = build->CreateObject("SplashPlace", o);
     g->waterExplosionPlace->transform.SetLocalPosition(sv::Vec3(3.f, 0.f, 4.f));
     swim = build->CreateObject("SwimSensor", o)->AddComponent<SwimmngSensor>();
     swim->gChildControllerCroc = g;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
       auto* p = build->CreateObject("Splash")->AddComponent<sv::ParticleSystem>();
       p->playOnAwake = false;
       splashes.push_back(p);
@@ -573,10 +573,19 @@ TEST_F(CrocFamily, AGrownCrocodileSwimsInSwimVolumesAndSplashesOnlyThere) {
   EXPECT_TRUE(splashes[0]->isPlaying());
   EXPECT_NEAR(splashes[0]->transform().position().x, 3.f, 1e-4f);
   EXPECT_NEAR(splashes[0]->transform().position().z, 4.f, 1e-4f);
+  // Its swim: the stroke's animation event splashes.
+  EXPECT_TRUE(anim->GetBool("IsSwimming"));
+  ASSERT_EQ(gm->waterIndex, 1);
+  Steps(60);
+  EXPECT_TRUE(anim->IsInState("Swim"));
+  EXPECT_EQ(gm->waterIndex, 2) << "a stroke, a splash";
   swim->OnTriggerExit(water);
   EXPECT_FALSE(g->gChildswimming);
+  EXPECT_FALSE(anim->GetBool("IsSwimming"));
+  Steps(30);
+  EXPECT_FALSE(anim->IsInState("Swim"));
   g->ExplodeWater();
-  EXPECT_FALSE(splashes[1]->isPlaying()) << "out of the water: no splash";
+  EXPECT_FALSE(splashes[2]->isPlaying()) << "out of the water: no splash";
 }
 
 }  // namespace
