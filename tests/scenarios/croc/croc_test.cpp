@@ -213,6 +213,53 @@ TEST_F(CrocScenario, BreedHatchFeedTheHatchlingAndFindTheGrownCrocodileAfterARes
   EXPECT_EQ(Stored(again.dump, "DangerManagerIsEnabled"), 1);
 }
 
+// With the east open, the crocodile world's defenders' post opens by itself
+// (nothing paid) and its defender runs at a hyena come near, kills it for the
+// crocodile's wallet and walks back to its place, without the lion defender's
+// log lines.
+TEST_F(CrocScenario, TheDefendersPostOpensByItselfAndItsDefenderKillsAHyenaSilently) {
+  constexpr const char* kHyena = "/CrocFirstDanger/PreyHyenaCroc";
+  constexpr const char* kDefender = "/DangerFighterPost/DangerFighter";
+  RunResult play = Run(std::string(R"({
+    "store": {"LevelNumber": 2, "CrocLevelIsUnlocked": 1, "PowerAmountCroc": 100,
+              "ExtendShrineLevelCroc": 2, "MeatCountZebraCroc": 0, "MotherTutCroc": 1},
+    "steps": [
+      {"at": 1.0, "teleport": {"path": ")") +
+                       kHyena + R"(", "position": [62, 0, -34]}},
+      {"at": 14.0, "quit": true}
+    ],
+    "watch": [")" + kDefender +
+                       R"(", "/DangerFighterPost/DangerFighterPostZone", ")" + kHyena + R"(", ")" +
+                       kManager + R"(.powerAmount"],
+    "sample": 0.5
+  })");
+  ASSERT_EQ(play.exitCode, 0) << play.output;
+  const auto& dump = play.dump;
+  EXPECT_EQ(Stored(dump, "DangerFighterUnlockedCroc"), 1);
+  EXPECT_EQ(Stored(dump, "DangerFighterIsDeadCroc"), 0);
+  EXPECT_FALSE(dump["store"].contains("DangerFighterUnlocked"))
+      << "the lion world's post is untouched";
+  EXPECT_FALSE(At(dump, 0.5)["/DangerFighterPost/DangerFighterPostZone"]["active"].get<bool>())
+      << "opened on its first frame";
+  // It left its place for the hyena, and came back once it was dead.
+  const auto& home = At(dump, 0.5)[kDefender]["position"];
+  const auto& fight = At(dump, 4.0)[kDefender]["position"];
+  EXPECT_GT(std::hypot(fight[0].get<float>() - home[0].get<float>(),
+                       fight[2].get<float>() - home[2].get<float>()),
+            4.f);
+  const auto& back = dump["watch"][kDefender]["position"];
+  EXPECT_LT(std::hypot(back[0].get<float>() - home[0].get<float>(),
+                       back[2].get<float>() - home[2].get<float>()),
+            3.f)
+      << "within its stopping distance of its place";
+  EXPECT_EQ(Stored(dump, "PowerAmountCroc"), 125) << "the defender's kill pays";
+  EXPECT_LT(dump["watch"][kHyena]["position"][1].get<float>(), -1.f) << "the body sinks away";
+  for (const auto& line : dump["log"]) {
+    EXPECT_NE(line.get<std::string>(), "danger sensor");
+    EXPECT_NE(line.get<std::string>(), "stop attacking");
+  }
+}
+
 // The crocodile world's packs stay off until the world has enabled them.
 class CrocPacks : public CrocScenario, public ::testing::WithParamInterface<int> {};
 
