@@ -260,6 +260,47 @@ TEST_F(CrocScenario, TheDefendersPostOpensByItselfAndItsDefenderKillsAHyenaSilen
   }
 }
 
+// The crocodile world's first giraffe kill pays its big bonus into the
+// crocodile's wallet and writes the crocodile world's flag only; the body stays
+// where it fell, its agent off.
+TEST_F(CrocScenario, AFirstGiraffeKillPaysTheBigBonusOnceUnderTheCrocodileFlag) {
+  constexpr const char* kGiraffe = "/HugePrey0/Giraffe";
+  const std::string health =
+      std::string(kGiraffe) + "/Ragdoll/Pelvis/DangerSensor#DangerSensorCroc.health";
+  RunResult play = Run(std::string(R"({
+    "store": {"LevelNumber": 2, "CrocLevelIsUnlocked": 1, "PowerAmountCroc": 100,
+              "ExtendShrineLevelCroc": 1, "MeatCountZebraCroc": 0, "MotherTutCroc": 1},
+    "steps": [
+      {"at": 1.0, "teleport": {"path": "/Player", "near": ")") +
+                       kGiraffe + R"(", "distance": 3}},
+      {"at": 1.1, "seek": ")" +
+                       kGiraffe +
+                       R"(", "stop": 1.0},
+      {"at": 12.0, "quit": true}
+    ],
+    "watch": [")" + kGiraffe +
+                       R"(", ")" + health + R"("],
+    "sample": 0.5
+  })");
+  ASSERT_EQ(play.exitCode, 0) << play.output;
+  const auto& dump = play.dump;
+  double diedAt = -1.0;
+  for (const auto& s : dump["samples"]) {
+    if (s["values"][health].is_null()) {
+      diedAt = s["time"].get<double>();
+      break;
+    }
+  }
+  ASSERT_GT(diedAt, 0.0) << "the giraffe was killed";
+  EXPECT_EQ(Stored(dump, "GiraffeBigBonusCroc"), 1);
+  EXPECT_FALSE(dump["store"].contains("GiraffeBigBonus"));
+  EXPECT_EQ(Stored(dump, "PowerAmountCroc"), 250) << "the first kill's 150";
+  const auto& fell = At(dump, diedAt + 1.0)[kGiraffe]["position"];
+  const auto& last = dump["watch"][kGiraffe]["position"];
+  EXPECT_NEAR(last[0].get<float>(), fell[0].get<float>(), 0.05f) << "it lies where it fell";
+  EXPECT_NEAR(last[2].get<float>(), fell[2].get<float>(), 0.05f);
+}
+
 // The crocodile world's packs stay off until the world has enabled them.
 class CrocPacks : public CrocScenario, public ::testing::WithParamInterface<int> {};
 
