@@ -42,8 +42,12 @@ double Distance(const nlohmann::json& a, const nlohmann::json& b) {
   return std::sqrt(s);
 }
 
-TEST(VultureScenario, VulturesStealFromTheKillAndABittenOnePaysAndIsReplaced) {
-  fs::path dir = FreshDir("vultures");
+class VultureScenario : public ScriptedRuns {
+ protected:
+  VultureScenario() : ScriptedRuns("vultures-") {}
+};
+
+TEST_F(VultureScenario, VulturesStealFromTheKillAndABittenOnePaysAndIsReplaced) {
   std::string watch = std::string("\"") + kPower + "\", \"" + kMeatLeft + "\", \"" + kLionHolds +
                       "\", \"" + kCorpse + "\", \"" + kCopy + "\"";
   for (int i = 0; i < 3; ++i) {
@@ -51,7 +55,7 @@ TEST(VultureScenario, VulturesStealFromTheKillAndABittenOnePaysAndIsReplaced) {
   }
   // The kill, then away from it; up to the vulture that has landed by the
   // corpse to bite it, and home again.
-  WriteFile(dir / "script.json", R"({
+  RunResult r = Run(R"({
     "store": {"LevelNumber": 1, "ExtendShrineLevel": 1, "PowerAmount": 300},
     "steps": [
       {"at": 0.5, "teleport": {"path": "/Player", "near": "/Zebras/Zebra5", "distance": 1}},
@@ -62,13 +66,10 @@ TEST(VultureScenario, VulturesStealFromTheKillAndABittenOnePaysAndIsReplaced) {
       {"at": 8.0, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
       {"at": 60.0, "quit": true}
     ],
-    "watch": [)" + watch + R"(],
+    "watch": [)" + watch +
+                    R"(],
     "sample": 0.1
   })");
-  RunResult r = RunGame("--headless --data-dir " + Quote((dir / "data").string()) + " --script " +
-                            Quote((dir / "script.json").string()) + " --dump " +
-                            Quote((dir / "dump.json").string()),
-                        dir / "dump.json");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(r.dump.is_object()) << r.output;
   const auto& samples = r.dump["samples"];
@@ -125,12 +126,11 @@ TEST(VultureScenario, VulturesStealFromTheKillAndABittenOnePaysAndIsReplaced) {
 // down to a deer the crocodile killed and take a piece out of it, charged to
 // the crocodile's wallet; the one the crocodile bites at the corpse pays into
 // it a second later. The lion world's wallet is never touched.
-TEST(VultureScenario, CrocodileWorldVulturesRobADeerKillAndABittenOnePaysTheCrocodile) {
-  fs::path dir = FreshDir("vultures-croc");
+TEST_F(VultureScenario, CrocodileWorldVulturesRobADeerKillAndABittenOnePaysTheCrocodile) {
   constexpr const char* kCrocPower = "/GameManager#GameManagerCroc.powerAmount";
   constexpr const char* kDeerMeat =
       "/Deers/Deer5/Ragdoll/Pelvis/Sensor#PreySensor.numberOfRemainMeat";
-  WriteFile(dir / "script.json", std::string(R"({
+  RunResult r = Run(std::string(R"({
     "store": {"LevelNumber": 2, "CrocLevelIsUnlocked": 1, "PowerAmountCroc": 300,
               "ExtendShrineLevelCroc": 1, "MeatCountZebraCroc": 0, "MotherTutCroc": 1},
     "steps": [
@@ -139,18 +139,14 @@ TEST(VultureScenario, CrocodileWorldVulturesRobADeerKillAndABittenOnePaysTheCroc
       {"at": 4.5, "joystick": null},
       {"at": 4.6, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
       {"at": 9.0, "teleport": {"path": "/Player", "near": ")") +
-                                     Bird(1) + R"(/HitSensor", "distance": 0.6}},
+                    Bird(1) + R"(/HitSensor", "distance": 0.6}},
       {"at": 10.0, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
       {"at": 12.0, "quit": true}
     ],
-    "watch": [")" + kCrocPower + "\", \"" +
-                                     kDeerMeat + "\", \"" + Bird(1) + "\", \"" + kEmpty[1] + R"("],
+    "watch": [")" + kCrocPower +
+                    "\", \"" + kDeerMeat + "\", \"" + Bird(1) + "\", \"" + kEmpty[1] + R"("],
     "sample": 0.25
   })");
-  RunResult r = RunGame("--headless --data-dir " + Quote((dir / "data").string()) + " --script " +
-                            Quote((dir / "script.json").string()) + " --dump " +
-                            Quote((dir / "dump.json").string()),
-                        dir / "dump.json");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   ASSERT_TRUE(r.dump.is_object()) << r.output;
   EXPECT_EQ(r.dump["scene"], 2);
