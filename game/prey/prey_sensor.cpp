@@ -4,7 +4,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/renderable.h"
 #include "game/core/body_removal.h"
-#include "game/core/named_calls.h"
+#include "game/core/shooter.h"
 #include "game/prey/prey_controller.h"
 #include "game/prey/ragdoll_maker.h"
 #include "game/progression/game_manager.h"
@@ -46,12 +46,8 @@ void PreySensor::MakePreyDeadd(sv::Transform& attackerT) {
   }
   gameObject().tag = corpseTag;
   if (hunterman) {
-    if (LionLevel) {
-      CallNamed(huntermanScript.get(), calls::MakeHuntermanDead);
-    }
-    if (crocLevel) {
-      CallNamed(huntermanScriptCroc.get(), calls::MakeHuntermanDeadCroc);
-    }
+    if (Shooter* man = huntermanScript.get(); LionLevel && man) man->MakeHuntermanDead();
+    if (Shooter* man = huntermanScriptCroc.get(); crocLevel && man) man->MakeHuntermanDead();
     gameObject().SetActive(false);
     return;
   }

@@ -11,6 +11,7 @@
 
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
+#include "game/core/shooter.h"
 
 namespace sv {
 class Renderable;
@@ -29,9 +30,9 @@ class PreySensor : public sv::Component {
   sv::Ref<PreyController> preyController;
   sv::Ref<RagdollMaker> ragdollMaker;
   bool hunterman = false;
-  // The hunterman's controllers and ragdoll, reached by operation name.
-  sv::Ref<sv::Component> huntermanScript;
-  sv::Ref<sv::Component> huntermanScriptCroc;
+  // The hunterman of each world (his death) and his ragdoll.
+  sv::Ref<Shooter> huntermanScript;
+  sv::Ref<Shooter> huntermanScriptCroc;
   sv::Ref<sv::Component> huntermanRagdoll;
   std::string corpseTag;  // "ZebraCorpse", "OstrichCorpse", "BuffaloCorpse", "DeerCorpse"
   int numberOfRemainMeat = 3;

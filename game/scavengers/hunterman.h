@@ -11,6 +11,7 @@
 #include "engine/core/component.h"
 #include "engine/math/math.h"
 #include "engine/time/sequence.h"
+#include "game/core/shooter.h"
 #include "game/core/world.h"
 
 namespace sv {
@@ -27,7 +28,7 @@ class InteractionHub;
 class PlayerController;
 class TribeRagdoll;
 
-class Hunterman : public sv::Component {
+class Hunterman : public Shooter {
   SV_COMPONENT_VARIANTS(Hunterman, Twin)
 
   // Facing the player within this many degrees lets him shoot.
@@ -70,7 +71,7 @@ class Hunterman : public sv::Component {
   sv::Sequence RotateTowardsPlayer();
   // One bullet along `target`, when the interval has run out.
   void ShootWithRevolver(const sv::Quat& target);
-  void MakeHuntermanDead();
+  void MakeHuntermanDead() override;
   // How far above the player's position the aim of `world`'s hunterman goes.
   static float AimLift(World world);
   void CollectPowerWithDelay();

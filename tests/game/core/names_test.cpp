@@ -1,5 +1,5 @@
-// The names game code and the registry must agree on: every call the code
-// makes by name, and the design names each shared class serves under.
+// The names the registry must agree on: the design names each shared class
+// serves under.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,55 +13,11 @@
 #include "engine/core/scene.h"
 #include "engine/services/scene_services.h"
 #include "game/core/keys.h"
-#include "game/core/named_calls.h"
 #include "game/core/world.h"
 #include "game/prey/herd_manager.h"
 
 namespace game {
 namespace {
-
-using Name = std::pair<std::string, std::string>;  // type, operation or field
-
-// Calls whose target is not built yet. Remove an entry when its target lands:
-// the test then holds the code's spelling against the real type.
-const std::set<Name> kStillToBuild = {};
-
-bool Has(const sv::TypeInfo& type, const NamedCall& call) {
-  return call.field ? type.Field(call.name) != nullptr : type.Op(call.name) != nullptr;
-}
-
-TEST(NamedCalls, EveryNameTheCodeCallsExistsOnItsTypeOrWaitsForIt) {
-  app::RegisterAllTypes();
-  std::set<Name> listed;
-  for (const NamedCall& call : kNamedCalls) {
-    const Name name{call.type, call.name};
-    EXPECT_TRUE(listed.insert(name).second) << call.type << "." << call.name << " listed twice";
-    const sv::TypeInfo* type = sv::FindType(call.type);
-    const bool exists = type && Has(*type, call);
-    if (kStillToBuild.count(name)) {
-      EXPECT_FALSE(exists) << call.type << "." << call.name
-                           << " exists now: take it off the still-to-build list";
-    } else {
-      EXPECT_TRUE(exists) << call.type << "." << call.name
-                          << " is called by name but no registered type has it";
-    }
-  }
-  for (const Name& waiting : kStillToBuild) {
-    EXPECT_TRUE(listed.count(waiting))
-        << waiting.first << "." << waiting.second << " is no longer called: take it off the list";
-  }
-}
-
-TEST(NamedCalls, AMissIsLoggedOncePerTypeAndName) {
-  sv::Scene scene;
-  sv::Object* o = scene.CreateObject("Herd");
-  auto* herd = o->AddComponent<HerdManager>();
-  sv::ClearLogLines();
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(CallNamed(herd, calls::MakeHuntermanDead));
-  EXPECT_FALSE(CallNamed(nullptr, calls::MakeHuntermanDead)) << "no target: the call just ends";
-  EXPECT_THAT(sv::LogLines(),
-              ::testing::ElementsAre("no operation MakeHuntermanDead on HerdManager"));
-}
 
 // --- one class, many names -------------------------------------------------------
 

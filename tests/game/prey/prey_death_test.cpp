@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/render/renderable.h"
+#include "game/core/shooter.h"
 #include "game/prey/herd_manager.h"
 #include "game/progression/game_manager.h"
 #include "tests/game/prey/prey_world.h"
@@ -329,23 +330,53 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- a hunterman's sensor --------------------------------------------------------
 
-TEST_F(PreyDeath, AHuntermansSensorOnlyStartsHisDeathAndOffersNoMeat) {
+// A hunterman as his sensor sees him: it counts his deaths.
+class CountedShooter : public Shooter {
+  SV_COMPONENT(CountedShooter)
+
+ public:
+  int deaths = 0;
+  void MakeHuntermanDead() override { ++deaths; }
+};
+inline void CountedShooter::Describe(sv::TypeBuilder<CountedShooter>&) {}
+
+struct ShooterCase {
+  const char* name;
+  bool lionLevel;
+  bool crocLevel;
+};
+void PrintTo(const ShooterCase& c, std::ostream* os) { *os << c.name; }
+
+class HuntermanSensor : public PreyDeath, public ::testing::WithParamInterface<ShooterCase> {};
+
+TEST_P(HuntermanSensor, OnlyStartsHisOwnWorldsHuntermansDeathAndOffersNoMeat) {
+  const ShooterCase& c = GetParam();
   Floor();
   sv::Object* man = build->CreateObject("Hunterman");
-  auto* controller = man->AddComponent<Recorder>();
+  auto* lionMan = man->AddComponent<CountedShooter>();
+  auto* crocMan = man->AddComponent<CountedShooter>();
   sv::Object* sensorObject = build->CreateObject("Sensor", man);
   sensorObject->tag = "PreySensor";
   auto* sensor = sensorObject->AddComponent<PreySensor>();
   sensor->hunterman = true;
-  sensor->huntermanScript = controller;
+  sensor->LionLevel = c.lionLevel;
+  sensor->crocLevel = c.crocLevel;
+  sensor->huntermanScript = lionMan;
+  sensor->huntermanScriptCroc = crocMan;
   sensor->corpseTag = "Untagged";
   sv::Object* biter = Attacker(Vec3(0.f, 0.f, -2.f));
   Wake();
   sensor->MakePreyDeadd(biter->transform);
-  EXPECT_EQ(controller->calls, std::vector<std::string>{"MakeHuntermanDead"});
+  EXPECT_EQ(lionMan->deaths, c.lionLevel ? 1 : 0);
+  EXPECT_EQ(crocMan->deaths, c.crocLevel ? 1 : 0);
   EXPECT_FALSE(sensorObject->activeSelf());
   EXPECT_TRUE(man->activeSelf());
 }
+
+INSTANTIATE_TEST_SUITE_P(Worlds, HuntermanSensor,
+                         ::testing::Values(ShooterCase{"Lion", true, false},
+                                           ShooterCase{"Croc", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game::test

@@ -51,12 +51,9 @@ class Recorder : public sv::Component {
   }
   void ZebraRemover() { Note("ZebraRemover"); }
   void DeerRemover() { Note("DeerRemover"); }
-  void MakeHuntermanDead() { Note("MakeHuntermanDead"); }
 };
 inline void Recorder::Describe(sv::TypeBuilder<Recorder>& t) {
-  t.Op("ZebraRemover", &Recorder::ZebraRemover)
-      .Op("DeerRemover", &Recorder::DeerRemover)
-      .Op("MakeHuntermanDead", &Recorder::MakeHuntermanDead);
+  t.Op("ZebraRemover", &Recorder::ZebraRemover).Op("DeerRemover", &Recorder::DeerRemover);
 }
 
 // The parts of one prey made from a prefab.
