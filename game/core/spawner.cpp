@@ -44,16 +44,16 @@ void Spawner::CheckTheZone() {
   timeRemaining = longTimer;
 }
 
-void Spawner::ForgetSunkCopies() {
-  std::erase_if(copies_, [this](const sv::Ref<sv::Object>& ref) {
+void Spawner::DestroySunk(sv::Scene& scene, std::vector<sv::Ref<sv::Object>>& copies) {
+  std::erase_if(copies, [&scene](const sv::Ref<sv::Object>& ref) {
     sv::Object* copy = ref.get();
-    if (copy && !copy->activeSelf()) scene().Destroy(copy);
+    if (copy && !copy->activeSelf()) scene.Destroy(copy);
     return !copy || !copy->activeSelf();
   });
 }
 
 void Spawner::Spawn(const sv::Object& zone) {
-  ForgetSunkCopies();
+  DestroySunk(scene(), copies_);
   std::vector<sv::Ref<sv::Object>>& templates = Templates();
   int& templateIndex = TemplateIndex();
   howMany = sv::Random::Range(minGroup, maxGroup + 1);

@@ -31,6 +31,10 @@ class Spawner : public sv::Component {
   void Start() override;
   void Update() override;
 
+  // Destroys the copies in `copies` that died and sank away (switched off)
+  // and forgets them, with those already gone.
+  static void DestroySunk(sv::Scene& scene, std::vector<sv::Ref<sv::Object>>& copies);
+
  protected:
   // The templates the groups are copied from, in turn; the index is the
   // spawner's own field.
@@ -51,7 +55,6 @@ class Spawner : public sv::Component {
   // The copies made. A dead copy ends switched off (sunk away); the next
   // spawn destroys those, so a long game does not keep every group it made.
   std::vector<sv::Ref<sv::Object>> copies_;
-  void ForgetSunkCopies();
 };
 
 }  // namespace game

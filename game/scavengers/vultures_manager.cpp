@@ -51,10 +51,12 @@ void VulturesManager::CheckThePerches() {
       return;
     }
     zoneIndex = perch;
+    Spawner::DestroySunk(scene(), copies_);
     sv::Object* copy =
         scene().Instantiate(*tmpl, zone->transform.position(), sv::QuatIdentity(), &gameObject());
     copy->SetActive(true);
     vultureIns = copy;
+    copies_.emplace_back(copy);
     EmptyFlag(perch) = false;
     return;
   }

@@ -3,7 +3,7 @@
 // the countdown runs out the first empty perch, in perch order, gets a fresh
 // copy of its vulture, but only while the lion is more than 20 units from
 // it. A perch the lion stands near holds the others back until the next,
-// quick, look.
+// quick, look. A fresh copy's making destroys the copies that died before.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -33,6 +33,7 @@ class VulturesManager : public sv::Component {
 
  private:
   void CheckThePerches();
+  std::vector<sv::Ref<sv::Object>> copies_;
   bool& EmptyFlag(int perch);
 };
 

@@ -356,6 +356,30 @@ INSTANTIATE_TEST_SUITE_P(
                       RefillCase{"LionNearTheFirst", {true, true, false}, 0, -1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(VultureWorld, AFreshCopyDestroysTheCopyThatDiedBeforeIt) {
+  manager->zones.emplace_back(Point("Zone0", Vec3(40.f, 5.f, 40.f)));
+  sv::Object* t = build->Instantiate(*content->Prefab("vulture"));
+  t->SetActive(false);
+  manager->vultures.emplace_back(t);
+  const sv::Ref<sv::Object> templ = t;
+  manager->quickTimer = 1.f;
+  manager->longTimer = 1.f;
+  Wake();
+  manager->firstZoneIsEmpty = true;
+  Seconds(1.1f);
+  sv::Ref<sv::Object> first = manager->vultureIns;
+  ASSERT_NE(first.get(), nullptr);
+  // It dies and sinks away (switched off); its perch is empty again.
+  first->SetActive(false);
+  manager->firstZoneIsEmpty = true;
+  Seconds(1.1f);
+  ASSERT_NE(manager->vultureIns.get(), nullptr);
+  EXPECT_NE(manager->vultureIns.get(), first.get());
+  EXPECT_EQ(first.get(), nullptr) << "the dead copy is destroyed";
+  ASSERT_NE(templ.get(), nullptr) << "the template stays";
+  EXPECT_FALSE(templ->activeSelf());
+}
+
 // --- the animation preview ---------------------------------------------------------------
 
 class Preview : public VultureWorld {
