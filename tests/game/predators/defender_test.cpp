@@ -1,7 +1,8 @@
-// The defender at its post: dead at once when saved dead, the bites that
-// kill it, its fights against hyenas one at a time with hits that alternate
-// from fight to fight, its revival with a full bar and the walk home, and
-// the secondary mouse button.
+// The defender at its post: dead at once when saved dead under its world's
+// flag, the bites that kill it, its fights against hyenas one at a time with
+// hits that alternate from fight to fight (logged only in the lion world),
+// its revival with a full bar and the walk home, and the secondary mouse
+// button.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,11 +20,15 @@ using sv::Vec3;
 
 class Defending : public PackWorld {
  protected:
-  void Make(const std::function<void()>& more = {}) {
+  // The defender of `world` at its post, with `more` built before the world wakes.
+  void Make(const std::function<void()>& more = {}, World world = World::Lion) {
+    const Vec3 at(20.f, 0.f, 20.f);
+    if (world == World::Croc) UseCrocWorld();
     MakePackWorld([&] {
-      defender = MakeDefender(Vec3(20.f, 0.f, 20.f));
+      if (world == World::Lion) defender = MakeDefender(at);
       if (more) more();
     });
+    if (world == World::Croc) defender = MakeCrocDefender(at);
   }
   bool Dead() const {
     return defender->isDead && !defender->healthCanvas->activeSelf() &&
@@ -33,18 +38,49 @@ class Defending : public PackWorld {
   DangerFighterController* defender = nullptr;
 };
 
-TEST_F(Defending, ASavedDeadDefenderIsDeadAsSoonAsItLoads) {
-  flushing.SetInt("DangerFighterIsDead", 1);
-  Make();
-  EXPECT_TRUE(Dead());
+struct FlagCase {
+  const char* name;
+  World world;
+  const char* savedDead;  // the flag saved dead before it loads; null: a first launch
+  bool deadAtLoad;
+};
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
+
+class DeathFlag : public Defending, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(DeathFlag, ItLoadsDeadOnlyFromItsOwnWorldsFlagAndWritesOnlyThatOne) {
+  const FlagCase& c = GetParam();
+  const std::string own =
+      c.world == World::Croc ? "DangerFighterIsDeadCroc" : "DangerFighterIsDead";
+  const std::string other =
+      c.world == World::Croc ? "DangerFighterIsDead" : "DangerFighterIsDeadCroc";
+  if (c.savedDead) flushing.SetInt(c.savedDead, 1);
+  Make({}, c.world);
+  if (c.deadAtLoad) {
+    EXPECT_TRUE(Dead());
+  } else {
+    // Alive, written alive and flushed; its death is written to the same flag.
+    EXPECT_FALSE(defender->isDead);
+    EXPECT_FALSE(reviveStation->activeSelf());
+    EXPECT_EQ(flushing.flushedInts.at(own), 0);
+    defender->DangerFighterLoseHealth(defender->maxHealth);
+    EXPECT_TRUE(Dead());
+    EXPECT_EQ(flushing.flushedInts.at(own), 1);
+  }
+  EXPECT_EQ(flushing.GetInt(other, -1), c.savedDead && other == c.savedDead ? 1 : -1)
+      << "the other world's";
 }
 
-TEST_F(Defending, AFirstLaunchWritesItAliveAndFlushes) {
-  Make();
-  EXPECT_FALSE(defender->isDead);
-  EXPECT_EQ(flushing.flushedInts.at("DangerFighterIsDead"), 0);
-  EXPECT_FALSE(reviveStation->activeSelf());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Worlds, DeathFlag,
+    ::testing::Values(
+        FlagCase{"LionFirstLaunch", World::Lion, nullptr, false},
+        FlagCase{"CrocFirstLaunch", World::Croc, nullptr, false},
+        FlagCase{"LionSavedDead", World::Lion, "DangerFighterIsDead", true},
+        FlagCase{"CrocSavedDead", World::Croc, "DangerFighterIsDeadCroc", true},
+        FlagCase{"LionAliveBesideADeadCroc", World::Lion, "DangerFighterIsDeadCroc", false},
+        FlagCase{"CrocAliveBesideADeadLion", World::Croc, "DangerFighterIsDead", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Defending, NineBitesLeaveATenthAndTheTenthKillsAndIsSaved) {
   Make();
@@ -87,13 +123,26 @@ TEST_F(Defending, TheSecondaryMouseButtonKillsIt) {
   EXPECT_TRUE(Dead());
 }
 
-TEST_F(Defending, ItFightsOneHyenaAtATimeWithAlternatingHitsAndWalksHomeAfter) {
+struct FightCase {
+  const char* name;
+  World world;
+  const char* hyena;
+  bool logs;  // "danger sensor" at each detection, "stop attacking" at each fight's end
+};
+void PrintTo(const FightCase& c, std::ostream* os) { *os << c.name; }
+
+class Fights : public Defending, public ::testing::WithParamInterface<FightCase> {};
+
+TEST_P(Fights, ItFightsOneHyenaAtATimeWithAlternatingHitsAndWalksHomeAfter) {
+  const FightCase& c = GetParam();
   std::vector<Hyena> pack;
   sv::ClearLogLines();
-  Make([&] {
-    pack.push_back(MakeHyena(Vec3(26.f, 0.f, 20.f), -90.f));
-    pack.push_back(MakeHyena(Vec3(28.f, 0.f, 23.f), -90.f));
-  });
+  Make(
+      [&] {
+        pack.push_back(MakeHyena(Vec3(26.f, 0.f, 20.f), -90.f, nullptr, c.hyena));
+        pack.push_back(MakeHyena(Vec3(28.f, 0.f, 23.f), -90.f, nullptr, c.hyena));
+      },
+      c.world);
   const int power = gm->powerAmount;
   std::vector<std::string> hits;
   std::string last;
@@ -120,14 +169,20 @@ TEST_F(Defending, ItFightsOneHyenaAtATimeWithAlternatingHitsAndWalksHomeAfter) {
   for (const std::string& line : sv::LogLines()) {
     if (line == "danger sensor" || line == "stop attacking") said.push_back(line);
   }
-  EXPECT_EQ(said, (std::vector<std::string>{"danger sensor", "stop attacking", "danger sensor",
-                                            "stop attacking"}));
+  const std::vector<std::string> logged{"danger sensor", "stop attacking", "danger sensor",
+                                        "stop attacking"};
+  EXPECT_EQ(said, c.logs ? logged : std::vector<std::string>{});
   EXPECT_TRUE(defender->detectorCollider->enabled());
   EXPECT_LT(Flat(defender->transform().position(), post->transform.position()),
             DangerFighterController::kHomeReach + 0.5f);
   // The defender's kills are paid into the wallet at once.
   EXPECT_EQ(gm->powerAmount, power + 2 * 25);
 }
+
+INSTANTIATE_TEST_SUITE_P(Worlds, Fights,
+                         ::testing::Values(FightCase{"Lion", World::Lion, "hyena", true},
+                                           FightCase{"Croc", World::Croc, "hyena_croc", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace game::test

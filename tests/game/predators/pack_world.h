@@ -14,8 +14,10 @@
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_module.h"
 #include "game/family/register.h"
+#include "game/interaction/register.h"
 #include "game/predators/danger_controller.h"
 #include "game/predators/danger_fighter_controller.h"
+#include "game/predators/danger_fighter_detector.h"
 #include "game/predators/danger_ragdoll.h"
 #include "game/predators/danger_sensor.h"
 #include "game/predators/register.h"
@@ -64,6 +66,14 @@ class PackWorld : public HuntWorld {
     });
   }
 
+  // The crocodile world's manager, avatar and interaction sensor; call
+  // before making the world.
+  void UseCrocWorld() {
+    RegisterInteractionTypes();
+    crocWorld = true;
+    sensorType = "PlayerSecondSensorCroc";
+  }
+
   Hyena MakeHyena(const sv::Vec3& at, float yaw = 0.f, sv::Object* parent = nullptr,
                   const char* prefab = "hyena") {
     sv::Object* root = build->Instantiate(*content->Prefab(prefab), parent);
@@ -91,12 +101,40 @@ class PackWorld : public HuntWorld {
   }
   DangerFighterController* MakeDefender(const sv::Vec3& at) {
     sv::Object* root = build->Instantiate(*content->Prefab("defender"));
-    root->transform.SetPosition(at);
-    post = build->CreateObject("DefenderPlace");
+    return Post(*build, root->GetComponent<DangerFighterController>(), at);
+  }
+  // The shipped defender with its controller and detector swapped for their
+  // crocodile twins before anything of it wakes. Call once the world is up.
+  DangerFighterController* MakeCrocDefender(const sv::Vec3& at) {
+    sv::Object* asleep = scene.CreateObject("Asleep");
+    asleep->SetActive(false);
+    sv::Object* root = scene.Instantiate(*content->Prefab("defender"), asleep);
+    auto* d = static_cast<DangerFighterController*>(
+        TwinOf(*root->GetComponent<DangerFighterController>(), "DangerFighterControllerCroc"));
+    static_cast<DangerFighterDetector*>(
+        TwinOf(*root->GetComponentInChildren<DangerFighterDetector>(true),
+               "DangerFighterDetectorCroc"))
+        ->dangerFighterController = d;
+    Post(scene, d, at);
+    Steps(1);  // the lion components go
+    asleep->SetActive(true);
+    return d;
+  }
+  // A component of the twin `name` beside `lion`, with its values; `lion`
+  // goes at the end of the frame.
+  sv::Component* TwinOf(sv::Component& lion, const char* name) {
+    sv::Component* twin = lion.gameObject().AddComponent(*sv::FindType(name));
+    for (const sv::FieldInfo& f : lion.Type().fields) f.copy(lion, *twin, {});
+    scene.Destroy(&lion);
+    return twin;
+  }
+  // Places the defender at `at` with its post and its revive station there.
+  DangerFighterController* Post(sv::Scene& into, DangerFighterController* d, const sv::Vec3& at) {
+    d->transform().SetPosition(at);
+    post = into.CreateObject("DefenderPlace");
     post->transform.SetPosition(at);
-    reviveStation = build->CreateObject("ReviveStation");
+    reviveStation = into.CreateObject("ReviveStation");
     reviveStation->SetActive(false);
-    auto* d = root->GetComponent<DangerFighterController>();
     d->dangerFighterPlace = post;
     d->reviveManager = reviveStation;
     return d;

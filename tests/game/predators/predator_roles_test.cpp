@@ -1,6 +1,7 @@
 // A hyena's three roles on the walkable patch: the haven raid with its
 // stock, wallet and tutorial cases, the patrol and the fetching of meat
-// from a corpse, the family attack on the mate; and the turn on the lion:
+// from a corpse, the family attack on the mate, the raid and the family
+// attack also in the crocodile world; and the turn on the lion:
 // bites only in front and in range, giving up past 8 units or when the game
 // stops, and the carried meat dropped first.
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "engine/physics/rigidbody.h"
 #include "game/camera/arrow_controller.h"
+#include "game/core/keys.h"
 #include "game/family/mother_controller.h"
 #include "game/predators/enemy_first_sensor.h"
 #include "game/prey/prey_sensor.h"
@@ -20,14 +22,15 @@ namespace {
 
 using sv::Vec3;
 
-// The tutorial arrow, as far as a raid uses it.
 // --- the haven raid ----------------------------------------------------------
 
 struct RaidCase {
   const char* name;
+  World world;
   int meat, power;
   bool tutorial;
   int meatLeft, powerLeft;
+  const char* piece;  // the name of the piece it carries off; empty: none
 };
 void PrintTo(const RaidCase& c, std::ostream* os) { *os << c.name; }
 
@@ -35,37 +38,44 @@ class HavenRaid : public PackWorld, public ::testing::WithParamInterface<RaidCas
 
 TEST_P(HavenRaid, TakesOnlyWhatTheStockAndTheWalletHoldAndEatsItAtItsZone) {
   const RaidCase& c = GetParam();
-  flushing.SetInt("PowerAmount", c.power);
-  flushing.SetInt("MeatCountZebra", c.meat);
+  const bool croc = c.world == World::Croc;
+  if (croc) UseCrocWorld();
+  flushing.SetInt(KeyOf(c.world, keys::PowerAmount), c.power);
+  flushing.SetInt(KeyOf(c.world, keys::MeatCountZebra), c.meat);
   Hyena h;
   ArrowController* arrow = nullptr;
   sv::Object* zone = nullptr;
   MakePackWorld([&] {
-    h = MakeHyena(Vec3(0.f, 0.f, -16.f), 180.f);
+    h = MakeHyena(Vec3(0.f, 0.f, -16.f), 180.f, nullptr, croc ? "hyena_croc" : "hyena");
     h.controller->havenDanger = true;
     zone = build->CreateObject("DangerZone");
     zone->transform.SetPosition(Vec3(12.f, 0.f, -23.f));
     h.controller->dangerZone = zone;
     arrow = build->CreateObject("Arrow")->AddComponent<ArrowController>();
-    h.controller->arrowController = arrow;
+    h.controller->arrowController = arrow;  // the crocodile world's never uses it
   });
   gm->tutorial = c.tutorial;
   ASSERT_EQ(hub->meatCountZebra, c.meat);
+  // Only the lion world's tutorial keeps the raid at its zone.
+  const bool keeps = c.tutorial && !croc;
+  std::string piece;
   // Walk to the haven, a second there, the walk to the zone and the meal.
   const float took = SecondsUntil(
       [&] {
+        if (const sv::Object* m = h.controller->meatIns.get()) piece = m->name;
         return Flat(h.root->transform.position(), zone->transform.position()) <
                    h.controller->remainTargetDistance + 0.1f &&
-               h.animator->GetBool("IsEating") == c.tutorial && !h.controller->meatIns;
+               h.animator->GetBool("IsEating") == keeps && !h.controller->meatIns;
       },
       60.f);
-  if (!c.tutorial) {
+  if (!keeps) {
     EXPECT_LT(took, 60.f);
   }
   Seconds(1.f);
   EXPECT_EQ(hub->meatCountZebra, c.meatLeft);
   EXPECT_EQ(gm->powerAmount, c.powerLeft);
-  if (c.tutorial) {
+  EXPECT_EQ(piece, c.piece);
+  if (keeps) {
     // It stays eating with the piece in its mouth, and the arrow shows it.
     ASSERT_TRUE(h.controller->meatIns);
     EXPECT_TRUE(h.controller->hasMeat);
@@ -80,12 +90,18 @@ TEST_P(HavenRaid, TakesOnlyWhatTheStockAndTheWalletHoldAndEatsItAtItsZone) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Raids, HavenRaid,
-                         ::testing::Values(RaidCase{"TakesAMeatAnd25", 3, 100, false, 2, 75},
-                                           RaidCase{"NoStockTakesNothing", 0, 100, false, 0, 100},
-                                           RaidCase{"PoorWalletKeepsItsPower", 3, 20, false, 2, 20},
-                                           RaidCase{"TutorialKeepsThePiece", 3, 100, true, 2, 75}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Raids, HavenRaid,
+    ::testing::Values(
+        RaidCase{"TakesAMeatAnd25", World::Lion, 3, 100, false, 2, 75, "ZebraMeat"},
+        RaidCase{"NoStockTakesNothing", World::Lion, 0, 100, false, 0, 100, ""},
+        RaidCase{"PoorWalletKeepsItsPower", World::Lion, 3, 20, false, 2, 20, "ZebraMeat"},
+        RaidCase{"TutorialKeepsThePiece", World::Lion, 3, 100, true, 2, 75, "ZebraMeat"},
+        // The crocodile world's piece is "old" meat, and it has no tutorial raid.
+        RaidCase{"CrocTakesAnOldMeatAnd25", World::Croc, 3, 100, false, 2, 75, "ZebraMeatold"},
+        RaidCase{"CrocNoStockTakesNothing", World::Croc, 0, 100, true, 0, 100, ""},
+        RaidCase{"CrocTutorialEatsThePiece", World::Croc, 3, 100, true, 2, 75, "ZebraMeatold"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- the patrol and the corpses -----------------------------------------------
 
@@ -151,16 +167,24 @@ TEST_F(Scavenging, ACorpseThatLosesItsTagOnTheWayCostsNothing) {
 
 // --- the family attack ------------------------------------------------------
 
-class PackWorldTest : public PackWorld {};
+struct FamilyCase {
+  const char* name;
+  const char* prefab;
+  bool again;  // else it attacks once and stands
+};
+void PrintTo(const FamilyCase& c, std::ostream* os) { *os << c.name; }
 
-TEST_F(PackWorldTest, AFamilyPredatorAttacksTheMateAgainAndAgainAndItsDeathCountsOnce) {
+class FamilyAttack : public PackWorld, public ::testing::WithParamInterface<FamilyCase> {};
+
+TEST_P(FamilyAttack, ItAttacksTheMateAgainInTheLionWorldOnceInTheCrocodilesAndItsDeathCountsOnce) {
+  const FamilyCase& c = GetParam();
   MotherController* mate = nullptr;
   Hyena h;
   MakePackWorld([&] {
     sv::Object* m = build->CreateObject("Mother");
     m->transform.SetPosition(Vec3(12.f, 0.f, -6.f));
     mate = m->AddComponent<MotherController>();
-    h = MakeHyena(Vec3(12.f, 0.f, 6.f), 180.f);
+    h = MakeHyena(Vec3(12.f, 0.f, 6.f), 180.f, nullptr, c.prefab);
     h.controller->familyDanger = true;
     h.controller->motherT = m;
   });
@@ -174,12 +198,21 @@ TEST_F(PackWorldTest, AFamilyPredatorAttacksTheMateAgainAndAgainAndItsDeathCount
   }
   EXPECT_LT(Flat(h.root->transform.position(), mate->transform().position()),
             h.controller->remainTargetDistance + 0.5f);
-  EXPECT_GE(attacks, 3);
+  if (c.again) {
+    EXPECT_GE(attacks, 3);
+  } else {
+    EXPECT_EQ(attacks, 1);
+  }
   EXPECT_FLOAT_EQ(lion->healthAmount, 1.f);  // its bites hurt no one
   h.sensor->DangerTakesDamage(*player, 1000.f, DangerSensor::kLionBlow);
   h.sensor->DangerTakesDamage(*player, 1000.f, DangerSensor::kLionBlow);
   EXPECT_EQ(mate->enemyIndex, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Worlds, FamilyAttack,
+                         ::testing::Values(FamilyCase{"Lion", "hyena", true},
+                                           FamilyCase{"Croc", "hyena_croc", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- turning on the lion ----------------------------------------------------
 
