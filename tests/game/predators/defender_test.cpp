@@ -25,10 +25,9 @@ class Defending : public PackWorld {
     const Vec3 at(20.f, 0.f, 20.f);
     if (world == World::Croc) UseCrocWorld();
     MakePackWorld([&] {
-      if (world == World::Lion) defender = MakeDefender(at);
+      defender = MakeDefender(at, world);
       if (more) more();
     });
-    if (world == World::Croc) defender = MakeCrocDefender(at);
   }
   bool Dead() const {
     return defender->isDead && !defender->healthCanvas->activeSelf() &&

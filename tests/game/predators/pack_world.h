@@ -99,34 +99,11 @@ class PackWorld : public HuntWorld {
     h.agent = root->GetComponent<sv::NavAgent>();
     return h;
   }
-  DangerFighterController* MakeDefender(const sv::Vec3& at) {
-    sv::Object* root = build->Instantiate(*content->Prefab("defender"));
+  // The defender of `world` at `at`, with its post.
+  DangerFighterController* MakeDefender(const sv::Vec3& at, World world = World::Lion) {
+    const char* prefab = world == World::Croc ? "defender_croc" : "defender";
+    sv::Object* root = build->Instantiate(*content->Prefab(prefab));
     return Post(*build, root->GetComponent<DangerFighterController>(), at);
-  }
-  // The shipped defender with its controller and detector swapped for their
-  // crocodile twins before anything of it wakes. Call once the world is up.
-  DangerFighterController* MakeCrocDefender(const sv::Vec3& at) {
-    sv::Object* asleep = scene.CreateObject("Asleep");
-    asleep->SetActive(false);
-    sv::Object* root = scene.Instantiate(*content->Prefab("defender"), asleep);
-    auto* d = static_cast<DangerFighterController*>(
-        TwinOf(*root->GetComponent<DangerFighterController>(), "DangerFighterControllerCroc"));
-    static_cast<DangerFighterDetector*>(
-        TwinOf(*root->GetComponentInChildren<DangerFighterDetector>(true),
-               "DangerFighterDetectorCroc"))
-        ->dangerFighterController = d;
-    Post(scene, d, at);
-    Steps(1);  // the lion components go
-    asleep->SetActive(true);
-    return d;
-  }
-  // A component of the twin `name` beside `lion`, with its values; `lion`
-  // goes at the end of the frame.
-  sv::Component* TwinOf(sv::Component& lion, const char* name) {
-    sv::Component* twin = lion.gameObject().AddComponent(*sv::FindType(name));
-    for (const sv::FieldInfo& f : lion.Type().fields) f.copy(lion, *twin, {});
-    scene.Destroy(&lion);
-    return twin;
   }
   // Places the defender at `at` with its post and its revive station there.
   DangerFighterController* Post(sv::Scene& into, DangerFighterController* d, const sv::Vec3& at) {
