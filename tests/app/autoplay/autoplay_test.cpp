@@ -134,6 +134,39 @@ const StoreCase kStores[] = {
        EXPECT_GT(earned, 0);
        EXPECT_LE(store["Stats.lion.PowerSpent"]["value"].get<int>(), earned);
      }},
+    {"CrocodileWorld",
+     R"({"store": {"LevelNumber": 2, "CrocLevelIsUnlocked": 1, "PowerAmountCroc": 20},
+         "watch": ["/Player#PlayerControllerCroc.swimming"], "sample": 1})",
+     "90",
+     [](const RunResult& r) {
+       // Measured: the first deer at 3 s, the first delivery at 11 s and the
+       // upgrade stone at 27 s; the bounds leave several times that.
+       EXPECT_EQ(r.dump["scene"], 2);
+       EXPECT_LT(At(r, "croc: first kill"), 30.0);
+       EXPECT_LT(At(r, "croc: first delivery"), 60.0);
+       EXPECT_LT(At(r, "croc: upgrade stone bought"), 90.0);
+       EXPECT_EQ(r.dump["store"]["StoneUnlockedCroc"]["value"], 1);
+       // The lion world's table is not this run's, and no lion key was written.
+       EXPECT_FALSE(r.dump["milestones"].contains("first kill")) << r.dump["milestones"];
+       EXPECT_FALSE(r.dump["store"].contains("StoneUnlocked"));
+       // Its stamina falls at every step on land: it has been in the water.
+       bool swam = false;
+       for (const auto& s : r.dump["samples"])
+         swam = swam || s["values"]["/Player#PlayerControllerCroc.swimming"] == true;
+       EXPECT_TRUE(swam);
+     }},
+    {"SwitchingWorlds",
+     R"({"store": {"CrocLevelIsUnlocked": 1, "PowerAmount": 30},
+         "steps": [{"at": 20, "call": "/GameManager#GameManager.ChooseLevel", "arg": 2}]})",
+     "80",
+     [](const RunResult& r) {
+       // One run, both worlds: each world's milestones happen in it, in turn.
+       EXPECT_EQ(r.dump["scene"], 2);
+       EXPECT_LT(At(r, "upgrade stone bought"), 20.0);
+       EXPECT_GT(At(r, "croc: first kill"), 20.0);
+       EXPECT_GT(At(r, "croc: upgrade stone bought"), 20.0);
+       EXPECT_EQ(r.dump["store"]["StoneUnlockedCroc"]["value"], 1);
+     }},
     {"SavingUp", R"({"store": {"PowerAmount": 0, "StoneUnlocked": 1, "StoneAmount": 50}})", "8",
      [](const RunResult& r) {
        // Penniless with the stone bought: the shrine is next, saved up for by hunting.
