@@ -284,7 +284,8 @@ bool AutoPlayer::Carry() {
 bool AutoPlayer::Drink(double now) {
   sv::Json energy = Read(book_->energy);
   bool drinking = goal_.why == "drinking" && goal_.target.get();
-  bool tired = Read(book_->canRun) == false;
+  bool tired = Read(book_->canRun) == false || (book_->refreshBelow > 0.f && energy.is_number() &&
+                                                energy.get<float>() < book_->refreshBelow);
   if (!drinking && !tired) return false;
   if (drinking) return energy.is_number() && energy.get<float>() < book_->freshAt;
   sv::Vec3 into(0.f);

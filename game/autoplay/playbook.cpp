@@ -150,6 +150,7 @@ Playbook MakeCroc() {
   b.waterNear = 90.f;
   b.waterStop = 1.f;
   b.waterInside = 3.f;
+  b.refreshBelow = 0.25f;
   b.feedPlace = "/GrowMeatPlace";
   b.feedStock = std::string(sensor) + "meatCountZebraCroc";
   b.feedHeld = "/GrowMeatPlace/PowerPlace/MeatCatcher#MeatCatcherCroc.growMeatAmountCroc";

@@ -61,8 +61,10 @@ struct Playbook {
   // above 0 the water is a stretch to get into (a lake, a river) rather than a
   // place: it is measured to its nearest edge and the player stands that far
   // past the edge.
+  // Above 0, it also goes once `energy` falls below `refreshBelow`, before it
+  // is tired.
   std::string canRun, energy, waterTag;
-  float waterNear = 20.f, waterStop = 7.f, freshAt = 0.95f, waterInside = 0.f;
+  float waterNear = 20.f, waterStop = 7.f, freshAt = 0.95f, waterInside = 0.f, refreshBelow = 0.f;
   // Feeding cubs: while `cubsWaiting` reads above 0, stand at `feedPlace`
   // with `feedStock` above 0 until the place holds `feedEnough` (`feedHeld`).
   std::string feedPlace, feedStock, feedHeld;
