@@ -92,6 +92,14 @@ std::string LionHits() {
   return steps;
 }
 
+// A crocodile-world store past its lesson (a deer stock of 5), with the
+// stations and the first extension bought.
+constexpr const char* kCrocStations =
+    R"("LevelNumber": 2, "CrocLevelIsUnlocked": 1, "MeatCountZebraCroc": 5,
+       "StoneUnlockedCroc": 1, "StoneAmountCroc": 50, "ShrineUnlockedCroc": 1,
+       "ShrineAmountCroc": 50, "BreedUnlockedCroc": 1, "BreedAmountCroc": 50,
+       "ExtendShrineLevelCroc": 1)";
+
 const StoreCase kStores[] = {
     {"RichWallet", R"({"store": {"PowerAmount": 1000}})", "200",
      [](const RunResult& r) {
@@ -154,6 +162,27 @@ const StoreCase kStores[] = {
        for (const auto& s : r.dump["samples"])
          swam = swam || s["values"]["/Player#PlayerControllerCroc.swimming"] == true;
        EXPECT_TRUE(swam);
+     }},
+    {"CrocodileFamily",
+     std::string(R"({"store": {"MotherTutCroc": 1, "PowerAmountCroc": 300, )") + kCrocStations +
+         "}}",
+     "60",
+     [](const RunResult& r) {
+       // The mate is shown (introduced before): it breeds at once and an egg is laid.
+       EXPECT_THAT(r.dump["log"].dump(), testing::HasSubstr("(StartBreedingProcess)"));
+       EXPECT_LT(At(r, "croc: first egg"), 40.0);
+     }},
+    {"CrocodileMateHidden",
+     std::string(R"({"store": {"MotherTutCroc": 0, "PowerAmountCroc": 800, )") + kCrocStations +
+         "}}",
+     "60",
+     [](const RunResult& r) {
+       // With the mate not shown, breeding would walk the crocodile to a
+       // meeting she never comes to: it is skipped and the map extended.
+       EXPECT_THAT(r.dump["log"].dump(),
+                   testing::Not(testing::HasSubstr("(StartBreedingProcess)")));
+       EXPECT_EQ(r.dump["milestones"]["croc: first egg"], nullptr);
+       EXPECT_LT(At(r, "croc: extension level 2"), 30.0);
      }},
     {"SwitchingWorlds",
      R"({"store": {"CrocLevelIsUnlocked": 1, "PowerAmount": 30},
