@@ -195,7 +195,6 @@ void AutoPlayer::BeforeFrame() {
     buttons_.clear();
     nextButtonScan_ = 0;
     standingSince_ = -1;
-    const Playbook* was = book_;
     book_ = nullptr;
     for (size_t i = 0; i < books_.size(); ++i) {
       const auto& scenes = books_[i]->worldScenes;
@@ -204,11 +203,12 @@ void AutoPlayer::BeforeFrame() {
       entered_[i] = true;
       break;
     }
-    if (book_ != was && book_ && was) {
+    if (book_ && played_ && book_ != played_) {
       // Another world: what it was saving up for there means nothing here.
       waitingFor_.clear();
       nextUpgradeVisit_ = 0;
     }
+    if (book_) played_ = book_;
     if (!book_ && index > 0) Say("scene " + std::to_string(index) + " is not played yet", true);
   }
   // The store is the same in every world; tags are looked for in their own.

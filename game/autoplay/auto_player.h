@@ -86,7 +86,8 @@ class AutoPlayer {
   sv::Scene& scene_;
   const sv::KeyValueStore& store_;
   std::vector<const Playbook*> books_;
-  const Playbook* book_ = nullptr;  // this scene's, or null where none plays
+  const Playbook* book_ = nullptr;    // this scene's, or null where none plays
+  const Playbook* played_ = nullptr;  // the last one played
   std::mt19937_64 random_;
   std::vector<class Milestones> milestones_;  // by book
   std::vector<bool> entered_;                 // by book: the run has been in its world

@@ -57,12 +57,11 @@ struct Playbook {
   std::string holeTag;
   // A tired player (`canRun` false) drinks at the nearest `waterTag` object
   // when it is within `waterNear` (farther, walking on earns more), standing
-  // within `waterStop`, until `energy` reaches `freshAt`. With `waterInside`
-  // above 0 the water is a stretch to get into (a lake, a river) rather than a
-  // place: it is measured to its nearest edge and the player stands that far
-  // past the edge.
-  // Above 0, it also goes once `energy` falls below `refreshBelow`, before it
-  // is tired.
+  // within `waterStop`, until `energy` reaches `freshAt`; with `refreshBelow`
+  // above 0 it also goes once `energy` falls below that, before it is tired.
+  // With `waterInside` above 0 the water is a stretch to get into (a lake, a
+  // river) rather than a place: it is measured to its nearest edge and the
+  // player stands that far past the edge.
   std::string canRun, energy, waterTag;
   float waterNear = 20.f, waterStop = 7.f, freshAt = 0.95f, waterInside = 0.f, refreshBelow = 0.f;
   // Feeding cubs: while `cubsWaiting` reads above 0, stand at `feedPlace`
