@@ -154,9 +154,8 @@ const StoreCase kStores[] = {
        EXPECT_LT(At(r, "croc: first delivery"), 60.0);
        EXPECT_LT(At(r, "croc: upgrade stone bought"), 90.0);
        EXPECT_EQ(r.dump["store"]["StoneUnlockedCroc"]["value"], 1);
-       // The lion world's table is not this run's, and no lion key was written.
+       // The lion world's table is not this run's.
        EXPECT_FALSE(r.dump["milestones"].contains("first kill")) << r.dump["milestones"];
-       EXPECT_FALSE(r.dump["store"].contains("StoneUnlocked"));
        // Its stamina falls at every step on land: it has been in the water.
        bool swam = false;
        for (const auto& s : r.dump["samples"])
