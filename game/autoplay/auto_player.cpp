@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/collider.h"
 
 namespace game::autoplay {
 namespace {
@@ -48,12 +49,30 @@ float WeightOf(const sv::Object& o, const std::vector<std::pair<std::string, flo
 }  // namespace
 
 AutoPlayer::AutoPlayer(sv::Scene& scene, const sv::KeyValueStore& store, uint64_t seed,
-                       const Playbook& book)
+                       const std::vector<const Playbook*>& books)
     : scene_(scene),
       store_(store),
-      book_(book),
+      books_(books),
       random_(seed ^ 0x9e3779b97f4a7c15ull),
-      milestones_(book.milestones, store) {}
+      entered_(books.size(), false) {
+  milestones_.reserve(books_.size());
+  for (const Playbook* b : books_) milestones_.emplace_back(b->milestones, store);
+}
+
+sv::Json AutoPlayer::Milestones() const {
+  sv::Json out = sv::Json::object();
+  const bool any = std::find(entered_.begin(), entered_.end(), true) != entered_.end();
+  for (size_t i = 0; i < books_.size(); ++i) {
+    if (entered_[i] || (!any && i == 0)) out.update(milestones_[i].Table());
+  }
+  return out;
+}
+
+int AutoPlayer::milestonesReached() const {
+  int n = 0;
+  for (const auto& m : milestones_) n += m.reached();
+  return n;
+}
 
 void AutoPlayer::SetGoal(std::string why, sv::Object* target, Move move, float stop) {
   goal_ = Goal();
@@ -72,7 +91,7 @@ void AutoPlayer::Say(const std::string& line, bool once) {
 }
 
 sv::Object* AutoPlayer::Player() const {
-  sv::Object* p = scene_.Find(book_.player);
+  sv::Object* p = scene_.Find(book_->player);
   return p && p->activeInHierarchy() ? p : nullptr;
 }
 
@@ -146,7 +165,13 @@ bool AutoPlayer::Available(const Purchase& p) const {
   sv::Object* place = scene_.Find(p.place);
   if (!place || !place->activeInHierarchy()) return false;
   if (p.kind == Purchase::Kind::Station) return true;
-  if (!p.needs.empty() && store_.GetInt(p.needs) != 1) return false;
+  for (const auto& key : p.needs) {
+    if (store_.GetInt(key) != 1) return false;
+  }
+  if (!p.shown.empty()) {
+    sv::Object* o = scene_.Find(p.shown);
+    if (!o || !o->activeInHierarchy()) return false;
+  }
   return store_.GetInt(p.countKey) < p.most;
 }
 
@@ -160,8 +185,8 @@ int AutoPlayer::PriceLeft(const Purchase& p) const {
 
 void AutoPlayer::BeforeFrame() {
   const double now = scene_.time.time;
-  milestones_.Update(scene_, now, now >= nextScan_);
-  if (now >= nextScan_) nextScan_ = now + kScanEvery;
+  const bool scan = now >= nextScan_;
+  if (scan) nextScan_ = now + kScanEvery;
   const int index = scene_.sceneIndex();
   if (index != sceneIndex_) {
     sceneIndex_ = index;
@@ -170,13 +195,26 @@ void AutoPlayer::BeforeFrame() {
     buttons_.clear();
     nextButtonScan_ = 0;
     standingSince_ = -1;
-    bool plays = std::find(book_.worldScenes.begin(), book_.worldScenes.end(), index) !=
-                 book_.worldScenes.end();
-    if (!plays && index > 0) Say("scene " + std::to_string(index) + " is not played yet", true);
+    book_ = nullptr;
+    for (size_t i = 0; i < books_.size(); ++i) {
+      const auto& scenes = books_[i]->worldScenes;
+      if (std::find(scenes.begin(), scenes.end(), index) == scenes.end()) continue;
+      book_ = books_[i];
+      entered_[i] = true;
+      break;
+    }
+    if (book_ && played_ && book_ != played_) {
+      // Another world: what it was saving up for there means nothing here.
+      waitingFor_.clear();
+      nextUpgradeVisit_ = 0;
+    }
+    if (book_) played_ = book_;
+    if (!book_ && index > 0) Say("scene " + std::to_string(index) + " is not played yet", true);
   }
-  if (std::find(book_.worldScenes.begin(), book_.worldScenes.end(), index) ==
-      book_.worldScenes.end())
-    return;
+  // The store is the same in every world; tags are looked for in their own.
+  for (size_t i = 0; i < books_.size(); ++i)
+    milestones_[i].Update(scene_, now, scan && books_[i] == book_);
+  if (!book_) return;
   if (now >= nextButtonScan_) {
     nextButtonScan_ = now + kButtonScanEvery;
     buttons_.clear();
@@ -192,7 +230,7 @@ void AutoPlayer::BeforeFrame() {
 }
 
 void AutoPlayer::Decide(double now) {
-  carrying_ = Read(book_.carrying) == true;
+  carrying_ = Read(book_->carrying) == true;
   std::string before = goal_.why;
   if (!Rescue(now) && !Threat(now) && !Carry() && !Drink(now) && !Feed(now) && !Buy(now) &&
       !Upgrade(now))
@@ -207,14 +245,14 @@ void AutoPlayer::Decide(double now) {
 bool AutoPlayer::Rescue(double now) {
   // Down: below a tenth of its health with the game stopped (a low saved
   // health alone is not death; the next hit is).
-  sv::Json health = Read(book_.health);
-  if (!health.is_number() || health.get<float>() >= 0.1f || Read(book_.running) != false)
+  sv::Json health = Read(book_->health);
+  if (!health.is_number() || health.get<float>() >= 0.1f || Read(book_->running) != false)
     return false;
   if (goal_.why != "down") Say("the player is down; waiting for a way back");
   goal_ = Goal();
   goal_.why = "down";
   // Each way back is tried once a while: a revive asks for a video.
-  for (const auto& op : book_.rescueOps) {
+  for (const auto& op : book_->rescueOps) {
     if (!ButtonFor(op, true)) continue;
     auto last = rescuePressed_.find(op);
     if (last != rescuePressed_.end() && now - last->second < kRescueRetry) continue;
@@ -226,10 +264,10 @@ bool AutoPlayer::Rescue(double now) {
 }
 
 bool AutoPlayer::Threat(double now) {
-  sv::Object* threat = Nearest(book_.threatTags, book_.threatRange, false, now);
+  sv::Object* threat = Nearest(book_->threatTags, book_->threatRange, false, now);
   if (!threat) return false;
-  sv::Json health = Read(book_.health);
-  bool weak = health.is_number() && health.get<float>() < book_.fleeBelow;
+  sv::Json health = Read(book_->health);
+  bool weak = health.is_number() && health.get<float>() < book_->fleeBelow;
   SetGoal(weak ? "fleeing " + threat->name : "fighting " + threat->name, threat,
           weak ? Move::Flee : Move::Walk, 0.f);
   return true;
@@ -237,29 +275,56 @@ bool AutoPlayer::Threat(double now) {
 
 bool AutoPlayer::Carry() {
   if (!carrying_) return false;
-  sv::Object* hole = Nearest({book_.holeTag}, 1e6f, false, 0);
+  sv::Object* hole = Nearest({book_->holeTag}, 1e6f, false, 0);
   if (!hole) return false;
   SetGoal("delivering meat", hole, Move::Walk, 0.2f);
   return true;
 }
 
 bool AutoPlayer::Drink(double now) {
-  sv::Json energy = Read(book_.energy);
+  sv::Json energy = Read(book_->energy);
   bool drinking = goal_.why == "drinking" && goal_.target.get();
-  bool tired = Read(book_.canRun) == false;
+  bool tired = Read(book_->canRun) == false || (book_->refreshBelow > 0.f && energy.is_number() &&
+                                                energy.get<float>() < book_->refreshBelow);
   if (!drinking && !tired) return false;
-  if (drinking) return energy.is_number() && energy.get<float>() < book_.freshAt;
-  sv::Object* water = Nearest({book_.waterTag}, book_.waterNear, true, now);
+  if (drinking) return energy.is_number() && energy.get<float>() < book_->freshAt;
+  sv::Vec3 into(0.f);
+  sv::Object* water = book_->waterInside > 0.f
+                          ? NearestWaterEdge(now, into)
+                          : Nearest({book_->waterTag}, book_->waterNear, true, now);
   if (!water) return false;
-  SetGoal("drinking", water, Move::Stand, book_.waterStop);
+  SetGoal("drinking", water, Move::Stand, book_->waterStop);
+  if (book_->waterInside > 0.f) goal_.point = into;
   return true;
 }
 
+sv::Object* AutoPlayer::NearestWaterEdge(double now, sv::Vec3& into) const {
+  sv::Object* player = Player();
+  if (!player) return nullptr;
+  const sv::Vec3 from = player->transform.position();
+  sv::Object* best = nullptr;
+  float bestD = book_->waterNear;
+  scene_.ForEachObject([&](sv::Object& o) {
+    if (!o.activeInHierarchy() || o.tag != book_->waterTag || Blocked(o, now)) return;
+    auto* shape = o.GetComponent<sv::Collider>();
+    if (!shape || !shape->enabled()) return;
+    sv::Vec3 edge = shape->ClosestPoint(from);
+    float d = Flat(edge, from);
+    if (d >= bestD) return;
+    bestD = d;
+    best = &o;
+    sv::Vec3 way = edge - from;
+    way.y = 0;
+    into = d > 1e-3f ? edge + way / d * book_->waterInside : from;
+  });
+  return best;
+}
+
 bool AutoPlayer::Feed(double now) {
-  sv::Object* place = scene_.Find(book_.feedPlace);
+  sv::Object* place = scene_.Find(book_->feedPlace);
   if (!place || !place->activeInHierarchy() || Blocked(*place, now)) return false;
-  if (ReadInt(book_.cubsWaiting) <= 0 || ReadInt(book_.feedStock) <= 0 ||
-      ReadInt(book_.feedHeld) >= book_.feedEnough)
+  if (ReadInt(book_->cubsWaiting) <= 0 || ReadInt(book_->feedStock) <= 0 ||
+      ReadInt(book_->feedHeld) >= book_->feedEnough)
     return false;
   SetGoal("feeding the cubs", place, Move::Stand, 1.5f);
   return true;
@@ -271,12 +336,12 @@ sv::Json AutoPlayer::WaitingFor() const {
 }
 
 bool AutoPlayer::Buy(double now) {
-  const int power = ReadInt(book_.power);
+  const int power = ReadInt(book_->power);
   auto note = [&](const std::string& name) {
     if (waitingFor_ != name) waitingSince_ = now;
     waitingFor_ = name;
   };
-  for (const Purchase& p : book_.purchases) {
+  for (const Purchase& p : book_->purchases) {
     if (!Available(p)) continue;
     sv::Object* place = scene_.Find(p.place);
     if (Blocked(*place, now)) continue;
@@ -297,19 +362,20 @@ bool AutoPlayer::Buy(double now) {
 }
 
 bool AutoPlayer::Upgrade(double now) {
-  if (now < nextUpgradeVisit_ || store_.GetInt(book_.upgradeNeeds) != 1) return false;
+  if (now < nextUpgradeVisit_ || store_.GetInt(book_->upgradeNeeds) != 1) return false;
   int meat = 0;
-  for (const auto& k : book_.meatStock) meat += store_.GetInt(k);
-  sv::Object* place = scene_.Find(book_.upgradePlace);
-  if (meat < book_.upgradeMeat || !place || !place->activeInHierarchy()) return false;
+  for (const auto& k : book_->meatStock) meat += store_.GetInt(k);
+  sv::Object* place = scene_.Find(book_->upgradePlace);
+  if (meat < book_->upgradeMeat || !place || !place->activeInHierarchy()) return false;
   if (goal_.why != "upgrading") upgradePresses_ = 0;
   SetGoal("upgrading", place, Move::Stand, 0.8f);
   return true;
 }
 
 bool AutoPlayer::Hunt(double now) {
-  sv::Object* corpse = Nearest(book_.corpseTags, 60.f, true, now);
-  sv::Object* prey = corpse ? nullptr : Nearest(book_.preyTags, 1e6f, true, now, book_.preyWeights);
+  sv::Object* corpse = Nearest(book_->corpseTags, 60.f, true, now);
+  sv::Object* prey =
+      corpse ? nullptr : Nearest(book_->preyTags, 1e6f, true, now, book_->preyWeights);
   if (corpse) {
     SetGoal("taking meat", corpse, Move::Stand, 0.8f);
   } else if (prey) {
@@ -347,7 +413,7 @@ void AutoPlayer::Steer(double now) {
   }
   sv::Vec3 to(0.f);
   if (target) {
-    to = target->transform.position() - at;
+    to = (goal_.point ? *goal_.point : target->transform.position()) - at;
   } else {
     // Roaming: towards the middle of the map and round it.
     to = sv::Vec3(std::cos(now * 0.1) * 20.0, 0.0, std::sin(now * 0.1) * 20.0) - at;
@@ -368,7 +434,7 @@ void AutoPlayer::Steer(double now) {
       }
     }
     if (goal_.why == "upgrading" && now - lastPress_ >= kPressEvery) {
-      for (const auto& path : book_.upgradeButtons) {
+      for (const auto& path : book_->upgradeButtons) {
         sv::Object* o = scene_.Find(path);
         auto* b = o ? o->GetComponent<sv::Button>() : nullptr;
         if (b && b->IsInteractable() && upgradePresses_ < kUpgradePresses) {

@@ -5,6 +5,7 @@
 // run it plays draws the game's exactly as a recorded replay of it does.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,13 +20,16 @@ namespace game::autoplay {
 
 class AutoPlayer {
  public:
+  // Plays, in each scene, the playbook whose world that scene is.
   AutoPlayer(sv::Scene& scene, const sv::KeyValueStore& store, uint64_t seed,
-             const Playbook& book = DefaultPlaybook());
+             const std::vector<const Playbook*>& books = Playbooks());
 
   // Call before each frame.
   void BeforeFrame();
-  sv::Json Milestones() const { return milestones_.Table(); }
-  int milestonesReached() const { return milestones_.reached(); }
+  // The milestones of the worlds this run has been in (the first world's
+  // before it has been in any).
+  sv::Json Milestones() const;
+  int milestonesReached() const;
   // The next purchase in order it is working towards, and since when (game
   // time): {"name", "since"}, or null when nothing is left to buy.
   sv::Json WaitingFor() const;
@@ -40,6 +44,8 @@ class AutoPlayer {
     Move move = Move::Walk;
     float stop = 0.5f;
     std::string press;  // an operation whose button to press once it shows
+    // Where to go instead of the target's own position (into the water).
+    std::optional<sv::Vec3> point;
   };
 
   void SetGoal(std::string why, sv::Object* target, Move move, float stop);
@@ -68,6 +74,9 @@ class AutoPlayer {
   sv::Object* Nearest(const std::vector<std::string>& tags, float within, bool skipBlocked,
                       double now,
                       const std::vector<std::pair<std::string, float>>& weights = {}) const;
+  // The nearest `waterTag` object within `waterNear`, measured to its edge,
+  // and the point `waterInside` past that edge.
+  sv::Object* NearestWaterEdge(double now, sv::Vec3& into) const;
   // The button bound to operation `op`, or at path `op` when it starts with "/".
   sv::Button* ButtonFor(const std::string& op, bool mustBeInteractable);
   bool Blocked(const sv::Object& o, double now) const;
@@ -76,9 +85,12 @@ class AutoPlayer {
 
   sv::Scene& scene_;
   const sv::KeyValueStore& store_;
-  const Playbook& book_;
+  std::vector<const Playbook*> books_;
+  const Playbook* book_ = nullptr;    // this scene's, or null where none plays
+  const Playbook* played_ = nullptr;  // the last one played
   std::mt19937_64 random_;
-  class Milestones milestones_;
+  std::vector<class Milestones> milestones_;  // by book
+  std::vector<bool> entered_;                 // by book: the run has been in its world
 
   Goal goal_;
   double nextDecision_ = 0, nextScan_ = 0, nextButtonScan_ = 0, lastPress_ = -1;

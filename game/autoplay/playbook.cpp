@@ -3,109 +3,194 @@
 namespace game::autoplay {
 namespace {
 
-constexpr const char* kManager = "/GameManager#GameManager.";
+constexpr const char* kShrineZone = "/Shrine/ZoneParticle/ShrineZone";
+constexpr const char* kBreedOffer = "/BreedPlace/RealModel/BreedOfferZone";
 
-std::string Field(const char* name) { return std::string(kManager) + name; }
+// One world's names: the crocodile world names its types, its saved keys and
+// the fields both worlds share as the lion world does, followed by a suffix.
+struct WorldNames {
+  std::string suffix;  // "" in the lion world
+  // What breeding needs besides the breed place: more keys reading 1 and an
+  // object that must be shown.
+  std::vector<std::string> breedNeeds;
+  const char* breedShown = "";
 
-Purchase Station(const char* name, const char* place, const char* paid, const char* cost) {
-  Purchase p;
-  p.name = name;
-  p.kind = Purchase::Kind::Station;
-  p.place = place;
-  p.paid = Field(paid);
-  p.cost = Field(cost);
-  return p;
-}
+  // This world's name for what the lion world calls `name`.
+  std::string Key(const std::string& name) const { return name + suffix; }
+  // A field of this world's type `type` on the object at `path`.
+  std::string FieldOf(const char* path, const char* type, const std::string& field) const {
+    return std::string(path) + "#" + Key(type) + "." + field;
+  }
+  std::string Field(const std::string& name) const {
+    return FieldOf("/GameManager", "GameManager", name);
+  }
 
-Purchase Offer(const char* name, const char* place, const char* op, const char* needs,
-               const char* countKey, int most, std::vector<std::string> costs) {
-  Purchase p;
-  p.name = name;
-  p.kind = Purchase::Kind::Offer;
-  p.place = place;
-  p.op = op;
-  p.needs = needs;
-  p.countKey = countKey;
-  p.most = most;
-  for (auto& c : costs) p.costs.push_back(Field(c.c_str()));
-  return p;
-}
+  Purchase Station(const char* name, const char* place, const char* paid, const char* cost) const {
+    Purchase p;
+    p.name = name;
+    p.kind = Purchase::Kind::Station;
+    p.place = place;
+    p.paid = Field(paid + suffix);
+    p.cost = Field(cost);
+    return p;
+  }
+
+  Purchase Offer(const char* name, const char* place, const char* op,
+                 std::vector<std::string> needs, const std::string& countKey, int most,
+                 const std::vector<std::string>& costs) const {
+    Purchase p;
+    p.name = name;
+    p.kind = Purchase::Kind::Offer;
+    p.place = place;
+    p.op = op;
+    p.needs = std::move(needs);
+    p.countKey = countKey;
+    p.most = most;
+    for (const auto& c : costs) p.costs.push_back(Field(c));
+    return p;
+  }
+
+  // The purchases both worlds have.
+  Purchase Stone() const {
+    return Station("upgrade stone", "/UpgradeStone/UpgradeStoneZone", "upgradeStoneAmount",
+                   "upgradeStoneCost");
+  }
+  Purchase Shrine() const {
+    return Station("shrine", "/Shrine/ShrineUnlockZone", "shrineAmount", "shrineCost");
+  }
+  Purchase BreedPlace() const {
+    return Station("breed place", "/BreedPlace/BreedPlaceZone", "breedAmount", "breedCost");
+  }
+  Purchase Extension(int level) const {
+    static const char* const kNames[] = {"extension level 1", "extension level 2",
+                                         "extension level 3"};
+    return Offer(kNames[level - 1], kShrineZone, "ExtendMap", {Key("ShrineUnlocked")},
+                 Key("ExtendShrineLevel"), level,
+                 {"level1ExtensionCost", "level2ExtensionCost", "level3ExtensionCost"});
+  }
+  Purchase Breeding(int nth) const {
+    std::vector<std::string> needs = {Key("BreedUnlocked")};
+    needs.insert(needs.end(), breedNeeds.begin(), breedNeeds.end());
+    Purchase p = Offer(nth == 1 ? "breeding" : "second breeding", kBreedOffer,
+                       "StartBreedingProcess", needs, Key("ChildIndex"), nth, {"childCost"});
+    p.shown = breedShown;
+    return p;
+  }
+
+  // What both worlds have alike: the player, the haven, the prey's sensors,
+  // the threats, the feeding place, the upgrade panel and the ways back.
+  Playbook Common() const {
+    Playbook b;
+    b.player = "/Player";
+    b.carrying = FieldOf("/Player/PlayerSecondSensor", "PlayerSecondSensor", "hasMeat");
+    b.health = FieldOf("/Player", "PlayerController", "healthAmount");
+    b.canRun = FieldOf("/Player", "PlayerController", "HeCanRun");
+    b.energy = FieldOf("/Player", "PlayerController", "energyAmount");
+    b.power = Field(Key("powerAmount"));
+    b.running = Field("gameIsRunning");
+    b.cubsWaiting = Field(Key("childCount"));
+    b.meatStock = {Key("MeatCountZebra"), Key("MeatCountOstrich"), Key("MeatCountBuffalo")};
+    b.preyTags = {"PreySensor"};
+    b.threatTags = {"DangerSensor", "Tribe"};
+    b.holeTag = "Hole";
+    b.feedPlace = "/GrowMeatPlace";
+    b.feedStock =
+        FieldOf("/Player/PlayerSecondSensor", "PlayerSecondSensor", Key("meatCountZebra"));
+    b.feedHeld =
+        FieldOf("/GrowMeatPlace/PowerPlace/MeatCatcher", "MeatCatcher", Key("growMeatAmount"));
+    b.feedEnough = 3;
+    b.rescueOps = {"ReviveButtonIsClicked", "ResetTheGameInPanel"};
+    b.upgradePlace = "/UpgradeStone/UpgradePanelZone";
+    b.upgradeNeeds = Key("StoneUnlocked");
+    for (const char* row :
+         {"SpeedRow/SpeedButtons", "CarryRow/CarryButtons", "StrengthRow/StrengthButtons"}) {
+      for (int i = 0; i < 4; ++i) {
+        b.upgradeButtons.push_back(std::string("/Canvas/UpgradePanel/") + row + "/Pay" +
+                                   std::to_string(i));
+      }
+    }
+    b.upgradeMeat = 10;
+    return b;
+  }
+
+  // The milestones both worlds have, each name after `label`; `cub` names a
+  // newborn.
+  void AddMilestones(Playbook& b, const std::string& label, const char* cub) const {
+    using K = Milestone::Kind;
+    auto add = [&](const std::string& name, K kind, std::vector<std::string> keys, int n) {
+      b.milestones.push_back({label + name, kind, std::move(keys), n});
+    };
+    add("first kill", K::Tag, b.corpseTags, 1);
+    add("first delivery", K::StoreRise, b.meatStock, 1);
+    add("upgrade stone bought", K::StoreAtLeast, {Key("StoneUnlocked")}, 1);
+    add("shrine bought", K::StoreAtLeast, {Key("ShrineUnlocked")}, 1);
+    add("breed place bought", K::StoreAtLeast, {Key("BreedUnlocked")}, 1);
+    add(cub, K::StoreRise, {Key("ChildIndex")}, 1);
+    for (int level = 1; level <= 3; ++level) {
+      add("extension level " + std::to_string(level), K::StoreAtLeast, {Key("ExtendShrineLevel")},
+          level);
+    }
+  }
+};
 
 Playbook Make() {
-  Playbook b;
+  const WorldNames w{"", {}, ""};
+  Playbook b = w.Common();
   b.worldScenes = {1};
-  b.player = "/Player";
-  b.power = Field("powerAmount");
-  b.carrying = "/Player/PlayerSecondSensor#PlayerSecondSensor.hasMeat";
-  b.health = "/Player#PlayerController.healthAmount";
-  b.running = Field("gameIsRunning");
-  b.cubsWaiting = Field("childCount");
-  b.meatStock = {"MeatCountZebra", "MeatCountOstrich", "MeatCountBuffalo"};
-  b.preyTags = {"PreySensor"};
   // Zebras fall to one bite; buffalos take long and fight back.
   b.preyWeights = {{"Zebra", 1.f}, {"Ostrich", 1.5f}, {"Buffalo", 4.f}};
   b.corpseTags = {"ZebraCorpse", "OstrichCorpse", "BuffaloCorpse"};
-  b.threatTags = {"DangerSensor", "Tribe"};
-  b.holeTag = "Hole";
-  b.canRun = "/Player#PlayerController.HeCanRun";
-  b.energy = "/Player#PlayerController.energyAmount";
   b.waterTag = "Water";
-  b.feedPlace = "/GrowMeatPlace";
-  b.feedStock = "/Player/PlayerSecondSensor#PlayerSecondSensor.meatCountZebra";
-  b.feedHeld = "/GrowMeatPlace/PowerPlace/MeatCatcher#MeatCatcher.growMeatAmount";
-  b.feedEnough = 3;
-  b.rescueOps = {"ReviveButtonIsClicked", "ResetTheGameInPanel"};
   // The upgrade stone first (upgrades), then the shrine and its first
   // extension (new prey), the family, then the rest as the map opens.
-  const char* shrine = "/Shrine/ZoneParticle/ShrineZone";
-  std::vector<std::string> extension = {"level1ExtensionCost", "level2ExtensionCost",
-                                        "level3ExtensionCost"};
   b.purchases = {
-      Station("upgrade stone", "/UpgradeStone/UpgradeStoneZone", "upgradeStoneAmount",
-              "upgradeStoneCost"),
-      Station("shrine", "/Shrine/ShrineUnlockZone", "shrineAmount", "shrineCost"),
-      Offer("extension level 1", shrine, "ExtendMap", "ShrineUnlocked", "ExtendShrineLevel", 1,
-            extension),
-      Station("breed place", "/BreedPlace/BreedPlaceZone", "breedAmount", "breedCost"),
-      Offer("breeding", "/BreedPlace/RealModel/BreedOfferZone", "StartBreedingProcess",
-            "BreedUnlocked", "ChildIndex", 1, {"childCost"}),
-      Station("pond", "/Pond/PondZone", "pondAmount", "pondCost"),
-      Offer("extension level 2", shrine, "ExtendMap", "ShrineUnlocked", "ExtendShrineLevel", 2,
-            extension),
-      Station("defenders' post", "/DangerFighterPost/DangerFighterPostZone", "dangerFighterAmount",
-              "dangerFighterCost"),
-      Offer("second breeding", "/BreedPlace/RealModel/BreedOfferZone", "StartBreedingProcess",
-            "BreedUnlocked", "ChildIndex", 2, {"childCost"}),
-      Offer("extension level 3", shrine, "ExtendMap", "ShrineUnlocked", "ExtendShrineLevel", 3,
-            extension),
-      Offer("crocodile world", "/AnimalChooser", "UnlockCrocLevel", "", "CrocLevelIsUnlocked", 1,
-            {"crocLevelCost"}),
+      w.Stone(),
+      w.Shrine(),
+      w.Extension(1),
+      w.BreedPlace(),
+      w.Breeding(1),
+      w.Station("pond", "/Pond/PondZone", "pondAmount", "pondCost"),
+      w.Extension(2),
+      w.Station("defenders' post", "/DangerFighterPost/DangerFighterPostZone",
+                "dangerFighterAmount", "dangerFighterCost"),
+      w.Breeding(2),
+      w.Extension(3),
+      w.Offer("crocodile world", "/AnimalChooser", "UnlockCrocLevel", {}, "CrocLevelIsUnlocked", 1,
+              {"crocLevelCost"}),
   };
-  b.upgradePlace = "/UpgradeStone/UpgradePanelZone";
-  b.upgradeNeeds = "StoneUnlocked";
-  for (const char* row :
-       {"SpeedRow/SpeedButtons", "CarryRow/CarryButtons", "StrengthRow/StrengthButtons"}) {
-    for (int i = 0; i < 4; ++i) {
-      b.upgradeButtons.push_back(std::string("/Canvas/UpgradePanel/") + row + "/Pay" +
-                                 std::to_string(i));
-    }
-  }
-  b.upgradeMeat = 10;
   using K = Milestone::Kind;
-  b.milestones = {
-      {"first kill", K::Tag, b.corpseTags, 1},
-      {"first delivery", K::StoreRise, b.meatStock, 1},
-      {"upgrade stone bought", K::StoreAtLeast, {"StoneUnlocked"}, 1},
-      {"shrine bought", K::StoreAtLeast, {"ShrineUnlocked"}, 1},
-      {"breed place bought", K::StoreAtLeast, {"BreedUnlocked"}, 1},
-      {"pond bought", K::StoreAtLeast, {"PondUnlocked"}, 1},
-      {"defenders' post bought", K::StoreAtLeast, {"DangerFighterUnlocked"}, 1},
-      {"first cub", K::StoreRise, {"ChildIndex"}, 1},
-      {"extension level 1", K::StoreAtLeast, {"ExtendShrineLevel"}, 1},
-      {"extension level 2", K::StoreAtLeast, {"ExtendShrineLevel"}, 2},
-      {"extension level 3", K::StoreAtLeast, {"ExtendShrineLevel"}, 3},
-      {"crocodile world bought", K::StoreAtLeast, {"CrocLevelIsUnlocked"}, 1},
-  };
+  w.AddMilestones(b, "", "first cub");
+  b.milestones.push_back({"pond bought", K::StoreAtLeast, {"PondUnlocked"}, 1});
+  b.milestones.push_back({"defenders' post bought", K::StoreAtLeast, {"DangerFighterUnlocked"}, 1});
+  b.milestones.push_back({"crocodile world bought", K::StoreAtLeast, {"CrocLevelIsUnlocked"}, 1});
+  return b;
+}
+
+// The crocodile world: the lion world's places under its own names and keys,
+// deer for zebras (its zebra stock counts deer meat), no pond, a defenders'
+// post that opens by itself, and swimming instead of drinking.
+Playbook MakeCroc() {
+  // The mate shows once the delivery lesson has introduced her; breeding while
+  // she is hidden would walk the crocodile to a meeting she never comes to.
+  const WorldNames w{"Croc", {"MotherTutCroc"}, "/Mother"};
+  Playbook b = w.Common();
+  b.worldScenes = {2};
+  b.preyWeights = {{"Deer", 1.f}, {"Ostrich", 1.5f}, {"Buffalo", 4.f}};
+  b.corpseTags = {"DeerCorpse", "OstrichCorpse", "BuffaloCorpse"};
+  // Only a swim refills the crocodile, and its stamina falls at every step on
+  // land: it goes a long way for water, into the lake or a river, and early.
+  b.waterTag = "Swim";
+  b.waterNear = 90.f;
+  b.waterStop = 1.f;
+  b.waterInside = 3.f;
+  b.refreshBelow = 0.25f;
+  b.purchases = {w.Stone(),     w.Shrine(),     w.Extension(1), w.BreedPlace(),
+                 w.Breeding(1), w.Extension(2), w.Breeding(2),  w.Extension(3)};
+  using K = Milestone::Kind;
+  w.AddMilestones(b, "croc: ", "first egg");
+  b.milestones.push_back({"croc: mate shown", K::StoreAtLeast, {"MotherTutCroc"}, 1});
+  b.milestones.push_back(
+      {"croc: defenders' post opened", K::StoreAtLeast, {"DangerFighterUnlockedCroc"}, 1});
   return b;
 }
 
@@ -114,6 +199,16 @@ Playbook Make() {
 const Playbook& DefaultPlaybook() {
   static const Playbook book = Make();
   return book;
+}
+
+const Playbook& CrocPlaybook() {
+  static const Playbook book = MakeCroc();
+  return book;
+}
+
+const std::vector<const Playbook*>& Playbooks() {
+  static const std::vector<const Playbook*> books = {&DefaultPlaybook(), &CrocPlaybook()};
+  return books;
 }
 
 }  // namespace game::autoplay

@@ -20,10 +20,13 @@ struct Purchase {
   // Station: the field of the amount paid so far and of the price.
   std::string paid, cost;
   // Offer: the operation its buy button calls (or, for a button wired in code
-  // rather than bound in the scene, its path "/Canvas/..."), a store key that must read 1
-  // first ("" for none), the store key counting how many were bought, the most
+  // rather than bound in the scene, its path "/Canvas/..."), the store keys that
+  // must all read 1 first, the store key counting how many were bought, the most
   // there can be, and the price field for each one (the last repeats).
-  std::string op, needs, countKey;
+  std::string op;
+  std::vector<std::string> needs;
+  std::string countKey;
+  std::string shown;  // an object that must be active first ("" for none)
   int most = 1;
   std::vector<std::string> costs;
 };
@@ -54,9 +57,13 @@ struct Playbook {
   std::string holeTag;
   // A tired player (`canRun` false) drinks at the nearest `waterTag` object
   // when it is within `waterNear` (farther, walking on earns more), standing
-  // within `waterStop`, until `energy` reaches `freshAt`.
+  // within `waterStop`, until `energy` reaches `freshAt`; with `refreshBelow`
+  // above 0 it also goes once `energy` falls below that, before it is tired.
+  // With `waterInside` above 0 the water is a stretch to get into (a lake, a
+  // river) rather than a place: it is measured to its nearest edge and the
+  // player stands that far past the edge.
   std::string canRun, energy, waterTag;
-  float waterNear = 20.f, waterStop = 7.f, freshAt = 0.95f;
+  float waterNear = 20.f, waterStop = 7.f, freshAt = 0.95f, waterInside = 0.f, refreshBelow = 0.f;
   // Feeding cubs: while `cubsWaiting` reads above 0, stand at `feedPlace`
   // with `feedStock` above 0 until the place holds `feedEnough` (`feedHeld`).
   std::string feedPlace, feedStock, feedHeld;
@@ -76,5 +83,9 @@ struct Playbook {
 
 // The lion world as it stands.
 const Playbook& DefaultPlaybook();
+// The crocodile world.
+const Playbook& CrocPlaybook();
+// Every world's, in the order of their scenes.
+const std::vector<const Playbook*>& Playbooks();
 
 }  // namespace game::autoplay

@@ -92,6 +92,14 @@ std::string LionHits() {
   return steps;
 }
 
+// A crocodile-world store past its lesson (a deer stock of 5), with the
+// stations and the first extension bought.
+constexpr const char* kCrocStations =
+    R"("LevelNumber": 2, "CrocLevelIsUnlocked": 1, "MeatCountZebraCroc": 5,
+       "StoneUnlockedCroc": 1, "StoneAmountCroc": 50, "ShrineUnlockedCroc": 1,
+       "ShrineAmountCroc": 50, "BreedUnlockedCroc": 1, "BreedAmountCroc": 50,
+       "ExtendShrineLevelCroc": 1)";
+
 const StoreCase kStores[] = {
     {"RichWallet", R"({"store": {"PowerAmount": 1000}})", "200",
      [](const RunResult& r) {
@@ -133,6 +141,59 @@ const StoreCase kStores[] = {
        const int earned = store["Stats.lion.PowerEarned"]["value"].get<int>();
        EXPECT_GT(earned, 0);
        EXPECT_LE(store["Stats.lion.PowerSpent"]["value"].get<int>(), earned);
+     }},
+    {"CrocodileWorld",
+     R"({"store": {"LevelNumber": 2, "CrocLevelIsUnlocked": 1, "PowerAmountCroc": 20},
+         "watch": ["/Player#PlayerControllerCroc.swimming"], "sample": 1})",
+     "90",
+     [](const RunResult& r) {
+       // Measured: the first deer at 3 s, the first delivery at 11 s and the
+       // upgrade stone at 27 s; the bounds leave several times that.
+       EXPECT_EQ(r.dump["scene"], 2);
+       EXPECT_LT(At(r, "croc: first kill"), 30.0);
+       EXPECT_LT(At(r, "croc: first delivery"), 60.0);
+       EXPECT_LT(At(r, "croc: upgrade stone bought"), 90.0);
+       EXPECT_EQ(r.dump["store"]["StoneUnlockedCroc"]["value"], 1);
+       // The lion world's table is not this run's.
+       EXPECT_FALSE(r.dump["milestones"].contains("first kill")) << r.dump["milestones"];
+       // Its stamina falls at every step on land: it has been in the water.
+       bool swam = false;
+       for (const auto& s : r.dump["samples"])
+         swam = swam || s["values"]["/Player#PlayerControllerCroc.swimming"] == true;
+       EXPECT_TRUE(swam);
+     }},
+    {"CrocodileFamily",
+     std::string(R"({"store": {"MotherTutCroc": 1, "PowerAmountCroc": 300, )") + kCrocStations +
+         "}}",
+     "60",
+     [](const RunResult& r) {
+       // The mate is shown (introduced before): it breeds at once and an egg is laid.
+       EXPECT_THAT(r.dump["log"].dump(), testing::HasSubstr("(StartBreedingProcess)"));
+       EXPECT_LT(At(r, "croc: first egg"), 40.0);
+     }},
+    {"CrocodileMateHidden",
+     std::string(R"({"store": {"MotherTutCroc": 0, "PowerAmountCroc": 800, )") + kCrocStations +
+         "}}",
+     "60",
+     [](const RunResult& r) {
+       // With the mate not shown, breeding would walk the crocodile to a
+       // meeting she never comes to: it is skipped and the map extended.
+       EXPECT_THAT(r.dump["log"].dump(),
+                   testing::Not(testing::HasSubstr("(StartBreedingProcess)")));
+       EXPECT_EQ(r.dump["milestones"]["croc: first egg"], nullptr);
+       EXPECT_LT(At(r, "croc: extension level 2"), 30.0);
+     }},
+    {"SwitchingWorlds",
+     R"({"store": {"CrocLevelIsUnlocked": 1, "PowerAmount": 30},
+         "steps": [{"at": 20, "call": "/GameManager#GameManager.ChooseLevel", "arg": 2}]})",
+     "80",
+     [](const RunResult& r) {
+       // One run, both worlds: each world's milestones happen in it, in turn.
+       EXPECT_EQ(r.dump["scene"], 2);
+       EXPECT_LT(At(r, "upgrade stone bought"), 20.0);
+       EXPECT_GT(At(r, "croc: first kill"), 20.0);
+       EXPECT_GT(At(r, "croc: upgrade stone bought"), 20.0);
+       EXPECT_EQ(r.dump["store"]["StoneUnlockedCroc"]["value"], 1);
      }},
     {"SavingUp", R"({"store": {"PowerAmount": 0, "StoneUnlocked": 1, "StoneAmount": 50}})", "8",
      [](const RunResult& r) {
