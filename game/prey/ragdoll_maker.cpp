@@ -11,10 +11,11 @@ void RagdollMaker::Describe(sv::TypeBuilder<RagdollMaker>& t) {
 }
 
 void RagdollMaker::Settled() {
-  HerdManager* herd = zebrasManager.get();
-  if (!herd) return;
+  // Each kind tells its own herd. A deer's herd is told without a zebra herd
+  // reference: deer live where there are no zebras, and a herd never told of
+  // its dead never refills.
   if (itsZebra) {
-    herd->AnimalRemover();
+    if (HerdManager* zebras = zebrasManager.get()) zebras->AnimalRemover();
   } else if (itsDeer) {
     if (HerdManager* deers = deersManager.get()) deers->AnimalRemover();
   }

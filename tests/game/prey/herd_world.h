@@ -65,13 +65,13 @@ class HerdWorld : public PreyWorld {
       // The zebra body's trigger gives way to a deer's.
       sensor->SetEnabled(false);
       sensor = p.hunterSensor->AddComponent<HuntingSensor>(kind.sensor);
-      // A deer's ragdoll tells its herd through the zebra herd reference.
+      // A deer's ragdoll tells its own herd, as in the crocodile scene.
       p.ragdoll->itsZebra = false;
       p.ragdoll->itsDeer = true;
       p.ragdoll->deersManager = &herd;
     }
     sensor->herd = &herd;
-    if (kind.refills) p.ragdoll->zebrasManager = &herd;
+    if (kind.refills && !kind.deer) p.ragdoll->zebrasManager = &herd;
   }
   // The herd's template: a switched-off animal wired like the others.
   sv::Object* MakeTemplate(const HerdKind& kind, const Herd& herd,

@@ -323,8 +323,9 @@ INSTANTIATE_TEST_SUITE_P(
     Herds, PreyHerdNews,
     ::testing::Values(HerdCase{"Zebra", true, false, true, false, "CheckNumberOfZebras", ""},
                       HerdCase{"Deer", false, true, true, true, "", "CheckNumberOfDeers"},
-                      // A deer's herd hears only through a zebra herd reference.
-                      HerdCase{"DeerWithoutZebraHerd", false, true, false, true, "", ""},
+                      // The crocodile world's deer have no zebra herd to go through.
+                      HerdCase{"DeerWithoutZebraHerd", false, true, false, true, "",
+                               "CheckNumberOfDeers"},
                       HerdCase{"NoHerd", true, false, false, false, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
