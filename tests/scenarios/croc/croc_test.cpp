@@ -125,6 +125,47 @@ TEST_F(CrocScenario, AKilledHyenaPaysItsPowerIntoTheCrocodileWallet) {
   EXPECT_LT(dump["watch"][kHyena]["position"][1].get<float>(), -1.f) << "the body sinks away";
 }
 
+// The delivery lesson: the piece delivered onto a stock of two shows the mate,
+// and the camera leaves the crocodile to show her for a while.
+TEST_F(CrocScenario, TheDeliveryOntoAStockOfTwoShowsTheMateAndTheCameraTakesHerIn) {
+  RunResult play = Run(std::string(R"({
+    "store": {"LevelNumber": 2, "CrocLevelIsUnlocked": 1, "PowerAmountCroc": 10,
+              "MeatCountZebraCroc": 2},
+    "steps": [
+      {"at": 1.0, "teleport": {"path": "/Player", "near": "tag:PreySensor", "distance": 4}},
+      {"at": 1.1, "seek": "tag:PreySensor", "stop": 0.5},
+      {"at": 3.0, "joystick": null},
+      {"at": 3.5, "teleport": {"path": "/Player", "near": "tag:DeerCorpse", "distance": 2.5}},
+      {"at": 3.6, "seek": "tag:DeerCorpse", "stop": 0.2},
+      {"at": 5.5, "seek": "tag:Hole", "stop": 0.3},
+      {"at": 20.0, "quit": true}
+    ],
+    "watch": ["/Mother", "/MainCamera#CamCam.notShowingPlayer", ")") +
+                       kSensor + R"(.meatCountZebra"],
+    "sample": 0.5
+  })");
+  ASSERT_EQ(play.exitCode, 0) << play.output;
+  const auto& dump = play.dump;
+  const std::string stock = std::string(kSensor) + ".meatCountZebra";
+  double deliveredAt = -1.0, shownAt = -1.0;
+  bool toured = false;
+  for (const auto& s : dump["samples"]) {
+    const double t = s["time"].get<double>();
+    const auto& v = s["values"];
+    if (deliveredAt < 0 && v[stock].get<int>() == 3) deliveredAt = t;
+    if (shownAt < 0 && v["/Mother"]["active"].get<bool>()) shownAt = t;
+    toured |= shownAt > 0 && v["/MainCamera#CamCam.notShowingPlayer"].get<bool>();
+  }
+  ASSERT_GT(deliveredAt, 0.0) << "the piece was delivered";
+  EXPECT_FALSE(At(dump, deliveredAt - 0.5)["/Mother"]["active"].get<bool>());
+  EXPECT_NEAR(shownAt, deliveredAt, 0.51) << "she shows with the delivery";
+  EXPECT_TRUE(toured);
+  EXPECT_FALSE(dump["watch"]["/MainCamera#CamCam.notShowingPlayer"].get<bool>())
+      << "the camera is back on the crocodile";
+  EXPECT_EQ(Stored(dump, "MotherTutCroc"), 1);
+  EXPECT_EQ(Stored(dump, "FirstZebraTutCroc"), 1);
+}
+
 // A breeding in the crocodile world, from a store with the breed place bought:
 // the egg slides from the nest and breaks, the hatchling walks to the
 // grow-meat place while the camera stays with the egg, eats what the crocodile
