@@ -71,8 +71,12 @@ struct WorldNames {
   Purchase Breeding(int nth) const {
     std::vector<std::string> needs = {Key("BreedUnlocked")};
     needs.insert(needs.end(), breedNeeds.begin(), breedNeeds.end());
-    Purchase p = Offer(nth == 1 ? "breeding" : "second breeding", kBreedOffer,
-                       "StartBreedingProcess", needs, Key("ChildIndex"), nth, {"childCost"});
+    // Counted by the breeding price's level (1 before the first, one more at
+    // each): the child index goes back to 0 as each child grows up, which
+    // would have the player breed again and again instead of saving.
+    Purchase p =
+        Offer(nth == 1 ? "breeding" : "second breeding", kBreedOffer, "StartBreedingProcess", needs,
+              Key("ChildLevelCost"), nth + 1, {"childCost"});
     p.shown = breedShown;
     return p;
   }

@@ -114,12 +114,21 @@ const StoreCase kStores[] = {
     {"DeadPlayer",
      std::string(R"({"store": {"PowerAmount": 300}, "steps": [)") + LionHits() +
          R"({"at": 4, "joystick": null}],
-         "watch": ["/Player#PlayerController.healthAmount", "/GameManager#GameManager.gameIsRunning"]})",
+         "watch": ["/Player#PlayerController.healthAmount", "/GameManager#GameManager.gameIsRunning"],
+         "sample": 1})",
      "300",
      [](const RunResult& r) {
        EXPECT_THAT(r.dump["log"].dump(), testing::HasSubstr("autoplay: the player is down"));
-       EXPECT_EQ(r.dump["watch"]["/GameManager#GameManager.gameIsRunning"], true);
-       EXPECT_FLOAT_EQ(r.dump["watch"]["/Player#PlayerController.healthAmount"].get<float>(), 1.f);
+       // Brought back: running again at full health some time after the fall
+       // (a later fight may bring it down again before the run ends).
+       bool back = false;
+       for (const json& s : r.dump["samples"]) {
+         const json& v = s["values"];
+         back |= s["time"].get<double>() > 10.0 &&
+                 v["/GameManager#GameManager.gameIsRunning"] == true &&
+                 v["/Player#PlayerController.healthAmount"].get<float>() == 1.f;
+       }
+       EXPECT_TRUE(back);
        // Back on its feet it plays on: a kill and a purchase after the fall.
        EXPECT_GT(At(r, "first kill"), 4.0);
        EXPECT_GT(At(r, "shrine bought"), 4.0);
