@@ -217,14 +217,15 @@ void GrownChildController::OnTriggerEnter(sv::Collider& other) {
     }
     // The crocodile world's deer is its zebra: the same sequence and piece.
     const char* zebraKind = IsCroc() ? "DeerCorpse" : "ZebraCorpse";
-    const sv::Ref<sv::Object>* templ = o.tag == zebraKind         ? &meat
-                                       : o.tag == "OstrichCorpse" ? &ostrichMeat
-                                       : o.tag == "BuffaloCorpse" ? &buffaloMeat
-                                                                  : nullptr;
-    if (templ) {
+    using Eat = sv::Sequence (GrownChildController::*)();
+    const Eat eat = o.tag == zebraKind         ? &GrownChildController::EatZebraMeat
+                    : o.tag == "OstrichCorpse" ? &GrownChildController::EatOstrichMeat
+                    : o.tag == "BuffaloCorpse" ? &GrownChildController::EatBuffaloMeat
+                                               : nullptr;
+    if (eat) {
       corpse = &o;
       trackingCorpse = false;
-      StartSequence(EatIE(Self(this), *templ));
+      StartSequence((this->*eat)());
     }
     return;
   }

@@ -60,6 +60,10 @@ class GrownChildController : public sv::Component {
   void GchildSwimming();
   void GchildNotSwimming();
   void ExplodeWater();
+  // Eating at a corpse: one body, each kind with its meat template.
+  sv::Sequence EatZebraMeat() { return EatIE(Self(this), meat); }
+  sv::Sequence EatOstrichMeat() { return EatIE(Self(this), ostrichMeat); }
+  sv::Sequence EatBuffaloMeat() { return EatIE(Self(this), buffaloMeat); }
 
  private:
   using Self = sv::Ref<GrownChildController>;

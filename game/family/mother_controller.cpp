@@ -89,10 +89,10 @@ void MotherController::StartFightAndRun() {
   fightIsStarted = true;
   ResetTrigger("Run");
   Trigger("Run");
-  StartSequence(RunAwayIE(Self(this)));
+  StartSequence(RunAway(Self(this)));
 }
 
-sv::Sequence MotherController::RunAwayIE(Self self) {
+sv::Sequence MotherController::RunAway(Self self) {
   MotherController* m = self.get();
   if (!m || m->runPoints.empty()) co_return;
   for (;;) {
@@ -159,10 +159,10 @@ void MotherController::FollowPlayer() {
   StopAllSequences();
   ResetTrigger("Wait");
   Trigger("Walk");
-  StartSequence(TrackPlayerIE(Self(this)));
+  StartSequence(TrackPlayer(Self(this)));
 }
 
-sv::Sequence MotherController::TrackPlayerIE(Self self) {
+sv::Sequence MotherController::TrackPlayer(Self self) {
   MotherController* m = self.get();
   if (!m) co_return;
   m->SetSpeed(m->walkSpeed);

@@ -70,8 +70,8 @@ class MotherController : public Mate {
   // On the breeding walk: from MotherGoToHidePlace to MotherReachedHidePlace.
   bool goingToHide_ = false;
   using Self = sv::Ref<MotherController>;
-  static sv::Sequence RunAwayIE(Self self);
-  static sv::Sequence TrackPlayerIE(Self self);
+  static sv::Sequence RunAway(Self self);
+  static sv::Sequence TrackPlayer(Self self);
   static sv::Sequence SleepIE(Self self);
   static sv::Sequence BackToSleepIE(Self self);
   void Trigger(const char* name);

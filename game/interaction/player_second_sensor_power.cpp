@@ -98,7 +98,14 @@ void PlayerSecondSensor::GivePowerFor(Station station, sv::Ref<sv::Object> targe
   if (IsRunning(transfer_)) return;
   givingPower = true;
   transferIcons_ = StartSequence(GivePowerIcons(target));
-  transfer_ = StartSequence(DecreasePowerAmountFor(station));
+  using Transfer = sv::Sequence (PlayerSecondSensor::*)();
+  static constexpr Transfer kTransfers[] = {
+      &PlayerSecondSensor::DecreasePowerAmountForStone,
+      &PlayerSecondSensor::DecreasePowerAmountForBreed,
+      &PlayerSecondSensor::DecreasePowerAmountForPond,
+      &PlayerSecondSensor::DecreasePowerAmountForShrine,
+      &PlayerSecondSensor::DecreasePowerAmountForDangerFighter};
+  transfer_ = StartSequence((this->*kTransfers[static_cast<size_t>(station)])());
 }
 
 sv::Sequence PlayerSecondSensor::DecreasePowerAmountFor(Station station) {
