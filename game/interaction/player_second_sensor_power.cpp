@@ -98,14 +98,23 @@ void PlayerSecondSensor::GivePowerFor(Station station, sv::Ref<sv::Object> targe
   if (IsRunning(transfer_)) return;
   givingPower = true;
   transferIcons_ = StartSequence(GivePowerIcons(target));
-  using Transfer = sv::Sequence (PlayerSecondSensor::*)();
-  static constexpr Transfer kTransfers[] = {
-      &PlayerSecondSensor::DecreasePowerAmountForStone,
-      &PlayerSecondSensor::DecreasePowerAmountForBreed,
-      &PlayerSecondSensor::DecreasePowerAmountForPond,
-      &PlayerSecondSensor::DecreasePowerAmountForShrine,
-      &PlayerSecondSensor::DecreasePowerAmountForDangerFighter};
-  transfer_ = StartSequence((this->*kTransfers[static_cast<size_t>(station)])());
+  switch (station) {
+    case Station::Stone:
+      transfer_ = StartSequence(DecreasePowerAmountForStone());
+      break;
+    case Station::Breed:
+      transfer_ = StartSequence(DecreasePowerAmountForBreed());
+      break;
+    case Station::Pond:
+      transfer_ = StartSequence(DecreasePowerAmountForPond());
+      break;
+    case Station::Shrine:
+      transfer_ = StartSequence(DecreasePowerAmountForShrine());
+      break;
+    case Station::DangerFighter:
+      transfer_ = StartSequence(DecreasePowerAmountForDangerFighter());
+      break;
+  }
 }
 
 sv::Sequence PlayerSecondSensor::DecreasePowerAmountFor(Station station) {
