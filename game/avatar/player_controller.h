@@ -152,7 +152,7 @@ class PlayerController : public Avatar {
   sv::Ref<sv::Text> speedLevelText;
   sv::Ref<sv::Object> speedPayButtons;
   sv::Ref<sv::Object> joystickCanvas;
-  // The tutorial arrow and the interaction sensor, reached by operation name.
+  // The tutorial arrow and the interaction sensor.
   sv::Ref<ArrowController> arrowController;
   sv::Ref<InteractionHub> playerSecondSensor;
   sv::Ref<InterstitialPlacement> interstitialManager;  // found when first needed

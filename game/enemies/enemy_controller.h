@@ -36,7 +36,7 @@ class EnemyController : public GroundFitter {
   sv::Ref<sv::Animator> animator;
   sv::Ref<sv::SpineAnimator> spineAnimator;
   sv::Ref<GameManager> gameManager;
-  // The guidance arrow is reached by name until it is built.
+  // The guidance arrow, told of a piece carried off in the tutorial.
   sv::Ref<ArrowController> arrowController;
 
   void Awake() override;

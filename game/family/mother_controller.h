@@ -47,7 +47,7 @@ class MotherController : public Mate {
   sv::Ref<sv::Object> breedManager;
   sv::Ref<sv::Object> circleCanvas;
   sv::Ref<sv::Image> circle;
-  // The guidance arrows are reached by name until they are built.
+  // The guidance arrow of each world.
   sv::Ref<ArrowController> arrowController, arrowControllerCroc;
 
   void Awake() override;

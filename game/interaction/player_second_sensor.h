@@ -81,8 +81,8 @@ class PlayerSecondSensor : public InteractionHub {
   int speedPayButtonIndex = 0, capacityPayButtonIndex = 0, strengthPayButtonIndex = 0;
   sv::Ref<sv::ParticleSystem> hitParticle;
 
-  // Collaborators. The tutorial arrow and the interstitial placement are
-  // reached by operation name; while they are missing their calls end.
+  // Collaborators. Without the tutorial arrow or the interstitial placement
+  // their calls are just left out.
   sv::Ref<PlayerController> playerController;
   sv::Ref<ArrowController> playerArrowController;
   sv::Ref<InterstitialPlacement> interstitialManager;
@@ -202,7 +202,7 @@ class PlayerSecondSensor : public InteractionHub {
   void PlayHitEffect();
   void DeliverMeat();
   void DrinkAt(sv::Collider& water);
-  // One step of the tutorial arrow, which is reached by name until it is built.
+  // One step of the tutorial arrow, when there is one.
   void ArrowStep(void (ArrowController::*step)());
   // Asks the interstitial placement for an ad after `seconds`.
   void AskForInterstitial(float seconds);

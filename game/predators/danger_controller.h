@@ -67,7 +67,7 @@ class DangerController : public sv::Component {
   sv::Ref<sv::Object> preyFinder;
   sv::Ref<sv::Object> meatIns;
   sv::Ref<sv::NavAgent> agent;
-  // The tutorial arrow, reached by name until it is built.
+  // The tutorial arrow, told of a piece stolen in the tutorial.
   sv::Ref<ArrowController> arrowController;
   sv::Ref<DangerFighterController> dangerFighterController;
   sv::Ref<sv::Collider> dangerFirstSensorCollider;
