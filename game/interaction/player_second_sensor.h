@@ -218,15 +218,10 @@ class PlayerSecondSensor : public InteractionHub {
   sv::Sequence IncreasePowerAmount(int prize);
   sv::Sequence CollectPowerIcons(sv::Ref<sv::Object> t, sv::SequenceId counting);
   void GivePowerFor(Station station, sv::Ref<sv::Object> target);
-  // The transfer into each station: one body, each station's step.
+  // The transfer into a station: one sequence serves the five of them
+  // (DecreasePowerAmountForStone, ...ForBreed, ...ForPond, ...ForShrine,
+  // ...ForDangerFighter).
   sv::Sequence DecreasePowerAmountFor(Station station);
-  sv::Sequence DecreasePowerAmountForStone() { return DecreasePowerAmountFor(Station::Stone); }
-  sv::Sequence DecreasePowerAmountForBreed() { return DecreasePowerAmountFor(Station::Breed); }
-  sv::Sequence DecreasePowerAmountForPond() { return DecreasePowerAmountFor(Station::Pond); }
-  sv::Sequence DecreasePowerAmountForShrine() { return DecreasePowerAmountFor(Station::Shrine); }
-  sv::Sequence DecreasePowerAmountForDangerFighter() {
-    return DecreasePowerAmountFor(Station::DangerFighter);
-  }
   sv::Sequence GivePowerIcons(sv::Ref<sv::Object> _target);
   sv::Sequence DecreaseMeatAmountForGrowMeat(sv::Ref<sv::Object> _target);
   // The next entry of a pool of `size`; the first use after creation is entry 1.

@@ -98,23 +98,7 @@ void PlayerSecondSensor::GivePowerFor(Station station, sv::Ref<sv::Object> targe
   if (IsRunning(transfer_)) return;
   givingPower = true;
   transferIcons_ = StartSequence(GivePowerIcons(target));
-  switch (station) {
-    case Station::Stone:
-      transfer_ = StartSequence(DecreasePowerAmountForStone());
-      break;
-    case Station::Breed:
-      transfer_ = StartSequence(DecreasePowerAmountForBreed());
-      break;
-    case Station::Pond:
-      transfer_ = StartSequence(DecreasePowerAmountForPond());
-      break;
-    case Station::Shrine:
-      transfer_ = StartSequence(DecreasePowerAmountForShrine());
-      break;
-    case Station::DangerFighter:
-      transfer_ = StartSequence(DecreasePowerAmountForDangerFighter());
-      break;
-  }
+  transfer_ = StartSequence(DecreasePowerAmountFor(station));
 }
 
 sv::Sequence PlayerSecondSensor::DecreasePowerAmountFor(Station station) {
