@@ -176,7 +176,6 @@ void GameApp::OpenWindow() {
     ro.fitToDisplay = false;
   }
   ro.fullscreen = options_.fullscreen;
-  ro.screenshotDir = dataDir_;
   ApplyWindowSettings(settings_, options_, ro);
   std::string error;
   renderer = sv::CreateRenderer(ro, &error);
