@@ -118,6 +118,11 @@ class Renderer : public System {
   virtual const std::string& glRenderer() const = 0;
 };
 
+// Reads a PNG of at most `maxBytes` as RGBA, top row first; false with the
+// reason in `error`.
+bool ReadPngFile(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
+                 std::string* error = nullptr, size_t maxBytes = size_t(8) << 20);
+
 // A new file name in `dir` for a PNG taken now: prefix-YYYYMMDD-HHMMSS.png,
 // with -2, -3, ... where that is taken already.
 std::string TimedPngPath(const std::string& dir, const std::string& prefix);

@@ -1,5 +1,6 @@
 #include "engine/render/renderer_gl.h"
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <chrono>
@@ -25,6 +26,23 @@ std::string TimedPngPath(const std::string& dir, const std::string& prefix) {
     p = fs::path(dir) / (prefix + "-" + stamp + "-" + std::to_string(i) + ".png");
   }
   return p.string();
+}
+
+bool ReadPngFile(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
+                 std::string* error, size_t maxBytes) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = path + ": " + why;
+    return false;
+  };
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return fail("not found");
+  if (std::filesystem::file_size(path, ec) > maxBytes || ec) return fail("too large for an image");
+  int channels = 0;
+  unsigned char* px = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  if (!px) return fail(std::string("not a readable PNG (") + stbi_failure_reason() + ")");
+  rgba.assign(px, px + size_t(width) * size_t(height) * 4);
+  stbi_image_free(px);
+  return true;
 }
 
 std::unique_ptr<Renderer> CreateRenderer(const RenderOptions& options, std::string* error) {
@@ -131,9 +149,9 @@ bool GlRenderer::Init(const RenderOptions& o, std::string* error) {
   }
   if (!o.iconRgba.empty() && o.iconSize > 0 &&
       o.iconRgba.size() == size_t(o.iconSize) * size_t(o.iconSize) * 4) {
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(o.iconRgba.data()), o.iconSize, o.iconSize, 32, o.iconSize * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(o.iconRgba.data()), o.iconSize,
+                                           o.iconSize, 32, o.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
     if (icon) {
       SDL_SetWindowIcon(window_, icon);
       SDL_FreeSurface(icon);

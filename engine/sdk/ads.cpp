@@ -181,7 +181,8 @@ void AdSdk::HideBanner(const std::string& adUnitId) {
 void AdSdk::LoadInterstitial(const std::string& adUnitId) {
   if (!enabled_) return;
   // Failing keeps the game's retries going for when ads come back on.
-  if (turnedOff_) return Reject(AdNotice::Kind::LoadFailed, AdFormat::Interstitial, AdErrorCode::NoFill);
+  if (turnedOff_)
+    return Reject(AdNotice::Kind::LoadFailed, AdFormat::Interstitial, AdErrorCode::NoFill);
   if (!Usable(adUnitId, AdFormat::Interstitial)) {
     Reject(AdNotice::Kind::LoadFailed, AdFormat::Interstitial, AdErrorCode::InvalidAdUnit);
     return;
@@ -207,7 +208,8 @@ void AdSdk::ShowInterstitial(const std::string& adUnitId, const std::string& pla
 void AdSdk::LoadRewardedAd(const std::string& adUnitId) {
   if (!enabled_) return;
   // Failing keeps the game's retries going for when ads come back on.
-  if (turnedOff_) return Reject(AdNotice::Kind::LoadFailed, AdFormat::Rewarded, AdErrorCode::NoFill);
+  if (turnedOff_)
+    return Reject(AdNotice::Kind::LoadFailed, AdFormat::Rewarded, AdErrorCode::NoFill);
   if (!Usable(adUnitId, AdFormat::Rewarded)) {
     Reject(AdNotice::Kind::LoadFailed, AdFormat::Rewarded, AdErrorCode::InvalidAdUnit);
     return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/services/notice_panel.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -296,6 +297,8 @@ void PauseMenu::Refresh() {
 void PauseMenu::SampleInput(Scene&) {
   Input* in = scene_.Get<Input>();
   if (!in) return;
+  // A notice over everything waits for its answer first.
+  if (NoticePanel* notice = scene_.Get<NoticePanel>(); notice && notice->showing()) return;
   const bool back =
       Pressed("pause") || in->GetKeyDown(KeyCode::PadStart) || in->GetKeyDown(KeyCode::PadB);
   if (page_ == Page::Closed) {
