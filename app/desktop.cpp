@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/how_to_play.h"
 #include "app/paths.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -74,7 +75,7 @@ void ApplyWindowSettings(const sv::Settings& s, const Options& options, sv::Rend
 
 Desktop::Desktop(sv::Scene& scene, sv::KeyValueStore& store, sv::SceneServices& services,
                  sv::Renderer* renderer, const Options& options, const std::string& dataDir,
-                 sv::Settings settings)
+                 const std::string& contentDir, sv::Settings settings)
     : scene_(scene),
       services_(services),
       renderer_(renderer),
@@ -91,6 +92,13 @@ Desktop::Desktop(sv::Scene& scene, sv::KeyValueStore& store, sv::SceneServices& 
                                            });
   sv::PauseMenuHooks hooks;
   hooks.statistics = [this] { return stats_->Lines(); };
+  hooks.howToPlay = [this, help = HowToPlayPath(contentDir)] {
+    std::string error;
+    HelpSections page = ReadHowToPlay(help, &error);
+    if (!error.empty() && !helpMissLogged_) sv::LogWarn("how to play: " + error);
+    helpMissLogged_ = helpMissLogged_ || !error.empty();
+    return page;
+  };
   hooks.settingsChanged = [this](const sv::Settings& next) {
     Apply(next);
     SaveSettings(next);

@@ -42,7 +42,7 @@ class Desktop {
 
   Desktop(sv::Scene& scene, sv::KeyValueStore& store, sv::SceneServices& services,
           sv::Renderer* renderer, const Options& options, const std::string& dataDir,
-          sv::Settings settings);
+          const std::string& contentDir, sv::Settings settings);
   ~Desktop();
 
   bool quitRequested() const { return quit_; }
@@ -80,6 +80,7 @@ class Desktop {
   std::unique_ptr<Shortcuts> shortcuts_;
   std::unique_ptr<sv::NoticePanel> notice_;
   bool saveProblemShown_ = false;
+  bool helpMissLogged_ = false;
   std::string dataDir_;
   bool quit_ = false;
   double frameStart_ = 0;

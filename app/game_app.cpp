@@ -168,7 +168,7 @@ void GameApp::InstallServices(const Script& script) {
   settings_ = LoadSettingsFor(options_);
   if (!options_.headless) OpenWindow();
   desktop_ = std::make_unique<Desktop>(*scene_, *store_, *services_, renderer.get(), options_,
-                                       dataDir_, settings_);
+                                       dataDir_, content_->contentDir(), settings_);
 }
 
 void GameApp::OpenWindow() {
