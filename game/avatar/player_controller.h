@@ -222,6 +222,8 @@ class PlayerController : public Avatar {
  private:
   static void DescribeSwimming(sv::TypeBuilder<PlayerController>& t, const Twin& twin);
   void LoadOrCreateSavedValues();
+  void RestartAfterDeathAtLaunch();
+  bool diedBeforeLaunch_ = false;
   // The crocodile on land loses stamina at every step.
   void DrainOnLand(float dt);
   // The turning parameter follows the stick (`toward` true) or eases back to 0.
