@@ -190,6 +190,8 @@ class PlayerController : public Avatar {
 
   // Upgrades of the lion itself; levels and prices are the interaction sensor's.
   void UpgradeStrength();
+  // The avatar's side of a strength step, written for the caller's flush.
+  void WriteStrengthStep();
   void UpgradeSpeed();
   void UpdateNewDamage();
 
