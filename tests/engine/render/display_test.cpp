@@ -492,7 +492,12 @@ TEST(Window, CarriesItsClassAndIconOnTheDisplay) {
   for (int i = 0; i < 16 * 16; ++i) o.iconRgba[size_t(i) * 4 + 3] = i % 2 ? 255 : 0;
   auto r = MakeRenderer(o);
   ASSERT_NE(r, nullptr);
-  XWindowFacts facts = ReadXWindow(o.appId);
+  // The window's requests reach the server in their own time: wait a little.
+  XWindowFacts facts;
+  for (int i = 0; i < 100 && !(facts = ReadXWindow(o.appId)).found; ++i) {
+    r->PumpEvents();
+    SDL_Delay(20);
+  }
   ASSERT_TRUE(facts.found) << "no window of class " << o.appId;
   EXPECT_EQ(facts.instance, o.appId);
   EXPECT_EQ(facts.iconWidth, 16);
