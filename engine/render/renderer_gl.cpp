@@ -373,6 +373,13 @@ void GlRenderer::SetFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullscreen_ = on;
   }
+  if (!on && windowed_.w > 0) {
+    // Back where it was; the display's own size may still be on its way
+    // in events for a few frames, and is not the windowed size.
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    settlingFrames_ = 30;
+  }
 }
 
 void GlRenderer::NoteWindowedRect() {
@@ -396,6 +403,7 @@ void GlRenderer::SetFullResolution(bool on) {
 }
 
 bool GlRenderer::PumpEvents() {
+  if (settlingFrames_ > 0) --settlingFrames_;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     bool forward = true;
@@ -405,8 +413,8 @@ bool GlRenderer::PumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-        if (e.window.event == SDL_WINDOWEVENT_MOVED ||
-            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (settlingFrames_ == 0 && (e.window.event == SDL_WINDOWEVENT_MOVED ||
+                                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
           NoteWindowedRect();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           std::string err;

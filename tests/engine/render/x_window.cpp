@@ -18,6 +18,13 @@ XWindowFacts ReadXWindow(const std::string& windowClass) {
     if (hint.res_class && windowClass == hint.res_class) {
       out.found = true;
       out.instance = hint.res_name ? hint.res_name : "";
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(x, kids[i], &a)) {
+        ::Window child = 0;
+        XTranslateCoordinates(x, kids[i], root, 0, 0, &out.x, &out.y, &child);
+        out.width = a.width;
+        out.height = a.height;
+      }
       Atom type;
       int format = 0;
       unsigned long items = 0, after = 0;

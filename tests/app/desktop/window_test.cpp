@@ -1,0 +1,169 @@
+// The game's window on a desktop (under Xvfb): the class the desktop entry
+// names and the game's icon, read back from the display; the place, size
+// and mode kept from one run to the next; the screenshot, fullscreen and
+// photo keys as the settings bind them; and a data folder that cannot be
+// written, told in the window at once.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/engine/render/x_window.h"
+#include "tests/scenarios/foundation/run_game.h"
+
+extern char** environ;
+
+namespace scenario {
+namespace {
+
+constexpr const char* kAppId = "org.savanna.Savanna";
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class GameWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = FreshDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir / "config" / "savanna");
+    ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  }
+  fs::path SettingsFile() const { return dir / "config" / "savanna" / "settings.json"; }
+  nlohmann::json Settings() const {
+    return nlohmann::json::parse(Slurp(SettingsFile()), nullptr, false);
+  }
+  // A windowed run driven by `script`, with the window the settings give.
+  RunResult Scripted(const std::string& script, const std::string& extra = "") {
+    WriteFile(dir / "script.json", script);
+    return RunGame("--mute --scene 1 --data-dir " + Quote((dir / "data").string()) + " --script " +
+                       Quote((dir / "script.json").string()) + " --dump " +
+                       Quote((dir / "dump.json").string()) + " " + extra,
+                   dir / "dump.json");
+  }
+  static int Lines(const nlohmann::json& dump, const std::string& text) {
+    int n = 0;
+    for (const auto& l : dump["log"]) n += l.get<std::string>().find(text) != std::string::npos;
+    return n;
+  }
+  fs::path dir;
+};
+
+std::string Press(double at, const char* key) {
+  std::ostringstream s;
+  s << R"({"at": )" << at << R"(, "key": ")" << key << R"(", "down": true}, {"at": )" << at + 0.05
+    << R"(, "key": ")" << key << R"(", "down": false})";
+  return s.str();
+}
+
+TEST_F(GameWindow, CarriesTheClassOfItsDesktopEntryAndTheGamesIcon) {
+  std::string entry =
+      Slurp(fs::path(SAVANNA_SOURCE_DIR) / "packaging" / (std::string(kAppId) + ".desktop.in"));
+  EXPECT_NE(entry.find(std::string("\nStartupWMClass=") + kAppId + "\n"), std::string::npos);
+
+  // Played as a person would: no end but the window's close.
+  std::string data = (dir / "data").string();
+  const char* argv[] = {SAVANNA_BINARY, "--mute",     "--scene", "1",
+                        "--data-dir",   data.c_str(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, SAVANNA_BINARY, nullptr, nullptr, const_cast<char**>(argv), environ),
+            0);
+  XWindowFacts w;
+  for (int i = 0; i < 300 && !(w = ReadXWindow(kAppId)).found; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ::kill(pid, SIGTERM);  // heard as the window's close
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+  ASSERT_TRUE(w.found) << "no window of class " << kAppId;
+  EXPECT_EQ(w.instance, kAppId);
+  ASSERT_EQ(w.iconWidth, 64);
+  ASSERT_EQ(w.iconHeight, 64);
+  ASSERT_EQ(w.iconArgb.size(), 64u * 64u);
+  EXPECT_EQ(w.iconArgb[0] >> 24, 0u) << "transparent around the lion";
+  EXPECT_GE(w.iconArgb[64 * 21 + 32] >> 24, 250u) << "its head is solid";
+}
+
+TEST_F(GameWindow, RemembersItsPlaceSizeAndModeAndTheKeysTheSettingsBind) {
+  WriteFile(SettingsFile(), R"({"windowWidth": 400, "windowHeight": 700,
+      "windowPosition": [30, 40], "keys": {"screenshot": "F8", "fullscreen": "F9"}})");
+  // The old keys do nothing now; the bound ones take the shot and go fullscreen.
+  RunResult r =
+      Scripted(R"({"steps": [)" + Press(0.2, "F11") + ", " + Press(0.3, "F12") + ", " +
+               Press(0.4, "F8") + ", " + Press(0.5, "F9") + R"(, {"at": 0.8, "quit": true}]})");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Lines(r.dump, "render: "), 1);
+  EXPECT_EQ(Lines(r.dump, "x700"), 1) << "opened at the remembered size: " << r.dump["log"].dump();
+  EXPECT_EQ(Lines(r.dump, "screenshot saved"), 1) << r.dump["log"].dump();
+  int shots = 0;
+  for (const auto& e : fs::directory_iterator(dir / "data"))
+    shots += e.path().filename().string().rfind("screenshot-", 0) == 0;
+  EXPECT_EQ(shots, 1) << "F8 only";
+  nlohmann::json s = Settings();
+  EXPECT_EQ(s["windowMode"], "fullscreen") << s.dump();
+  EXPECT_EQ(s["windowWidth"], 400) << "the windowed size is kept for going back";
+  EXPECT_EQ(s["windowPosition"], nlohmann::json::array({30, 40})) << s.dump();
+
+  // The next run opens fullscreen, and F9 brings the window back where it was.
+  r = Scripted(R"({"steps": [)" + Press(0.3, "F9") + R"(, {"at": 0.8, "quit": true}]})");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(Lines(r.dump, "1280x720"), 1) << "fullscreen on the display: " << r.dump["log"].dump();
+  s = Settings();
+  EXPECT_FALSE(s.contains("windowMode")) << s.dump();
+  EXPECT_EQ(s["windowWidth"], 400) << s.dump();
+  EXPECT_EQ(s["windowPosition"], nlohmann::json::array({30, 40})) << s.dump();
+}
+
+TEST_F(GameWindow, AMovedWindowOpensWhereItWasLeft) {
+  WriteFile(SettingsFile(), R"({"windowWidth": 360, "windowHeight": 640,
+      "windowPosition": [200, 50]})");
+  std::string data = (dir / "data").string();
+  const char* argv[] = {SAVANNA_BINARY, "--mute",     "--scene", "1",
+                        "--data-dir",   data.c_str(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, SAVANNA_BINARY, nullptr, nullptr, const_cast<char**>(argv), environ),
+            0);
+  XWindowFacts w;
+  for (int i = 0; i < 300 && !((w = ReadXWindow(kAppId)).found && w.width == 360); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(w.found);
+  EXPECT_EQ(w.x, 200);
+  EXPECT_EQ(w.y, 50);
+  EXPECT_EQ(w.width, 360);
+  EXPECT_EQ(w.height, 640);
+}
+
+TEST_F(GameWindow, AFolderThatCannotBeWrittenIsToldInTheWindowAtOnce) {
+  WriteFile(dir / "file", "");
+  WriteFile(dir / "script.json", R"({"steps": [{"at": 0.3, "quit": true}],
+      "watch": ["/NoticeCanvas/Panel/Text#Text.text", "/NoticeCanvas/Panel/Choice2/Label#Text.text"]})");
+  RunResult r = RunGame("--mute --scene 1 --window 360x640 --data-dir " +
+                            Quote((dir / "file" / "data").string()) + " --script " +
+                            Quote((dir / "script.json").string()) + " --dump " +
+                            Quote((dir / "dump.json").string()),
+                        dir / "dump.json");
+  EXPECT_EQ(r.exitCode, 2) << "a run whose progress was not saved still fails: " << r.output;
+  const auto& watch = r.dump["watch"];
+  ASSERT_TRUE(watch["/NoticeCanvas/Panel/Text#Text.text"].is_string()) << r.dump["watch"].dump();
+  std::string text = watch["/NoticeCanvas/Panel/Text#Text.text"];
+  EXPECT_EQ(text.rfind("Progress can't be saved: cannot create the folder ", 0), 0u) << text;
+  EXPECT_NE(text.find("Play without saving"), std::string::npos) << text;
+  EXPECT_EQ(watch["/NoticeCanvas/Panel/Choice2/Label#Text.text"], "Quit");
+}
+
+}  // namespace
+}  // namespace scenario
