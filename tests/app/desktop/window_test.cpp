@@ -125,6 +125,66 @@ TEST_F(GameWindow, RemembersItsPlaceSizeAndModeAndTheKeysTheSettingsBind) {
   EXPECT_EQ(s["windowPosition"], nlohmann::json::array({30, 40})) << s.dump();
 }
 
+// F10 from play, whatever the preset: the world alone, a photo at the
+// window's size, and F10 again is back in the game.
+TEST_F(GameWindow, PhotoModeOpensFromPlayAndTakesAFullSizePhoto) {
+  WriteFile(SettingsFile(), R"({"quality": "low"})");
+  RunResult r = Scripted(R"({"steps": [)" + Press(0.3, "F10") + ", " + Press(0.6, "Space") + ", " +
+                             Press(0.9, "F10") + R"(, {"at": 1.2, "quit": true}],
+      "watch": ["/PauseCanvas", "/PauseCanvas/Panel"], "sample": 0.1})",
+                         "--window 360x640");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto at = [&](double t) {
+    const nlohmann::json* best = &r.dump["samples"][0];
+    for (const auto& s : r.dump["samples"])
+      if (s["time"].get<double>() <= t + 1e-6) best = &s;
+    return (*best)["values"];
+  };
+  EXPECT_TRUE(at(0.5)["/PauseCanvas"]["active"].get<bool>()) << "photo mode, straight from play";
+  EXPECT_FALSE(at(0.5)["/PauseCanvas/Panel"]["active"].get<bool>()) << "the world alone";
+  EXPECT_FALSE(at(1.1)["/PauseCanvas"]["active"].get<bool>()) << "F10 again: back in the game";
+  int photos = 0;
+  for (const auto& e : fs::directory_iterator(dir / "data" / "screenshots")) {
+    ++photos;
+    std::string png = Slurp(e.path());
+    ASSERT_GT(png.size(), 24u);
+    auto be32 = [&](size_t at) {
+      return (unsigned(uint8_t(png[at])) << 24) | (unsigned(uint8_t(png[at + 1])) << 16) |
+             (unsigned(uint8_t(png[at + 2])) << 8) | unsigned(uint8_t(png[at + 3]));
+    };
+    EXPECT_EQ(be32(16), 360u);
+    EXPECT_EQ(be32(20), 640u);
+  }
+  EXPECT_EQ(photos, 1);
+}
+
+// A break showing when the player pauses: the menu opens over the house ad
+// and takes the controller, so A resumes (and the ad is still there after).
+TEST_F(GameWindow, ThePauseMenuOpensOverAShowingAdAndTakesTheController) {
+  RunResult r = Scripted(R"({
+    "ads": {"fill": true, "loadSeconds": 0.1, "videoSeconds": 30, "autoClose": false},
+    "store": {"ArrowTargetIndex": 30},
+    "steps": [
+      {"at": 0.5, "set": {"path": "/Ads#InterstitialManager.m_LastTimeUsed", "value": -100}},
+      {"at": 1.0, "call": "/Ads#InterstitialManager.ShowInterstitialAd"},
+      )" + Press(1.5, "Escape") +
+                             ", " + Press(2.0, "PadA") + R"(,
+      {"at": 2.5, "quit": true}],
+    "watch": ["/PauseCanvas", "/PauseCanvas/Panel", "/HouseAdCanvas/Panel"], "sample": 0.1})",
+                         "--window 360x640");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  auto at = [&](double t) {
+    const nlohmann::json* best = &r.dump["samples"][0];
+    for (const auto& s : r.dump["samples"])
+      if (s["time"].get<double>() <= t + 1e-6) best = &s;
+    return (*best)["values"];
+  };
+  EXPECT_TRUE(at(1.4)["/HouseAdCanvas/Panel"]["active"].get<bool>()) << "the break shows";
+  EXPECT_TRUE(at(1.9)["/PauseCanvas/Panel"]["active"].get<bool>());
+  EXPECT_FALSE(at(2.4)["/PauseCanvas"]["active"].get<bool>()) << "A pressed the menu's Resume";
+  EXPECT_TRUE(at(2.4)["/HouseAdCanvas/Panel"]["active"].get<bool>()) << "not the ad";
+}
+
 TEST_F(GameWindow, AMovedWindowOpensWhereItWasLeft) {
   WriteFile(SettingsFile(), R"({"windowWidth": 360, "windowHeight": 640,
       "windowPosition": [200, 50]})");
