@@ -12,6 +12,7 @@
 #include "app/paths.h"
 #include "app/register.h"
 #include "engine/core/log.h"
+#include "engine/core/write_file.h"
 #include "engine/math/random.h"
 #include "engine/render/models/model.h"
 #include "engine/render/renderer.h"
@@ -85,40 +86,34 @@ void RefuseStoreTarget(const std::string& option, const std::string& file,
   }
 }
 
-// The recording is written at the end: a place it cannot go, or a file the
-// run reads or writes as well, is refused before anything is played.
+// The recording is written at the end: a file the run reads or writes as
+// well is refused before anything is played.
 void CheckRecordTarget(const Options& o) {
   std::error_code ec;
   fs::path target = fs::weakly_canonical(o.record, ec);
-  fs::path folder = target.parent_path();
-  if (!fs::is_directory(folder, ec))
-    throw RunError("--record " + o.record + ": there is no folder " + folder.string());
-  if (fs::is_directory(target, ec)) throw RunError("--record " + o.record + ": that is a folder");
   for (const std::string* other : {&o.dump, &o.script, &o.screenshot}) {
     if (!other->empty() && fs::weakly_canonical(*other, ec) == target)
       throw RunError("--record " + o.record + ": the run already uses that file; name another");
   }
 }
 
-// Writes the file beside its place and renames it there: whole or not at all.
+// Whole or not at all; a write that fails ends the run naming the file.
 void WriteWhole(const std::string& path, const std::string& text, const char* what = "the dump") {
-  std::string tmp = path + ".part";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      throw RunError(std::string("cannot write ") + what + " to " + path);
-    }
-  }
+  std::string why;
+  if (!sv::WriteFileWhole(path, text, &why))
+    throw RunError(std::string("cannot write ") + what + " to " + path + ": " + why);
+}
+
+// A place an output cannot go is refused before anything is played.
+void CheckOutputTarget(const char* option, const std::string& file) {
+  if (file.empty()) return;
   std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    throw RunError(std::string("cannot write ") + what + " to " + path + ": " + ec.message());
-  }
+  fs::path target = fs::weakly_canonical(file, ec);
+  if (fs::is_directory(target, ec))
+    throw RunError(std::string(option) + " " + file + ": that is a folder; name a file");
+  fs::path folder = target.parent_path();
+  if (!fs::is_directory(folder, ec))
+    throw RunError(std::string(option) + " " + file + ": there is no folder " + folder.string());
 }
 
 }  // namespace
@@ -210,14 +205,17 @@ void GameApp::Init() {
                    " s is shorter than a frame (" + sv::Json(1.0 / options_.fps).dump() + " s)");
   }
   if (!options_.config.empty()) {
-    // A file named on the command line must be a config; one the ad
-    // service merely rejects turns ads off later, with a log line.
+    // A file named on the command line must be a config, with values of
+    // the right form (the line names the form, never the value).
     sv::AdConfigResult config = sv::LoadAdConfig(options_.config);
-    if (config.malformed) throw RunError("--config: " + config.error);
+    if (!config.ok) throw RunError("--config: " + config.error);
   }
   RefuseStoreTarget("--dump", options_.dump, dataDir_);
   RefuseStoreTarget("--screenshot", options_.screenshot, dataDir_);
   RefuseStoreTarget("--record", options_.record, dataDir_);
+  CheckOutputTarget("--dump", options_.dump);
+  CheckOutputTarget("--screenshot", options_.screenshot);
+  CheckOutputTarget("--record", options_.record);
   if (!options_.record.empty()) CheckRecordTarget(options_);
 
   // A recorded run brings its own seed and frame times.

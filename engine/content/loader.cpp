@@ -1,6 +1,7 @@
 #include "engine/content/loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -22,6 +23,11 @@ Json ParseJsonText(const std::string& text, const std::string& name) {
     }
     return true;
   };
+  // The parser takes a NUL byte for the end of the text: what follows one
+  // would pass unread.
+  if (auto nul = text.find('\0'); nul != std::string::npos) {
+    throw ContentError(name + ": not valid JSON: a NUL byte at byte " + std::to_string(nul + 1));
+  }
   try {
     return Json::parse(text, depthLimit, true, /*ignore_comments=*/true);
   } catch (const Json::exception& e) {
@@ -298,6 +304,14 @@ class FileBuilder : public RefResolver {
           s = Vec3(j["scale"].get<float>());
         } else {
           FieldTraits<Vec3>::Read(j["scale"], none, s);
+        }
+        // An object a million times its size, or of no size at all in float
+        // terms, is a slip of the pen; a non-finite one would poison physics.
+        constexpr float kMostScale = 1e6f;
+        for (int i = 0; i < 3; ++i) {
+          if (!(std::fabs(s[i]) <= kMostScale))
+            throw FieldError("\"scale\" takes finite numbers within +-1e6, not " +
+                             j["scale"].dump());
         }
         o.transform.SetLocalScale(s);
       }

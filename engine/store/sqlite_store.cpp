@@ -15,6 +15,7 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -175,9 +176,10 @@ enum class FileCheck { Good, Damaged, Unreadable };
 
 // Reads a store file without writing anything beside it. Good when it passes
 // quick_check and holds our table (rows, if given, get its values).
-FileCheck ReadStoreFile(const fs::path& path, bool allowImmutable, std::vector<Row>* rows) {
+FileCheck ReadStoreFileOnce(const fs::path& path, bool allowImmutable, std::vector<Row>* rows) {
   std::error_code ec;
-  fs::file_status st = fs::status(path, ec);
+  // A link is never followed: what it points at is not ours.
+  fs::file_status st = fs::symlink_status(path, ec);
   if (!fs::is_regular_file(st)) {
     return ec && ec != std::errc::no_such_file_or_directory ? FileCheck::Unreadable
                                                             : FileCheck::Damaged;
@@ -186,10 +188,12 @@ FileCheck ReadStoreFile(const fs::path& path, bool allowImmutable, std::vector<R
   for (int attempt = 0; attempt < (allowImmutable ? 2 : 1); ++attempt) {
     sqlite3* db = nullptr;
     int rc = attempt == 0
-                 ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
+                 ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
+                                   nullptr)
                  // A WAL file in a folder we cannot write: read the main file as it stands.
                  : sqlite3_open_v2(FileUri(path, "immutable=1").c_str(), &db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                                   nullptr);
     bool good = false;
     if (rc == SQLITE_OK) {
       sqlite3_extended_result_codes(db, 1);
@@ -214,6 +218,25 @@ FileCheck ReadStoreFile(const fs::path& path, bool allowImmutable, std::vector<R
     if (rc != SQLITE_OK && !IsDamage(rc)) result = FileCheck::Unreadable;
   }
   return result;
+}
+
+using Fault = std::function<int(std::string_view step)>;
+
+// A read error may pass (a disk waking, a network folder): an unreadable
+// file is tried again before it is given up on. The fault hook fails the
+// step "read <file name>" as the disk would.
+FileCheck ReadStoreFile(const fs::path& path, bool allowImmutable, std::vector<Row>* rows,
+                        const Fault& fault = {}) {
+  constexpr int kAttempts = 3;
+  const std::string step = "read " + path.filename().string();
+  FileCheck check = FileCheck::Unreadable;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    check = fault && fault(step) ? FileCheck::Unreadable
+                                 : ReadStoreFileOnce(path, allowImmutable, rows);
+    if (check != FileCheck::Unreadable) break;
+  }
+  return check;
 }
 
 }  // namespace
@@ -329,16 +352,35 @@ void SqliteStore::Open() {
 
 SqliteStore::OpenResult SqliteStore::PreCheckFiles() const {
   fs::path db = FilePath();
+  // A link among the journals would have SQLite write through it to a file
+  // that is not ours; nothing is moved or written until it is gone.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    std::error_code ec;
+    fs::path side = WithSuffix(db, suffix);
+    if (fs::is_symlink(fs::symlink_status(side, ec))) {
+      return {Outcome::Blocked, side.string() +
+                                    " is a link; saved progress is never written through one: "
+                                    "remove it and start again"};
+    }
+  }
   std::uintmax_t walSize = SizeOrZero(WithSuffix(db, "-wal"));
   if (!Exists(db)) {
     // SQLite would drop a WAL whose database is gone; keep it for a look instead.
     if (walSize > 0) return {Outcome::Damaged, "the file is missing but its journal is not"};
     return {Outcome::Good, {}};
   }
-  if (!fs::is_regular_file(db)) {
-    // A folder, a dangling link or a pipe in its place: with copies beside it
-    // that is damage like any other; with none there is nothing to play from.
+  std::error_code ec;
+  fs::file_status st = fs::symlink_status(db, ec);
+  if (!fs::is_regular_file(st)) {
+    // A folder, a link or a pipe in its place: with copies beside it that is
+    // damage like any other (a link is moved aside as itself, what it points
+    // at is never touched); with none there is nothing to play from.
     if (HasAnyCopy()) return {Outcome::Damaged, "it is not a file"};
+    if (fs::is_symlink(st)) {
+      return {Outcome::Blocked, db.string() +
+                                    " is a link; saved progress is never written through one: "
+                                    "move it away to start afresh"};
+    }
     return {Outcome::Blocked, db.string() + " is not a file; move it away to start afresh"};
   }
   // SQLite reads an empty file as a new, empty database. Ours never is one
@@ -368,9 +410,10 @@ SqliteStore::OpenResult SqliteStore::Fail(int rc, const char* what) {
 SqliteStore::OpenResult SqliteStore::TryOpen(bool mayCreate) {
   CloseDb();
   fs::path path = FilePath();
-  int rc =
-      sqlite3_open_v2(path.c_str(), &db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(
+      path.c_str(), &db_,
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+      nullptr);
   if (rc != SQLITE_OK) return Fail(rc, "opening the file");
   sqlite3_extended_result_codes(db_, 1);
   // Until the file has passed the check, closing must not checkpoint the WAL
@@ -514,6 +557,42 @@ bool SqliteStore::RestoreCopy(const std::filesystem::path& copy, std::string* er
   return true;
 }
 
+// Copies newer than the one restored leave the rotation, so taking copies
+// never pushes them out: a damaged one is set aside as such, one that could
+// not be read may hold newer progress and is kept for the player. Where one
+// cannot be renamed this run takes no copies at all. Returns what to tell.
+std::string SqliteStore::TakeOutOfRotation(const std::vector<int>& damaged,
+                                           const std::vector<int>& unread) {
+  const std::string stamp = std::to_string(std::time(nullptr));
+  std::string told;
+  auto moveOut = [&](int index, const char* label) -> std::string {
+    const fs::path copy = CopyPath(index);
+    for (int n = 0; n < 1000; ++n) {
+      std::string name = copy.filename().string() + "." + label + "-" + stamp +
+                         (n ? "." + std::to_string(n) : std::string());
+      int err = RenameNoReplace(copy, dir_ / name);
+      if (err == EEXIST) continue;
+      if (err != 0) break;
+      return name;
+    }
+    copiesHeld_ = true;
+    return {};
+  };
+  for (int index : unread) {
+    const std::string name = CopyPath(index).filename().string();
+    std::string keptAs = moveOut(index, "kept");
+    told += " The newer " + name + " could not be read; " +
+            (keptAs.empty() ? "it stays as it is and no backups are taken this run."
+                            : "it is kept as " + keptAs + ".");
+  }
+  for (int index : damaged) {
+    std::string movedAs = moveOut(index, "corrupt");
+    if (movedAs.empty()) told += " No backups are taken this run.";
+  }
+  if (!unread.empty() || !damaged.empty()) SyncPath(dir_, true);
+  return told;
+}
+
 void SqliteStore::Recover(const std::string& reason, bool missing) {
   const std::string what =
       missing ? "Saved progress file was missing" : "Saved progress was damaged (" + reason + ")";
@@ -536,13 +615,18 @@ void SqliteStore::Recover(const std::string& reason, bool missing) {
   // A copy that is damaged is passed over; one that may be good but cannot
   // be put in place stays as it is, and the next is tried.
   std::vector<std::string> failures;
+  std::vector<int> damagedNewer, unreadNewer;  // copies newer than the one restored
   for (int i = 1; i <= kCopies; ++i) {
     fs::path copy = CopyPath(i);
     const std::string name = copy.filename().string();
-    FileCheck check = ReadStoreFile(copy, false, nullptr);
-    if (check == FileCheck::Damaged) continue;
+    FileCheck check = ReadStoreFile(copy, false, nullptr, options_.fault);
+    if (check == FileCheck::Damaged) {
+      if (Exists(copy)) damagedNewer.push_back(i);
+      continue;
+    }
     if (check == FileCheck::Unreadable) {
       failures.push_back(name + " could not be read");
+      unreadNewer.push_back(i);
       continue;
     }
     struct stat st {};
@@ -550,15 +634,18 @@ void SqliteStore::Recover(const std::string& reason, bool missing) {
     std::string error;
     if (!RestoreCopy(copy, &error)) {
       failures.push_back(name + " could not be restored (" + error + ")");
+      unreadNewer.push_back(i);
       continue;
     }
     OpenResult opened = TryOpen(false);
     if (opened.outcome == Outcome::Good) {
-      recoveryMessage_ = what + "; restored the backup from " + when + "." + kept;
+      recoveryMessage_ = what + "; restored the backup from " + when + " (" + name + ")." +
+                         TakeOutOfRotation(damagedNewer, unreadNewer) + kept;
       LogWarn(recoveryMessage_);
       return;
     }
     failures.push_back(name + " could not be opened (" + opened.reason + ")");
+    unreadNewer.push_back(i);
     // The restored duplicate goes; its copy stays where it is.
     CloseDb();
     std::error_code ec;
@@ -634,7 +721,7 @@ int Run(sqlite3_stmt* stmt) {
 
 }  // namespace
 
-bool SqliteStore::Save() {
+bool SqliteStore::Commit() {
   if (!db_) {
     lastSaveError_ = "progress is kept in memory only: " + memoryReason_;
     return false;
@@ -697,7 +784,7 @@ bool SqliteStore::Save() {
 }
 
 void SqliteStore::MaybeTakeCopy() {
-  if (!checkedGood_ || !changedSinceCopy_) return;
+  if (!checkedGood_ || !changedSinceCopy_ || copiesHeld_) return;
   if (std::chrono::steady_clock::now() - lastCopy_ < options_.copyInterval) return;
   TakeCopy();
 }
@@ -710,7 +797,8 @@ bool SqliteStore::TakeCopy() {
 
   sqlite3* dst = nullptr;
   bool ok = sqlite3_open_v2(tmp.c_str(), &dst,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX |
+                                SQLITE_OPEN_NOFOLLOW,
                             nullptr) == SQLITE_OK;
   if (ok) {
     sqlite3_backup* backup = sqlite3_backup_init(dst, "main", db_, "main");
@@ -748,7 +836,7 @@ bool SqliteStore::TakeCopy() {
 void SqliteStore::Close() {
   if (db_) {
     Save();
-    if (checkedGood_ && (changedSinceCopy_ || !Exists(CopyPath(1)))) TakeCopy();
+    if (checkedGood_ && !copiesHeld_ && (changedSinceCopy_ || !Exists(CopyPath(1)))) TakeCopy();
     CloseDb();
   }
   UnlockFolder();

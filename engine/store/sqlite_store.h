@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/store/key_value_store.h"
 
@@ -44,8 +45,9 @@ struct SqliteStoreOptions {
   // How long to wait for another process holding the file's lock.
   std::chrono::milliseconds busyTimeout = std::chrono::seconds(2);
   // Test-only fault injection: called at "restore" (copying a backup into
-  // place) and "save" (before the commit); a non-zero errno makes that step
-  // fail as the disk would (ENOSPC: full).
+  // place), "read <file name>" (reading a file to check it) and "save"
+  // (before the commit); a non-zero errno makes that step fail as the disk
+  // would (ENOSPC: full).
   std::function<int(std::string_view step)> fault;
 };
 
@@ -57,7 +59,7 @@ class SqliteStore final : public KeyValueStore {
   explicit SqliteStore(std::filesystem::path dataDir, SqliteStoreOptions options = {});
   ~SqliteStore() override;  // Close()
 
-  bool Save() override;
+  bool Commit() override;
 
   // Flushes pending writes, takes a rotating copy when anything changed since
   // the last one, and closes the file. Later writes stay in memory only.
@@ -94,6 +96,7 @@ class SqliteStore final : public KeyValueStore {
   OpenResult TryOpen(bool mayCreate);
   OpenResult Fail(int rc, const char* what);
   void Recover(const std::string& reason, bool missing);
+  std::string TakeOutOfRotation(const std::vector<int>& damaged, const std::vector<int>& unread);
   bool MoveDamagedAside(std::string* movedName);
   bool RestoreCopy(const std::filesystem::path& copy, std::string* error);
   void StartInMemory(const std::string& reason, bool loadReadOnly);
@@ -122,6 +125,9 @@ class SqliteStore final : public KeyValueStore {
   // damage since: only such a store is copied.
   bool checkedGood_ = false;
   bool changedSinceCopy_ = false;
+  // A copy newer than the live store could not leave the rotation: taking a
+  // copy could push it out, so none is taken this run.
+  bool copiesHeld_ = false;
   std::chrono::steady_clock::time_point lastCopy_;
   bool saveFailureLogged_ = false;
   bool copyFailureLogged_ = false;
