@@ -34,8 +34,13 @@ extern "C" void RequestStop(int) { gStopRequested = 1; }
 
 // SAVANNA_TEST_STORE_FAULT=step:ERRNO (say "save:ENOSPC") makes that store
 // step fail as the disk would: how the tests reach a full disk.
-sv::SqliteStoreOptions StoreOptions() {
+sv::SqliteStoreOptions StoreOptions(FrameStats* flushes) {
   sv::SqliteStoreOptions o;
+  // The frame never waits for the disk.
+  o.writerThread = SAVANNA_STORE_WRITER;
+  o.onSaveTimed = [flushes](std::chrono::nanoseconds waited) {
+    flushes->Add(std::chrono::duration<double, std::milli>(waited).count());
+  };
   const char* fault = std::getenv("SAVANNA_TEST_STORE_FAULT");
   if (!fault || !*fault) return o;
   std::string text = fault;
@@ -224,7 +229,7 @@ void GameApp::Init() {
   framePlan_ = std::make_unique<FramePlan>(script.frameTimes);
   if (script.scene) options_.scene = *script.scene;
   scripted_ = hasScript;
-  auto store = std::make_unique<sv::SqliteStore>(dataDir_, StoreOptions());
+  auto store = std::make_unique<sv::SqliteStore>(dataDir_, StoreOptions(&flushStats_));
   sqlite_ = store.get();
   store_ = std::move(store);
   if (!sqlite_->FatalError().empty()) throw RunError(sqlite_->FatalError());
@@ -336,6 +341,11 @@ void GameApp::Run() {
       }
       auto began = std::chrono::steady_clock::now();
       scene_->Tick(dt, renderer != nullptr);
+      if (firstFrameMs_ < 0) {
+        firstFrameMs_ =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startedAt_)
+                .count();
+      }
       if (autoplay_) {
         frameStats_.Add(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
@@ -360,7 +370,8 @@ void GameApp::Finish() {
   std::string saveError;
   // A store that refused to open (FatalError) holds nothing to save.
   const bool storeOpen = store_ && (!sqlite_ || sqlite_->FatalError().empty());
-  if (storeOpen && !store_->Save()) {
+  // Waits for the writer: the run's end is when every save is on the disk.
+  if (storeOpen && !(sqlite_ ? sqlite_->Flush() : store_->Save())) {
     saveError = "saving progress failed: " + (sqlite_ && !sqlite_->LastSaveError().empty()
                                                   ? sqlite_->LastSaveError()
                                                   : std::string("unknown error"));
@@ -379,10 +390,12 @@ void GameApp::Finish() {
     sv::Json events =
         services_ && services_->sdk ? services_->sdk->analytics.EventsJson() : sv::Json::array();
     sv::Json dump = BuildDump(*scene_, *store_, runner_.get(), events);
+    dump["firstFrameMs"] = std::round(firstFrameMs_ * 100) / 100;
     if (autoplay_) {
       dump["milestones"] = autoplay_->Milestones();
       dump["waitingFor"] = autoplay_->WaitingFor();
       dump["frameMs"] = frameStats_.Summary();
+      dump["flushMs"] = flushStats_.Summary();
     }
     // Keys and log lines may hold bytes that are not UTF-8: they are replaced.
     WriteWhole(options_.dump, dump.dump(2, ' ', false, sv::Json::error_handler_t::replace) + "\n");

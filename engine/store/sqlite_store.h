@@ -22,10 +22,14 @@
 // to Close(); the kernel drops it with the process, so a killed game leaves
 // none behind. A second store on a locked folder fails with FatalError().
 //
-// One thread uses a store (the game thread).
+// One thread uses a store (the game thread). With writerThread the disk work
+// (commits, syncs, the rotating copies) runs on the store's own writer, which
+// owns the connection once the file is open: a Save hands its changes over
+// whole and returns; Flush() and Close() wait for it.
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -38,6 +42,8 @@ struct sqlite3_stmt;
 
 namespace sv {
 
+class StoreWriter;
+
 struct SqliteStoreOptions {
   // Least time between two rotating copies taken by Save(); Close() takes one
   // too. Tests shorten it.
@@ -49,6 +55,12 @@ struct SqliteStoreOptions {
   // (before the commit); a non-zero errno makes that step fail as the disk
   // would (ENOSPC: full).
   std::function<int(std::string_view step)> fault;
+  // Saves are written on a thread of the store's own, so the caller never
+  // waits for the disk; off, each Save writes before it returns (tests that
+  // read the file at once, a build without threads).
+  bool writerThread = false;
+  // Told how long each Save kept its caller (the game thread) waiting.
+  std::function<void(std::chrono::nanoseconds)> onSaveTimed;
 };
 
 class SqliteStore final : public KeyValueStore {
@@ -60,6 +72,10 @@ class SqliteStore final : public KeyValueStore {
   ~SqliteStore() override;  // Close()
 
   bool Commit() override;
+
+  // Save, then wait until everything saved so far is on the disk (with a
+  // writer thread Save only hands it over). False when that failed.
+  bool Flush();
 
   // Flushes pending writes, takes a rotating copy when anything changed since
   // the last one, and closes the file. Later writes stay in memory only.
@@ -92,6 +108,7 @@ class SqliteStore final : public KeyValueStore {
   };
 
   void Open();
+  bool CommitNow();
   OpenResult PreCheckFiles() const;
   OpenResult TryOpen(bool mayCreate);
   OpenResult Fail(int rc, const char* what);
@@ -106,8 +123,7 @@ class SqliteStore final : public KeyValueStore {
   void CloseDb();
   bool HasAnyCopy() const;
   bool HasCopyThatMayBeGood() const;
-  bool TakeCopy();
-  void MaybeTakeCopy();
+  void LogWriterNotes();
 
   std::filesystem::path dir_;
   SqliteStoreOptions options_;
@@ -124,18 +140,15 @@ class SqliteStore final : public KeyValueStore {
   // The file passed quick_check at open (or was created) and no Save has met
   // damage since: only such a store is copied.
   bool checkedGood_ = false;
-  bool changedSinceCopy_ = false;
   // A copy newer than the live store could not leave the rotation: taking a
   // copy could push it out, so none is taken this run.
   bool copiesHeld_ = false;
-  std::chrono::steady_clock::time_point lastCopy_;
-  bool saveFailureLogged_ = false;
-  bool copyFailureLogged_ = false;
   std::string recoveryMessage_;
   std::string fatalError_;
   std::string memoryReason_;  // why this run keeps progress in memory only
   std::string lastSaveError_;
   int lockFd_ = -1;
+  std::unique_ptr<StoreWriter> writer_;  // while the file is open
 };
 
 }  // namespace sv

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -757,19 +758,30 @@ TEST_F(SqliteStoreTest, OneGamePerFolderAndAKilledGameLeavesNoLockBehind) {
 }
 
 TEST_F(SqliteStoreTest, ASaveOnAFullDiskFailsSaysWhyAndKeepsTheFileAsItWas) {
-  MakeStore(10, 0, true);
-  bool full = true;
-  SqliteStoreOptions options;
-  options.fault = [&](std::string_view step) { return step == "save" && full ? ENOSPC : 0; };
-  {
-    SqliteStore store(dir_.Data(), options);
-    store.SetInt("key1", 100);
-    EXPECT_FALSE(store.Save());
-    EXPECT_EQ(store.LastSaveError(), "the disk is full");
-    full = false;
-    EXPECT_TRUE(store.Save());  // what failed is still pending
+  for (bool writerThread : {false, true}) {
+    SCOPED_TRACE(writerThread ? "on the writer's thread" : "in the call");
+    MakeStore(10, 0, true);
+    std::atomic<bool> full = true;
+    SqliteStoreOptions options;
+    options.writerThread = writerThread;
+    options.fault = [&](std::string_view step) { return step == "save" && full ? ENOSPC : 0; };
+    {
+      SqliteStore store(dir_.Data(), options);
+      store.SetInt("key1", 100 + writerThread);
+      // The writer only takes the batch; Flush is where its fate is known.
+      EXPECT_EQ(store.Save(), writerThread);
+      EXPECT_FALSE(store.Flush());
+      EXPECT_EQ(store.LastSaveError(), "the disk is full");
+      EXPECT_FALSE(store.Save());  // the next save says so at once
+      EXPECT_EQ(ReadIntsOnDisk(Db())->at("key1"), 1);
+      full = false;
+      EXPECT_TRUE(store.Flush());  // what failed is still pending
+      EXPECT_EQ(ReadIntsOnDisk(Db())->at("key1"), 100 + writerThread);
+    }
+    EXPECT_EQ(test::LogLinesWith("Saving progress failed (the disk is full)"), 1);
+    ClearLogLines();
+    fs::remove_all(dir_.Data());
   }
-  EXPECT_EQ(ReadIntsOnDisk(Db())->at("key1"), 100);
 }
 
 }  // namespace
