@@ -270,6 +270,9 @@ void GameApp::Init() {
   const bool watches = !script.watch.empty();
   runner_ = std::make_unique<ScriptRunner>(std::move(script), *scene_, input_.get());
   if (!hasScript && !watches) runner_.reset();
+  // A scripted kill comes after the saves made so far have landed (nothing
+  // new is saved): what it tests is what a kill between two saves leaves.
+  if (runner_ && sqlite_) runner_->SetBeforeKill([this] { sqlite_->WaitForWriter(); });
   if (recording_ && runner_)
     runner_->SetDirectStepListener([this](const Step& s) { recording_->AddDirectStep(s); });
   if (options_.autoplay)

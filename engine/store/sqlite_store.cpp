@@ -549,6 +549,11 @@ bool SqliteStore::CommitNow() {
 bool SqliteStore::Flush() {
   const bool handed = Save();
   if (!writer_) return handed;  // progress in memory only
+  return WaitForWriter();
+}
+
+bool SqliteStore::WaitForWriter() {
+  if (!writer_) return false;
   const bool ok = writer_->Flush();
   if (!ok) lastSaveError_ = writer_->Error();
   LogWriterNotes();

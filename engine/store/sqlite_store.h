@@ -76,6 +76,9 @@ class SqliteStore final : public KeyValueStore {
   // Save, then wait until everything saved so far is on the disk (with a
   // writer thread Save only hands it over). False when that failed.
   bool Flush();
+  // Waits until the saves handed over so far are on the disk, saving
+  // nothing new. False when one of them failed.
+  bool WaitForWriter();
 
   // Flushes pending writes, takes a rotating copy when anything changed since
   // the last one, and closes the file. Later writes stay in memory only.
