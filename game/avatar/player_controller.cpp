@@ -159,6 +159,7 @@ void PlayerController::FixedUpdate() {
     if (fittingEnabled) FitToGround();
     UpdateMovement();
   }
+  SlideFromBlow(Time().deltaTime);
   // A lion held still (eating) is still a body prey cannot walk through.
   PushApartFromPrey();
 }

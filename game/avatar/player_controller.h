@@ -199,6 +199,7 @@ class PlayerController : public Avatar {
   // points; a kill heals once.
   void PlayerLoseHealth(float amount) override;
   void IncreaseHealth() override;
+  void ThrowClear(const sv::Vec3& impulse) override;
   void ShowRevivePanelWithDelay();
   void ReviveButtonIsClicked();
   // The reward of the revive video: alive again where it lies.
@@ -262,6 +263,13 @@ class PlayerController : public Avatar {
   // Contacts.
   void PushApartFromPrey();
   std::vector<sv::Collider*> touching_;  // the push's query, kept for its room
+  // A blow's slide: units a second along the ground, easing off, so that it
+  // covers impulse × kThrowShare / kThrowEase units in all.
+  static constexpr float kThrowShare = 1.f;
+  static constexpr float kThrowEase = 4.f;
+  static constexpr float kStaggerSpeed = 2.f;
+  void SlideFromBlow(float dt);
+  sv::Vec3 thrown_{0.f};
   void StraightenSpine();
 
   // Sequences hold the lion weakly: one destroyed meanwhile ends them.
