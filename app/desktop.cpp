@@ -109,8 +109,8 @@ void Desktop::Apply(const sv::Settings& s) {
   photo_->SetInvert(s.invertLookX, s.invertLookY);
   if (!renderer_) return;  // headless: sound and devices stay as the run set them
   if (services_.audio) {
+    services_.audio->SetVolumes(s.masterVolume, s.musicVolume, s.effectsVolume);
     services_.audio->SetMuted(s.mute || options_.mute);
-    services_.audio->SetVolume(s.masterVolume * s.effectsVolume);
   }
   if (services_.sdk) services_.sdk->haptics.SetEnabled(s.rumble);
   if (s.quality != before.quality || &s == &settings_) {
