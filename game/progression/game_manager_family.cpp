@@ -12,6 +12,7 @@
 #include "game/core/store_access.h"
 #include "game/core/ui_helpers.h"
 #include "game/progression/game_manager.h"
+#include "game/sound/soundscape.h"
 
 namespace game {
 
@@ -93,6 +94,7 @@ void GameManager::ChildGrows() {
   childIndex = std::max(childIndex - 1, 0);
   childCount = std::max(childCount - 1, 0);
   grownChildCount += 1;
+  Soundscape::Sting(scene(), sound::Moment::CubGrown);
   if (!childControllers.empty()) childControllers.erase(childControllers.begin());
   CheckChildsCollider();
   SaveRoster();
