@@ -348,6 +348,7 @@ void ScriptRunner::Run(const Step& step) {
   } else if (k == "kill") {
     // Long-play runs end a sitting as a stopped or killed game does, at a
     // moment of game time a replay can repeat.
+    if (v == "KILL" && beforeKill_) beforeKill_();
     std::raise(v == "KILL" ? SIGKILL : SIGTERM);
   } else if (k == "joystick") {
     seeking_ = false;

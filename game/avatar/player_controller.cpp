@@ -1,5 +1,6 @@
 #include "game/avatar/player_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -20,6 +21,10 @@
 #include "game/progression/game_manager.h"
 
 namespace game {
+namespace {
+// Far past the last strength level's effects, far short of the int limit.
+constexpr int kMostDamageParticleIndex = 1 << 16;
+}  // namespace
 
 using sv::Vec3;
 
@@ -93,7 +98,10 @@ void PlayerController::LoadOrCreateSavedValues() {
       if (sv::Object* buttons = speedPayButtons.get()) buttons->SetActive(false);
     }
     playerDamage = store.GetInt(Key(*this, keys::PlayerDamage), 50);
-    damageParticleMinIdex = store.GetInt(Key(*this, keys::DamageParticleMinIdex));
+    // Four effects a strength level; a stored index past the last effect (or
+    // near the int limit, where +3 would overflow) plays none.
+    damageParticleMinIdex = std::clamp(store.GetInt(Key(*this, keys::DamageParticleMinIdex)), 0,
+                                       kMostDamageParticleIndex);
     damageParticleIndex = damageParticleMinIdex;
     damageParticleMaxIndex = damageParticleMinIdex + 3;
     const float firstScale = AvatarRulesOf(WorldOf(*this)).firstScale;
