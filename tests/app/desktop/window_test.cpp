@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -59,6 +60,34 @@ class GameWindow : public ::testing::Test {
   fs::path dir;
 };
 
+// The watched values sampled last at or before `t`.
+nlohmann::json SampleAt(const nlohmann::json& dump, double t) {
+  const nlohmann::json* best = &dump["samples"][0];
+  for (const auto& s : dump["samples"])
+    if (s["time"].get<double>() <= t + 1e-6) best = &s;
+  return (*best)["values"];
+}
+
+// Plays as a person would, with no end but the window's close (SIGTERM,
+// heard as one), and reads the window once `ready` says it is there.
+XWindowFacts WhilePlaying(const fs::path& data,
+                          const std::function<bool(const XWindowFacts&)>& ready, int* exitStatus) {
+  std::string folder = data.string();
+  const char* argv[] = {SAVANNA_BINARY, "--mute",       "--scene", "1",
+                        "--data-dir",   folder.c_str(), nullptr};
+  pid_t pid = 0;
+  XWindowFacts w;
+  if (posix_spawn(&pid, SAVANNA_BINARY, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+    return w;
+  for (int i = 0; i < 300 && !((w = ReadXWindow(kAppId)).found && ready(w)); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ::kill(pid, SIGTERM);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return w;
+}
+
 std::string Press(double at, const char* key) {
   std::ostringstream s;
   s << R"({"at": )" << at << R"(, "key": ")" << key << R"(", "down": true}, {"at": )" << at + 0.05
@@ -71,20 +100,10 @@ TEST_F(GameWindow, CarriesTheClassOfItsDesktopEntryAndTheGamesIcon) {
       Slurp(fs::path(SAVANNA_SOURCE_DIR) / "packaging" / (std::string(kAppId) + ".desktop.in"));
   EXPECT_NE(entry.find(std::string("\nStartupWMClass=") + kAppId + "\n"), std::string::npos);
 
-  // Played as a person would: no end but the window's close.
-  std::string data = (dir / "data").string();
-  const char* argv[] = {SAVANNA_BINARY, "--mute",     "--scene", "1",
-                        "--data-dir",   data.c_str(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, SAVANNA_BINARY, nullptr, nullptr, const_cast<char**>(argv), environ),
-            0);
-  XWindowFacts w;
-  for (int i = 0; i < 300 && !(w = ReadXWindow(kAppId)).found; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ::kill(pid, SIGTERM);  // heard as the window's close
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  int status = -1;
+  XWindowFacts w = WhilePlaying(
+      dir / "data", [](const XWindowFacts&) { return true; }, &status);
+  EXPECT_EQ(status, 0);
 
   ASSERT_TRUE(w.found) << "no window of class " << kAppId;
   EXPECT_EQ(w.instance, kAppId);
@@ -134,12 +153,7 @@ TEST_F(GameWindow, PhotoModeOpensFromPlayAndTakesAFullSizePhoto) {
       "watch": ["/PauseCanvas", "/PauseCanvas/Panel"], "sample": 0.1})",
                          "--window 360x640");
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  auto at = [&](double t) {
-    const nlohmann::json* best = &r.dump["samples"][0];
-    for (const auto& s : r.dump["samples"])
-      if (s["time"].get<double>() <= t + 1e-6) best = &s;
-    return (*best)["values"];
-  };
+  auto at = [&](double t) { return SampleAt(r.dump, t); };
   EXPECT_TRUE(at(0.5)["/PauseCanvas"]["active"].get<bool>()) << "photo mode, straight from play";
   EXPECT_FALSE(at(0.5)["/PauseCanvas/Panel"]["active"].get<bool>()) << "the world alone";
   EXPECT_FALSE(at(1.1)["/PauseCanvas"]["active"].get<bool>()) << "F10 again: back in the game";
@@ -173,12 +187,7 @@ TEST_F(GameWindow, ThePauseMenuOpensOverAShowingAdAndTakesTheController) {
     "watch": ["/PauseCanvas", "/PauseCanvas/Panel", "/HouseAdCanvas/Panel"], "sample": 0.1})",
                          "--window 360x640");
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  auto at = [&](double t) {
-    const nlohmann::json* best = &r.dump["samples"][0];
-    for (const auto& s : r.dump["samples"])
-      if (s["time"].get<double>() <= t + 1e-6) best = &s;
-    return (*best)["values"];
-  };
+  auto at = [&](double t) { return SampleAt(r.dump, t); };
   EXPECT_TRUE(at(1.4)["/HouseAdCanvas/Panel"]["active"].get<bool>()) << "the break shows";
   EXPECT_TRUE(at(1.9)["/PauseCanvas/Panel"]["active"].get<bool>());
   EXPECT_FALSE(at(2.4)["/PauseCanvas"]["active"].get<bool>()) << "A pressed the menu's Resume";
@@ -188,18 +197,9 @@ TEST_F(GameWindow, ThePauseMenuOpensOverAShowingAdAndTakesTheController) {
 TEST_F(GameWindow, AMovedWindowOpensWhereItWasLeft) {
   WriteFile(SettingsFile(), R"({"windowWidth": 360, "windowHeight": 640,
       "windowPosition": [200, 50]})");
-  std::string data = (dir / "data").string();
-  const char* argv[] = {SAVANNA_BINARY, "--mute",     "--scene", "1",
-                        "--data-dir",   data.c_str(), nullptr};
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, SAVANNA_BINARY, nullptr, nullptr, const_cast<char**>(argv), environ),
-            0);
-  XWindowFacts w;
-  for (int i = 0; i < 300 && !((w = ReadXWindow(kAppId)).found && w.width == 360); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ::kill(pid, SIGTERM);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
+  int status = -1;
+  XWindowFacts w = WhilePlaying(
+      dir / "data", [](const XWindowFacts& f) { return f.width == 360; }, &status);
   ASSERT_TRUE(w.found);
   EXPECT_EQ(w.x, 200);
   EXPECT_EQ(w.y, 50);
