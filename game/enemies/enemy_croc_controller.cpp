@@ -175,7 +175,7 @@ void EnemyCrocController::HitPlayerCroc() {
     body->AddForce(Container()->transform.forward() * 20.f, sv::ForceMode::Impulse);
   }
   if (auto* player = lion->GetComponent<PlayerController>()) {
-    player->PlayerLoseHealth(playerHealthReduction);
+    player->PlayerLoseHealthFrom(playerHealthReduction, Killer::Crocodile);
   }
 }
 

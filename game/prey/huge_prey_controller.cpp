@@ -181,24 +181,26 @@ sv::Sequence HugePreyController::AttackPlayer() {
 
 // --- the blows -----------------------------------------------------------------------------
 
-void HugePreyController::HitPlayer(const Vec3& direction, float health) {
+void HugePreyController::HitPlayer(const Vec3& direction, float health, Killer by) {
   sv::Object* player = playerT.get();
   if (!player) return;
   if (auto* body = player->GetComponent<sv::Rigidbody>()) {
     body->AddForce(direction * kHitImpulse, sv::ForceMode::Impulse);
   }
-  if (auto* lion = player->GetComponent<Avatar>()) lion->PlayerLoseHealth(health);
+  if (auto* lion = player->GetComponent<Avatar>()) lion->PlayerLoseHealthFrom(health, by);
   ThreatDamage::ShakeCamera(scene(), kBlowShake);
 }
 
-void HugePreyController::HitAttacker() { HitPlayer(transform().right(), playerHealthReductionGir); }
+void HugePreyController::HitAttacker() {
+  HitPlayer(transform().right(), playerHealthReductionGir, Killer::Giraffe);
+}
 
 void HugePreyController::RhinoHitsAttacker() {
-  HitPlayer(transform().forward(), playerHealthReductionRhi);
+  HitPlayer(transform().forward(), playerHealthReductionRhi, Killer::Rhino);
 }
 
 void HugePreyController::ElephantHitAttacker() {
-  HitPlayer(transform().forward(), playerHealthReductionEle);
+  HitPlayer(transform().forward(), playerHealthReductionEle, Killer::Elephant);
 }
 
 }  // namespace game

@@ -39,6 +39,8 @@ class Lion : public Avatar {
   sv::Sequence StartBreedingProcessIE() override { co_return; }
   void IncreaseHealth() override { ++heals; }
   void PlayerLoseHealth(float amount) override { lost.push_back(amount); }
+  bool dead = false;
+  bool isDead() const override { return dead; }
 };
 inline void Lion::Describe(sv::TypeBuilder<Lion>& t) { t.Inherit<Avatar>(); }
 
