@@ -1,11 +1,15 @@
 #include "game/autoplay/milestones.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "engine/core/log.h"
 
 namespace game::autoplay {
 
-int Milestones::Sum(const Milestone& m) const {
-  int sum = 0;
+// Wide enough that stored counters near the int limit never overflow.
+int64_t Milestones::Sum(const Milestone& m) const {
+  int64_t sum = 0;
   for (const auto& k : m.keys) {
     if (store_.HasKey(k)) sum += store_.GetInt(k);
   }
@@ -18,7 +22,7 @@ bool Milestones::Holds(const Milestone& m, const State& s, const sv::Scene& scen
     case Milestone::Kind::StoreAtLeast:
       return Sum(m) >= m.atLeast;
     case Milestone::Kind::StoreRise:
-      return Sum(m) >= s.startSum + m.atLeast;
+      return Sum(m) >= s.startSum + int64_t{m.atLeast};
     case Milestone::Kind::Tag: {
       if (!scan) return false;
       bool found = false;
@@ -49,7 +53,12 @@ void Milestones::Update(const sv::Scene& scene, double time, bool scan) {
         continue;
       }
     }
-    if (Holds(m, s, scene, scan)) s.at = time;
+    if (Holds(m, s, scene, scan)) {
+      s.at = time;
+      char at[32];
+      std::snprintf(at, sizeof at, "%.1f", time);
+      sv::Log("longplay: milestone \"" + m.name + "\" at " + at + " s");
+    }
   }
 }
 
