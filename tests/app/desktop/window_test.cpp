@@ -79,7 +79,8 @@ XWindowFacts WhilePlaying(const fs::path& data,
   XWindowFacts w;
   if (posix_spawn(&pid, SAVANNA_BINARY, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
     return w;
-  for (int i = 0; i < 300 && !((w = ReadXWindow(kAppId)).found && ready(w)); ++i)
+  // A busy machine takes its time over the first scene.
+  for (int i = 0; i < 1200 && !((w = ReadXWindow(kAppId)).found && ready(w)); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ::kill(pid, SIGTERM);
   int status = 0;
