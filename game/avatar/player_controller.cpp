@@ -43,7 +43,7 @@ void PlayerController::Describe(sv::TypeBuilder<PlayerController>& t, const Twin
             hitAnimationType, dangerTarget, tribeTarget, damageParticles, hitParticle, hitPlaceT,
             audioClips, reviveRingAmount, heartAnimator, revivePanel, reviveRing, resetPanel,
             reviveParticle, gettingEnergySpeed, pondFactor, bodyRadius, bodyPushLayerMask,
-            interstitialManager);
+            interstitialManager, deathCauseTexts, deathCause);
   SV_OPS(t, UpdateMovement, HandleInput, StopMovement, StartMovement, StartMovementWithTutorial,
          StartMovementAfterBirth, HitDangerTarget, HitTribeTarget, MakeAttack1Sound,
          MakeAttack2Sound, UpgradeStrength, UpgradeSpeed, GrabMeat, MeatIsGrabbed, PlayerLoseHealth,
