@@ -194,8 +194,9 @@ bool GlRenderer::Init(const RenderOptions& o, std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   // The window reaches the desktop now, not after the first scene has loaded.
   SDL_PumpEvents();
-  Log("render: " + glName_ + ", " + std::to_string(drawW_) + "x" + std::to_string(drawH_) +
-      (msaa_ ? ", " + std::to_string(msaa_) + "x MSAA" : ""));
+  const char* driver = SDL_GetCurrentVideoDriver();
+  Log("render: " + glName_ + " (" + (driver ? driver : "?") + "), " + std::to_string(drawW_) + "x" +
+      std::to_string(drawH_) + (msaa_ ? ", " + std::to_string(msaa_) + "x MSAA" : ""));
   return true;
 }
 

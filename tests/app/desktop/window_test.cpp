@@ -3,6 +3,7 @@
 // and mode kept from one run to the next; the screenshot, fullscreen and
 // photo keys as the settings bind them; and a data folder that cannot be
 // written, told in the window at once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -88,6 +89,12 @@ XWindowFacts WhilePlaying(const fs::path& data,
   *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return w;
 }
+
+// SDL falls back to a window of its own when it cannot reach the X server:
+// then there is nothing to read back (the game says which it drove).
+#define SkipUnlessOnX(w, out)                                         \
+  if (!(w).found && Slurp(out).find(" (x11), ") == std::string::npos) \
+  GTEST_SKIP() << "the game's window is not on the X display: " << Slurp(out)
 
 std::string Press(double at, const char* key) {
   std::ostringstream s;

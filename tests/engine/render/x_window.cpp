@@ -4,11 +4,16 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 XWindowFacts ReadXWindow(const std::string& windowClass) {
   XWindowFacts out;
   Display* x = XOpenDisplay(nullptr);
-  if (!x) return out;
+  if (!x) {
+    std::fprintf(stderr, "x_window: cannot open the display %s\n", std::getenv("DISPLAY"));
+    return out;
+  }
   ::Window root = DefaultRootWindow(x), parent = 0, *kids = nullptr;
   unsigned n = 0;
   XQueryTree(x, root, &root, &parent, &kids, &n);
