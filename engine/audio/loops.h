@@ -56,8 +56,8 @@ struct NoiseLayer {
 
 // Short sounds dropped over the bed at random gaps.
 struct ScatterSet {
-  std::vector<int> sounds;  // indices into the bed's `sounds`
-  float minGap = 0.5f;      // seconds between two
+  std::vector<int> sounds = {};  // indices into the bed's `sounds`
+  float minGap = 0.5f;           // seconds between two
   float meanGap = 3.f;
   float gainMin = 0.3f;
   float gainMax = 0.6f;
