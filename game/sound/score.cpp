@@ -26,13 +26,19 @@ const char* MomentName(Moment m) {
 std::shared_ptr<const WorldSounds> SoundsOf(Piece piece) {
   static std::mutex mutex;
   static std::array<std::weak_ptr<const WorldSounds>, 2> kept;
+  // The world asked for last stays composed: a restart of it plays on with
+  // the same sounds instead of composing them again.
+  static std::shared_ptr<const WorldSounds> last;
   std::lock_guard lock(mutex);
   auto& slot = kept[piece == Piece::Rivers ? 1 : 0];
-  if (auto held = slot.lock()) return held;
-  auto made = std::make_shared<const WorldSounds>(piece == Piece::Rivers ? ComposeRivers()
-                                                                         : ComposeSavanna());
-  slot = made;
-  return made;
+  std::shared_ptr<const WorldSounds> held = slot.lock();
+  if (!held) {
+    held = std::make_shared<const WorldSounds>(piece == Piece::Rivers ? ComposeRivers()
+                                                                      : ComposeSavanna());
+    slot = held;
+  }
+  last = held;
+  return held;
 }
 
 Score::Score(float bpm, int bars, int beatsPerBar)

@@ -30,8 +30,9 @@ inline constexpr int kLoopBars = 16;
 // The ambience group that follows the nearness of water.
 inline constexpr int kNearWater = 1;
 
-// Composed on first use and kept while anyone holds them: a player who goes
-// to the other world leaves this one's sounds behind. Safe from any thread.
+// Composed on first use and kept while anyone holds them or until the other
+// world is asked for: a player who goes to the other world leaves this one's
+// sounds behind. Safe from any thread.
 std::shared_ptr<const WorldSounds> SoundsOf(Piece piece);
 WorldSounds ComposeSavanna();
 WorldSounds ComposeRivers();
