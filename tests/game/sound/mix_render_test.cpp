@@ -277,8 +277,10 @@ TEST(WorldSoundsApart, EveryStingIsShortAndClean) {
       const double seconds = static_cast<double>(sting->length()) / kRate;
       EXPECT_GT(seconds, 1.0);
       EXPECT_LT(seconds, 5.0);
-      EXPECT_GT(Db(Rms(sting->samples)), -30.0);
-      EXPECT_LT(std::fabs(sting->samples.back()), 1e-3f);
+      std::vector<float> heard(static_cast<size_t>(sting->length()));
+      sv::MusicLoop::AddTo(*sting, 0, sting->length(), 1.f, heard.data());
+      EXPECT_GT(Db(Rms(heard)), -30.0);
+      EXPECT_LT(std::fabs(heard.back()), 1e-3f);
     }
   }
 }
