@@ -178,7 +178,7 @@ void Desktop::TakeScreenshot() {
   if (renderer_->SaveScreenshot(path, &error)) {
     sv::Log("screenshot saved: " + path);
   } else {
-    sv::LogWarn("screenshot: " + error);
+    sv::LogWarn("screenshot: cannot write " + path + ": " + error);
   }
 }
 
