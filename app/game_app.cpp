@@ -20,6 +20,7 @@
 #include "engine/services/scene_services.h"
 #include "engine/store/sqlite_store.h"
 #include "game/autoplay/auto_player.h"
+#include "game/autoplay/tutorial_player.h"
 
 namespace app {
 namespace {
@@ -130,6 +131,7 @@ GameApp::~GameApp() { TearDown(); }
 
 void GameApp::TearDown() {
   autoplay_.reset();
+  tutorialPlayer_.reset();
   recording_.reset();
   // Objects go first (their OnDestroy may still use the services), then the
   // services, then the scene itself.
@@ -269,8 +271,11 @@ void GameApp::Init() {
   if (!hasScript && !watches) runner_.reset();
   if (recording_ && runner_)
     runner_->SetDirectStepListener([this](const Step& s) { recording_->AddDirectStep(s); });
-  if (options_.autoplay)
+  if (options_.autoplayTutorial) {
+    tutorialPlayer_ = std::make_unique<game::autoplay::TutorialPlayer>(*scene_, *store_);
+  } else if (options_.autoplay) {
     autoplay_ = std::make_unique<game::autoplay::AutoPlayer>(*scene_, *store_, seed);
+  }
 
   try {
     scene_->LoadSceneNow(options_.scene);
@@ -328,6 +333,7 @@ void GameApp::Run() {
         if (runner_->quitRequested()) break;
       }
       if (autoplay_) autoplay_->BeforeFrame();
+      if (tutorialPlayer_) tutorialPlayer_->BeforeFrame();
       float dt = framePlan_->Next(fixedDt);
       if (realTime) {
         auto now = std::chrono::steady_clock::now();
@@ -386,6 +392,7 @@ void GameApp::Finish() {
       dump["waitingFor"] = autoplay_->WaitingFor();
       dump["frameMs"] = frameStats_.Summary();
     }
+    if (tutorialPlayer_) dump["tutorial"] = tutorialPlayer_->Report();
     // Keys and log lines may hold bytes that are not UTF-8: they are replaced.
     WriteWhole(options_.dump, dump.dump(2, ' ', false, sv::Json::error_handler_t::replace) + "\n");
   }

@@ -23,7 +23,8 @@ class SqliteStore;
 
 namespace game::autoplay {
 class AutoPlayer;
-}
+class TutorialPlayer;
+}  // namespace game::autoplay
 
 namespace app {
 
@@ -76,6 +77,7 @@ class GameApp {
   std::unique_ptr<FramePlan> framePlan_;
   std::unique_ptr<Recording> recording_;
   std::unique_ptr<game::autoplay::AutoPlayer> autoplay_;
+  std::unique_ptr<game::autoplay::TutorialPlayer> tutorialPlayer_;
   FrameStats frameStats_;
 };
 

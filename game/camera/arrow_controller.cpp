@@ -149,6 +149,18 @@ sv::Object* LivingMember(sv::Object* group, const sv::Vec3& from) {
 
 bool InPlay(const sv::Object* o) { return o && o->activeInHierarchy(); }
 
+// A killed prey's body rolls away from where it fell: its corpse is where
+// the meat is.
+sv::Object* CorpseIn(sv::Object* o) {
+  if (!InPlay(o)) return nullptr;
+  const std::string& tag = o->tag;
+  if (tag.size() > 6 && tag.compare(tag.size() - 6, 6, "Corpse") == 0) return o;
+  for (size_t i = 0; i < o->transform.childCount(); ++i) {
+    if (sv::Object* c = CorpseIn(&o->transform.GetChild(i)->gameObject())) return c;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // --- creation and start -----------------------------------------------------------
@@ -269,19 +281,23 @@ sv::Object* ArrowController::Resolve() const {
       }
       if (!t) t = target.get();
       break;
-    case Pointing::Haven: {
+    case Pointing::Haven:
       // The meat went home (or was lost): the arrow goes back to the step.
-      const InteractionHub* sensor = playerSecondSensor.get();
-      if (sensor && !sensor->CarriesMeat() && !isCroc()) t = nullptr;
+      if (carriedHome_ && !Carries()) t = nullptr;
       break;
-    }
     default:
       break;
   }
+  if (pointing_ == Pointing::FirstPrey || pointing_ == Pointing::Prey ||
+      pointing_ == Pointing::Zebras) {
+    if (sv::Object* corpse = CorpseIn(t)) return corpse;
+  }
   if (InPlay(t)) return t;
-  // The piece lost or eaten: the thief, then the step's own target.
+  // The piece lost or never taken: the thief, then the first zebra's meat
+  // (its lesson brings the zebra back for this), then the step's own target.
   if (pointing_ == Pointing::Meat) {
     if (sv::Object* thief = LivingMember(firstDanger.get(), from)) return thief;
+    if (sv::Object* corpse = CorpseIn(firstZebra.get())) return corpse;
   }
   if (isCroc()) return InPlay(mother.get()) ? mother.get() : nullptr;
   const size_t step = static_cast<size_t>(storedStep_);
@@ -290,10 +306,23 @@ sv::Object* ArrowController::Resolve() const {
   return home < targets.size() && InPlay(targets[home].get()) ? targets[home].get() : nullptr;
 }
 
+bool ArrowController::Carries() const {
+  const InteractionHub* sensor = playerSecondSensor.get();
+  return sensor && sensor->CarriesMeat();
+}
+
 void ArrowController::Update() {
+  if (pointing_ == Pointing::Haven) {
+    if (Carries()) carriedHome_ = true;
+    // Sent home after a drink, nothing in the mouth.
+    hint = carriedHome_ ? HintOf(Pointing::Haven, false) : "Head back home";
+  }
   sv::Object* t = Resolve();
   showing = t;
   if (!t) return;
+  if (pointing_ == Pointing::Meat) {
+    hint = HintOf(CorpseIn(firstZebra.get()) == t ? Pointing::Prey : Pointing::Meat, false);
+  }
   // Back at the step's own target: its hint goes with it.
   if (!isCroc() && t != target.get() && pointing_ == Pointing::Haven) {
     pointing_ = PointingOfStep(storedStep_);
@@ -365,6 +394,7 @@ void ArrowController::ShowTheHerd() {
 }
 
 void ArrowController::TargetIsHaven() {
+  carriedHome_ = false;
   targetIndex = kHaven;
   PointAtStep();
   pointing_ = Pointing::Haven;
@@ -396,10 +426,15 @@ void ArrowController::TargetIsMother() {
     PointAt(mother, Pointing::Mother);
     return;
   }
+  // A second delivery that finds two pieces in stock before the stone was
+  // shown (the first hyena killed before it stole one) teaches the stone
+  // first: the mate comes as the lion leaves its panel.
+  if (storedStep_ < kUpgradeStone) {
+    TargetIsUpgradeStone();
+    return;
+  }
   const bool first = storedStep_ < kMother;
   if (!StoreStep(kMother, Pointing::Mother)) return;
-  // Reached by a delivery before the stone was shown, the stone comes too.
-  ShowTheLakeAndStone();
   // Shown once: leaving the upgrade panel again only points at her.
   if (!first) return;
   ShowTheMate();

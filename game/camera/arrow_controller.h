@@ -118,6 +118,7 @@ class ArrowController : public sv::Component {
   // later steps bring in is put away until then.
   void ApplyWorld(int index, bool hideLater);
   sv::Object* Resolve() const;
+  bool Carries() const;
   bool TutorialRuns() const;
   void Mark(InteractionHub::Lesson lesson);
   void ShowTheMate();
@@ -126,6 +127,7 @@ class ArrowController : public sv::Component {
 
   int storedStep_ = 0;
   Pointing pointing_ = Pointing::FirstPrey;
+  bool carriedHome_ = false;  // the haven step has seen meat in the mouth
 };
 
 }  // namespace game

@@ -14,7 +14,7 @@ namespace game {
 
 void PlayerSecondSensor::DescribeCroc(sv::TypeBuilder<PlayerSecondSensor>& t, const Twin& twin) {
   if (twin.world != World::Croc) return;
-  SV_FIELDS(t, motherCrocTut, mother, firstZebra, camCam);
+  SV_FIELDS(t, motherCrocTut, mother, firstZebra, firstFamilyDangers, camCam);
   // The crocodile world's names of the fields both worlds share.
   t.Field("meatCountZebraCroc", &PlayerSecondSensor::meatCountZebra)
       .Field("meatCountOstrichCroc", &PlayerSecondSensor::meatCountOstrich)
@@ -41,6 +41,8 @@ void PlayerSecondSensor::LoadOrCreateCrocLessons(bool firstLaunch) {
   if (store.GetInt(Key(*this, keys::MotherTut)) > 0) {
     motherCrocTut = true;
     Show(mother, true);
+    // Not yet led home: her lesson starts again, predators and all.
+    if (!store.HasKey(Key(*this, keys::MotherIsInSleepPlace))) Show(firstFamilyDangers, true);
   }
   if (store.GetInt(Key(*this, keys::FirstZebraTut)) > 0) Show(firstZebra, false);
 }
@@ -52,6 +54,8 @@ void PlayerSecondSensor::CrocDeliveryLesson() {
   store.SetInt(Key(*this, keys::FirstZebraTut), 1);
   motherCrocTut = true;
   store.SetInt(Key(*this, keys::MotherTut), 1);
+  Show(firstZebra, false);
+  Show(firstFamilyDangers, true);
   if (CamCam* cam = camCam.get()) cam->FollowMotherInCroc();
 }
 
