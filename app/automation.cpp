@@ -1,6 +1,7 @@
 #include "app/automation.h"
 
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <map>
 #include <set>
@@ -25,7 +26,7 @@ bool IsNumber(const Json& j) {
 }
 
 const std::set<std::string> kActions = {"joystick", "seek",     "key",   "click", "call",
-                                        "set",      "teleport", "input", "quit"};
+                                        "set",      "teleport", "input", "quit",  "kill"};
 
 void CheckStep(const Json& s, const std::string& where, Step& out) {
   if (!s.is_object()) Bad(where, "a step must be an object");
@@ -45,10 +46,14 @@ void CheckStep(const Json& s, const std::string& where, Step& out) {
     }
   }
   if (out.kind.empty())
-    Bad(where, "no action (one of joystick, seek, key, click, call, set, teleport, input, quit)");
+    Bad(where,
+        "no action (one of joystick, seek, key, click, call, set, teleport, input, quit, kill)");
   static const std::map<std::string, std::set<std::string>> kExtra = {
-      {"joystick", {}}, {"seek", {"stop"}}, {"key", {"down"}}, {"click", {}}, {"call", {"arg"}},
-      {"set", {}},      {"teleport", {}},   {"input", {}},     {"quit", {}}};
+      {"joystick", {}},  {"seek", {"stop", "push"}},
+      {"key", {"down"}}, {"click", {}},
+      {"call", {"arg"}}, {"set", {}},
+      {"teleport", {}},  {"input", {}},
+      {"quit", {}},      {"kill", {}}};
   for (auto it = s.begin(); it != s.end(); ++it) {
     if (it.key() == "at" || it.key() == out.kind) continue;
     if (!kExtra.at(out.kind).count(it.key())) Bad(where, "unknown key \"" + it.key() + "\"");
@@ -65,6 +70,10 @@ void CheckStep(const Json& s, const std::string& where, Step& out) {
       Bad(where, "\"" + k + "\" takes an object path or selector");
     if (s.contains("stop") && (!IsNumber(s["stop"]) || s["stop"].get<double>() < 0)) {
       Bad(where, "\"stop\" takes a distance of 0 or more");
+    }
+    if (s.contains("push") &&
+        (!IsNumber(s["push"]) || s["push"].get<double>() < 0.1 || s["push"].get<double>() > 1.0)) {
+      Bad(where, "\"push\" takes a stick deflection from 0.1 to 1");
     }
   } else if (k == "key") {
     if (!v.is_string() || v.get<std::string>().empty()) Bad(where, "\"key\" takes a key name");
@@ -113,6 +122,9 @@ void CheckStep(const Json& s, const std::string& where, Step& out) {
     if (!sv::InputFrameFromJson(v, frame, error)) Bad(where, error);
   } else if (k == "quit") {
     if (!v.is_boolean()) Bad(where, "\"quit\" takes true");
+  } else if (k == "kill") {
+    if (!v.is_string() || (v != "TERM" && v != "KILL"))
+      Bad(where, "\"kill\" takes \"TERM\" or \"KILL\", not " + v.dump());
   }
   out.body = s;
 }
@@ -323,7 +335,7 @@ void ScriptRunner::Seek() {
   if (sv::Object* cam = scene_.FindWithTag("MainCamera")) camYaw = cam->transform.eulerAngles().y;
   // The stick's up is the camera's forward: turn the world direction back by the camera's yaw.
   float rel = (sv::YawOf(sv::Vec3(d.x, 0.f, d.z)) - camYaw) * sv::kDeg2Rad;
-  input_->SetJoystick(sv::Vec2(std::sin(rel), std::cos(rel)));
+  input_->SetJoystick(sv::Vec2(std::sin(rel), std::cos(rel)) * seekPush_);
 }
 
 void ScriptRunner::Run(const Step& step) {
@@ -333,6 +345,10 @@ void ScriptRunner::Run(const Step& step) {
     directStepListener_(step);
   if (k == "quit") {
     quit_ = v.get<bool>();
+  } else if (k == "kill") {
+    // Long-play runs end a sitting as a stopped or killed game does, at a
+    // moment of game time a replay can repeat.
+    std::raise(v == "KILL" ? SIGKILL : SIGTERM);
   } else if (k == "joystick") {
     seeking_ = false;
     if (!input_) return;
@@ -345,6 +361,7 @@ void ScriptRunner::Run(const Step& step) {
     seeking_ = true;
     seekTarget_ = v.get<std::string>();
     seekStop_ = step.body.contains("stop") ? step.body["stop"].get<float>() : 1.f;
+    seekPush_ = step.body.contains("push") ? step.body["push"].get<float>() : 1.f;
   } else if (k == "key") {
     if (input_) input_->SetKey(v.get<std::string>(), step.body["down"].get<bool>());
   } else if (k == "click") {

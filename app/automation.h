@@ -101,6 +101,7 @@ class ScriptRunner {
   bool quit_ = false;
   std::string seekTarget_;
   float seekStop_ = 1.f;
+  float seekPush_ = 1.f;  // the stick's deflection while seeking
   bool seeking_ = false;
   double nextSample_ = 0;
   sv::Json samples_ = sv::Json::array();

@@ -27,6 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The desktop entry's name, which the window's class must match.
+constexpr const char* kAppId = "org.savanna.Savanna";
+
 // Set by SIGINT or SIGTERM in a run without a window (a window hears them as
 // its close): the run ends at the frame's end and saves like any other way out.
 volatile std::sig_atomic_t gStopRequested = 0;
@@ -167,7 +170,7 @@ void GameApp::InstallServices(const Script& script) {
   settings_ = LoadSettingsFor(options_);
   if (!options_.headless) OpenWindow();
   desktop_ = std::make_unique<Desktop>(*scene_, *store_, *services_, renderer.get(), options_,
-                                       dataDir_, settings_);
+                                       dataDir_, content_->contentDir(), settings_);
 }
 
 void GameApp::OpenWindow() {
@@ -178,7 +181,17 @@ void GameApp::OpenWindow() {
     ro.fitToDisplay = false;
   }
   ro.fullscreen = options_.fullscreen;
-  ro.screenshotDir = dataDir_;
+  ro.appId = kAppId;
+  // The desktop shows this beside the title and in its window lists.
+  const std::string icon = content_->contentDir() + "/icons/hicolor/64x64/apps/" + kAppId + ".png";
+  int iconW = 0, iconH = 0;
+  std::string iconError;
+  if (!sv::ReadPngFile(icon, ro.iconRgba, iconW, iconH, &iconError) || iconW != iconH) {
+    sv::LogWarn("window: no icon: " + (iconError.empty() ? icon + ": not square" : iconError));
+    ro.iconRgba.clear();
+  } else {
+    ro.iconSize = iconW;
+  }
   ApplyWindowSettings(settings_, options_, ro);
   std::string error;
   renderer = sv::CreateRenderer(ro, &error);
@@ -353,6 +366,7 @@ void GameApp::Run() {
       if (recording_) recording_->recorder().AfterFrame(dt);
       if (runner_) runner_->AfterFrame();
       if (renderer && desktop_) desktop_->PaceFrame(realTime);
+      WatchSaving();
     }
   } catch (const ScriptError& e) {
     throw RunError(e.what());
@@ -361,9 +375,19 @@ void GameApp::Run() {
   }
 }
 
+void GameApp::WatchSaving() {
+  if (!desktop_ || !sqlite_) return;
+  if (!sqlite_->IsPersistent()) {
+    desktop_->ShowSaveProblem(sqlite_->MemoryReason());
+  } else if (!sqlite_->LastSaveError().empty()) {
+    desktop_->ShowSaveProblem(sqlite_->LastSaveError());
+  }
+}
+
 void GameApp::Finish() {
   if (finished_) return;
   finished_ = true;
+  if (desktop_) desktop_->RememberWindow();
   // The last save is the run's promise: when it fails the run fails.
   std::string saveError;
   // A store that refused to open (FatalError) holds nothing to save.

@@ -55,6 +55,8 @@ class GameApp {
   void OpenWindow();
   void TearDown();
   void StartRecording(const Script& script, uint64_t seed);
+  // Tells the player at once when progress stops being saved.
+  void WatchSaving();
 
   Options options_;
   std::string argv0_;

@@ -155,7 +155,7 @@ void BM_LionWorldScaled(benchmark::State& state) {
 // 1x first within each layout and mode: the larger cases divide by it.
 BENCHMARK(BM_LionWorldScaled)
     ->ArgNames({"times", "spread", "fleeing"})
-    ->ArgsProduct({{1, 4, 16}, {kPacked, kSpread}, {kCalm, kFleeing}})
+    ->ArgsProduct({{1, 4, 16, 64}, {kPacked, kSpread}, {kCalm, kFleeing}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

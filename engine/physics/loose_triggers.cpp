@@ -4,6 +4,15 @@
 
 namespace sv {
 
+uint32_t PhysicsWorldImpl::LooseLayersMet(const ObjRec& r) const {
+  uint32_t met = 0;
+  for (uint32_t bits = r.collideMask & looseLayers; bits; bits &= bits - 1) {
+    int layer = __builtin_ctz(bits);
+    if (CollideMaskOf(layer) & r.layerBits) met |= 1u << layer;
+  }
+  return met;
+}
+
 void PhysicsWorldImpl::RefreshLooseLists() {
   looseLayers = 0;
   looseSlots.clear();
@@ -15,20 +24,33 @@ void PhysicsWorldImpl::RefreshLooseLists() {
   }
   // Only bodies and the triggers riding on them can meet a loose trigger.
   movers.clear();
+  moversOfLayer.fill(0);
+  auto add = [&](const btCollisionObject* o, const ObjRec& r) {
+    uint32_t met = LooseLayersMet(r);
+    if (!met) return;
+    movers.push_back({o, met});
+    for (uint32_t bits = met; bits; bits &= bits - 1) ++moversOfLayer[__builtin_ctz(bits)];
+  };
   for (auto& b : bodies) {
-    if (b->rb && b->body && b->inWorld && (b->rec.collideMask & looseLayers))
-      movers.push_back(b->body.get());
+    if (b->rb && b->body && b->inWorld) add(b->body.get(), b->rec);
   }
   for (auto& e : cols) {
-    if (e->c && e->obj && !e->loose && e->role == Role::Trigger && e->attached >= 0 &&
-        (e->rec.collideMask & looseLayers))
-      movers.push_back(e->obj.get());
+    if (e->c && e->obj && !e->loose && e->role == Role::Trigger && e->attached >= 0)
+      add(e->obj.get(), e->rec);
   }
 }
 
 void PhysicsWorldImpl::LoosePairs() {
-  if (!looseCount) return;
-  // Ask the smaller side's bounds of the other side's tree.
+  if (!looseCount || movers.empty()) return;
+  looseBroadphase.calculateOverlappingPairs(nullptr);
+  // Per layer, the smaller side asks the other's tree: a hunter's sensor asks
+  // the herds' alarm volumes, a zone asks the herds passing through it.
+  uint32_t moversAsk = 0;
+  for (uint32_t bits = looseLayers; bits; bits &= bits - 1) {
+    int layer = __builtin_ctz(bits);
+    if (moversOfLayer[static_cast<size_t>(layer)] <= looseBroadphase.Count(layer))
+      moversAsk |= 1u << layer;
+  }
   struct Cb : btBroadphaseAabbCallback {
     PhysicsWorldImpl* w;
     const btCollisionObject* self;
@@ -46,17 +68,22 @@ void PhysicsWorldImpl::LoosePairs() {
   } cb;
   cb.w = this;
   btVector3 lo, hi;
-  if (movers.size() <= looseCount) {
+  if (moversAsk) {
     cb.selfIsLoose = false;
-    for (const btCollisionObject* o : movers) {
-      o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
-      cb.self = o;
-      looseBroadphase.aabbTest(lo, hi, cb);
+    for (const Mover& m : movers) {
+      uint32_t ask = m.layers & moversAsk;
+      if (!ask) continue;
+      m.obj->getCollisionShape()->getAabb(m.obj->getWorldTransform(), lo, hi);
+      cb.self = m.obj;
+      looseBroadphase.aabbTest(lo, hi, ask, cb);
     }
-  } else if (!movers.empty()) {
+  }
+  if (moversAsk != looseLayers) {
     cb.selfIsLoose = true;
     for (uint32_t s : looseSlots) {
-      const btCollisionObject* o = cols[s]->obj.get();
+      const ColEntry& e = *cols[s];
+      if (moversAsk & e.rec.layerBits) continue;
+      const btCollisionObject* o = e.obj.get();
       o->getCollisionShape()->getAabb(o->getWorldTransform(), lo, hi);
       cb.self = o;
       broadphase.aabbTest(lo, hi, cb);
@@ -73,7 +100,6 @@ void PhysicsWorldImpl::PushOverlap(int sa, int sb, const overlap::Volume& a,
   n = len > 1e-6f ? n / len : Vec3(0, 1, 0);
   PushRec(static_cast<uint32_t>(sa), static_cast<uint32_t>(sb), gap, ToBt(b.center), ToBt(n), true);
 }
-
 // One body (or a trigger riding on one) against one loose trigger.
 void PhysicsWorldImpl::LoosePair(const btCollisionObject& o, const btCollisionObject& t) {
   const ObjRec* r = Rec(&o);

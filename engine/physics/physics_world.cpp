@@ -23,9 +23,6 @@ PhysicsWorldImpl::PhysicsWorldImpl(PhysicsWorld* s, Scene* sc, const PhysicsSett
   // No swept bounds: bodies are stepped discretely (and no swept contacts
   // are predicted).
   world->getDispatchInfo().m_useContinuous = false;
-  // Loose triggers are only ever asked what they touch: their own tree never
-  // looks for pairs among them (a herd's alarm volumes all overlap).
-  looseBroadphase.m_deferedcollide = true;
   looseWorld = std::make_unique<btCollisionWorld>(&looseDispatcher, &looseBroadphase, &config);
   looseWorld->setForceUpdateAllAabbs(false);
 }

@@ -16,6 +16,7 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/field_contact.h"
+#include "engine/physics/layered_broadphase.h"
 #include "engine/physics/overlap.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/split_broadphase.h"
@@ -273,14 +274,27 @@ struct PhysicsWorldImpl {
   // a world of their own: moving them every frame then costs the main tree
   // nothing and rays that skip triggers never walk them. Each step they are
   // tested against the few bodies whose layers they meet.
+  // Their tree is split by layer, so a body asks only the layers it meets.
   btCollisionDispatcher looseDispatcher{&config};
-  btDbvtBroadphase looseBroadphase;
+  static int LayerOfLoose(const btCollisionObject& o) {
+    const auto* r = static_cast<const ObjRec*>(o.getUserPointer());
+    return r && r->layerBits ? __builtin_ctz(r->layerBits) : 0;
+  }
+  physics::LayeredBroadphase looseBroadphase{&LayerOfLoose};
   std::unique_ptr<btCollisionWorld> looseWorld;
   size_t looseCount = 0;
   // Kept from one change of the structure to the next.
-  uint32_t looseLayers = 0;                      // layers of the loose triggers
-  std::vector<uint32_t> looseSlots;              // the loose triggers
-  std::vector<const btCollisionObject*> movers;  // what may meet them
+  uint32_t looseLayers = 0;          // layers of the loose triggers
+  std::vector<uint32_t> looseSlots;  // the loose triggers
+  struct Mover {
+    const btCollisionObject* obj;
+    uint32_t layers;  // loose layers it may meet
+  };
+  std::vector<Mover> movers;  // what may meet them
+  // Per loose layer, how many movers may meet it; the side with fewer asks
+  // the other's tree.
+  std::array<int, kLayerCount> moversOfLayer{};
+  uint32_t LooseLayersMet(const ObjRec& r) const;
   void RefreshLooseLists();
 
   std::vector<std::unique_ptr<ColEntry>> cols;

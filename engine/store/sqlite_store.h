@@ -73,6 +73,8 @@ class SqliteStore final : public KeyValueStore {
   const std::string& FatalError() const { return fatalError_; }
   // Why the last Save() returned false.
   const std::string& LastSaveError() const { return lastSaveError_; }
+  // Why this run keeps progress in memory only; empty while it saves.
+  const std::string& MemoryReason() const { return memoryReason_; }
 
   std::filesystem::path FilePath() const { return dir_ / kFileName; }
   // store.db.1 (newest) .. store.db.3.

@@ -190,6 +190,8 @@ class PlayerController : public Avatar {
 
   // Upgrades of the lion itself; levels and prices are the interaction sensor's.
   void UpgradeStrength();
+  // The avatar's side of a strength step, written for the caller's flush.
+  void WriteStrengthStep();
   void UpgradeSpeed();
   void UpdateNewDamage();
 
@@ -197,6 +199,7 @@ class PlayerController : public Avatar {
   // points; a kill heals once.
   void PlayerLoseHealth(float amount) override;
   void IncreaseHealth() override;
+  void ThrowClear(const sv::Vec3& impulse) override;
   void ShowRevivePanelWithDelay();
   void ReviveButtonIsClicked();
   // The reward of the revive video: alive again where it lies.
@@ -222,6 +225,8 @@ class PlayerController : public Avatar {
  private:
   static void DescribeSwimming(sv::TypeBuilder<PlayerController>& t, const Twin& twin);
   void LoadOrCreateSavedValues();
+  void RestartAfterDeathAtLaunch();
+  bool diedBeforeLaunch_ = false;
   // The crocodile on land loses stamina at every step.
   void DrainOnLand(float dt);
   // The turning parameter follows the stick (`toward` true) or eases back to 0.
@@ -258,6 +263,13 @@ class PlayerController : public Avatar {
   // Contacts.
   void PushApartFromPrey();
   std::vector<sv::Collider*> touching_;  // the push's query, kept for its room
+  // A blow's slide: units a second along the ground, easing off, so that it
+  // covers impulse × kThrowShare / kThrowEase units in all.
+  static constexpr float kThrowShare = 1.f;
+  static constexpr float kThrowEase = 4.f;
+  static constexpr float kStaggerSpeed = 2.f;
+  void SlideFromBlow(float dt);
+  sv::Vec3 thrown_{0.f};
   void StraightenSpine();
 
   // Sequences hold the lion weakly: one destroyed meanwhile ends them.

@@ -225,7 +225,7 @@ void ArrowController::Resume() {
   }
   if (targetIndex >= kMeatPlaceAgain) lastMeatTut = true;
   if (targetIndex >= kShrine) {
-    Show(extendedShrineManager, true);
+    ShowTheShrine();
     if (TutorialProgress* gm = gameManager.get()) gm->SetChildTutIsDone();
   }
   ApplyWorld(targetIndex, TutorialRuns());
@@ -241,7 +241,11 @@ void ArrowController::ApplyWorld(int index, bool hideLater) {
   };
   place(upgradeStone, kUpgradeStone);
   for (const auto& station : familyStations) place(station, kBreedPlace);
-  place(extendedShrineManager, kShrine);
+  if (index >= kShrine) {
+    ShowTheShrine();
+  } else if (hideLater) {
+    Show(extendedShrineManager, false);
+  }
   if (!hideLater) return;
   if (index < kMother) Show(mother, false);
   if (index < kZebras) {
@@ -253,13 +257,19 @@ void ArrowController::ApplyWorld(int index, bool hideLater) {
 
 void ArrowController::Start() {
   if (isCroc()) return;
-  if (targetIndex == kMother) {
+  // The lessons' starting stock is a first launch's: a returning player keeps
+  // what the store holds.
+  TutorialProgress* progress = gameManager.get();
+  const bool fresh = progress && progress->ProgressIsNew();
+  if (targetIndex == kMother && fresh) {
     if (InteractionHub* sensor = playerSecondSensor.get()) sensor->SetMeatAndPowerForArrow(2, 75);
   }
   if (targetIndex == kLake) {
     Show(firstZebra, false);
     Mark(Lesson::LakeIsSeen);
-    if (InteractionHub* sensor = playerSecondSensor.get()) sensor->SetMeatAndPowerForArrow(2, 100);
+    if (InteractionHub* sensor = playerSecondSensor.get()) {
+      if (fresh) sensor->SetMeatAndPowerForArrow(2, 100);
+    }
   }
   if (!TutorialRuns()) gameObject().SetActive(false);
 }
@@ -462,6 +472,14 @@ void ArrowController::TargetIsZebras() {
 
 void ArrowController::TargetIsMeatPlaceAgain() {
   StoreStep(kMeatPlaceAgain, Pointing::MeatPlaceAgain);
+}
+
+void ArrowController::ShowTheShrine() {
+  // A bought shrine keeps its pay station off: switched on again it would
+  // float a stale counter over the shrine and wait for a payment never due.
+  if (Store(*this).GetInt(Key(*this, keys::ShrineUnlocked)) > 0) return;
+  Show(extendedShrineManager, true);
+}
 }
 
 void ArrowController::TargetIsShrine() { StoreStep(kShrine, Pointing::Shrine); }

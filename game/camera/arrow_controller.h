@@ -123,6 +123,7 @@ class ArrowController : public sv::Component {
   void Mark(InteractionHub::Lesson lesson);
   void ShowTheMate();
   void ShowTheHerd();
+  void ShowTheShrine();
   void ShowTheLakeAndStone();
 
   int storedStep_ = 0;

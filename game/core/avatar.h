@@ -32,6 +32,9 @@ class Avatar : public GroundFitter {
   // A threat's blow, in health points. A stand-in avatar that cannot be
   // hurt may leave it as it is.
   virtual void PlayerLoseHealth(float) {}
+  // A heavy blow's push, an impulse along the ground: the avatar's body is
+  // moved by code, so it slides clear itself rather than through its physics.
+  virtual void ThrowClear(const sv::Vec3&) {}
 };
 
 }  // namespace game

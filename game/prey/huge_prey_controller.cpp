@@ -184,14 +184,25 @@ sv::Sequence HugePreyController::AttackPlayer() {
 void HugePreyController::HitPlayer(const Vec3& direction, float health) {
   sv::Object* player = playerT.get();
   if (!player) return;
-  if (auto* body = player->GetComponent<sv::Rigidbody>()) {
+  auto* lion = player->GetComponent<Avatar>();
+  if (lion) {
+    lion->ThrowClear(direction * kHitImpulse);
+  } else if (auto* body = player->GetComponent<sv::Rigidbody>()) {
     body->AddForce(direction * kHitImpulse, sv::ForceMode::Impulse);
   }
-  if (auto* lion = player->GetComponent<Avatar>()) lion->PlayerLoseHealth(health);
+  if (lion) lion->PlayerLoseHealth(health);
   ThreatDamage::ShakeCamera(scene(), kBlowShake);
 }
 
-void HugePreyController::HitAttacker() { HitPlayer(transform().right(), playerHealthReductionGir); }
+void HugePreyController::HitAttacker() {
+  // The kick goes out on the side the lion stands: thrown to the right from
+  // the left side, it would be thrown into the giraffe's own legs.
+  Vec3 aside = transform().right();
+  if (sv::Object* player = playerT.get()) {
+    if (glm::dot(aside, player->transform.position() - BodyPosition()) < 0.f) aside = -aside;
+  }
+  HitPlayer(aside, playerHealthReductionGir);
+}
 
 void HugePreyController::RhinoHitsAttacker() {
   HitPlayer(transform().forward(), playerHealthReductionRhi);

@@ -346,6 +346,66 @@ TEST_P(LooseTrigger, MovingTriggerWithoutABodyMeetsEachPartOfABody) {
 
 INSTANTIATE_TEST_SUITE_P(Bystanders, LooseTrigger, ::testing::Values(0, 3));
 
+// A packed herd whose alarm volumes all overlap it, hunters among them and
+// zones over them all: each volume hears only the layers it takes, whichever
+// side of a layer is the larger (and so asks the other).
+struct Crowd {
+  const char* name;
+  int herd, hunters, zones;
+};
+
+class LooseCrowd : public PhysicsTest, public ::testing::WithParamInterface<Crowd> {};
+
+TEST_P(LooseCrowd, EachVolumeHearsOnlyTheLayersItTakes) {
+  const Crowd& c = GetParam();
+  auto layer = [](const char* n) { return LayerMask::NameToLayer(n); };
+  std::vector<Listener*> alarms, zones;
+  for (int i = 0; i < c.herd; ++i) {
+    Vec3 at(static_cast<float>(i), 0, 0);
+    Object* animal = Make("Animal", at);
+    animal->layer = layer("Prey");
+    Box(animal, {1, 1, 1});
+    Body(animal, true);
+    Object* alarm = Make("Alarm", at);
+    alarm->layer = layer("Alarm");
+    Ball(alarm, 20.f, true);
+    alarms.push_back(Add<Listener>(alarm));
+  }
+  for (int i = 0; i < c.hunters; ++i) {
+    Object* hunter = Make("Hunter", {0, 0, static_cast<float>(i)});
+    hunter->layer = layer("Sensor");
+    Ball(hunter, 0.5f);
+    Body(hunter, true);
+  }
+  for (int i = 0; i < c.zones; ++i) {
+    Object* zone = Make("Zone", {0, 0, 0});
+    Box(zone, {40, 4, 40}, true);
+    zones.push_back(Add<Listener>(zone));
+  }
+  Step(2);
+  auto enters = [](const Listener& l, const std::string& other) {
+    int n = 0;
+    for (const auto& h : l.heard) n += h.kind == 'E' && h.other == other;
+    return n;
+  };
+  for (const Listener* a : alarms) {
+    EXPECT_EQ(enters(*a, "Hunter"), c.hunters);
+    EXPECT_EQ(enters(*a, "Animal"), 0);
+    EXPECT_EQ(a->heard.size(), static_cast<size_t>(2 * c.hunters));  // an enter and a stay each
+  }
+  for (const Listener* z : zones) {
+    EXPECT_EQ(enters(*z, "Hunter"), c.hunters);
+    EXPECT_EQ(enters(*z, "Animal"), c.herd);
+  }
+  EXPECT_EQ(physics->stats().looseTriggers, static_cast<size_t>(c.herd + c.zones));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, LooseCrowd,
+                         ::testing::Values(Crowd{"HuntersAskTheAlarmsTheZonesAskTheHerd", 6, 1, 1},
+                                           Crowd{"TheAlarmsAskTheHuntersTheHerdAsksTheZones", 1, 3,
+                                                 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace sv::test
 
