@@ -480,7 +480,6 @@ void ArrowController::ShowTheShrine() {
   if (Store(*this).GetInt(Key(*this, keys::ShrineUnlocked)) > 0) return;
   Show(extendedShrineManager, true);
 }
-}
 
 void ArrowController::TargetIsShrine() { StoreStep(kShrine, Pointing::Shrine); }
 
