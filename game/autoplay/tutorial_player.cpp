@@ -19,7 +19,9 @@ constexpr double kStandFor = 8.0;  // standing this long with nothing new: step 
 constexpr double kStepOff = 2.0;
 constexpr double kStuckWindow = 2.5;
 constexpr double kDetour = 1.2;
-constexpr float kFightRange = 4.5f;  // a hyena this near is bitten back
+constexpr float kFightRange = 12.f;  // a hyena in sight is gone for
+constexpr float kStrikeReach = 1.6f;
+constexpr double kStandAtThreat = 1.0, kStepOffThreat = 0.6;
 constexpr const char* kHintText = "/HintCanvas/HintPanel/HintText";
 constexpr const char* kArrow = "/Player/TutorialArrow";
 
@@ -154,10 +156,21 @@ void TutorialPlayer::Decide(double now) {
   const sv::Vec3 at = player->transform.position();
   // A hyena on it is bitten back, whatever the arrow says.
   if (sv::Object* threat = Nearest(book_->threatTags, at, kFightRange)) {
+    // Up to it, facing it: a lion pressed into a hyena's side strikes nothing.
+    // A bite comes as it comes into reach: standing still it bites no more,
+    // so it backs off a little and comes again.
+    if (threat != goal_.get()) {
+      standingSince_ = -1;
+      away_ = false;
+    }
     goal_ = threat;
-    stop_ = 0.f;
+    stop_ = kStrikeReach;
+    standFor_ = kStandAtThreat;
+    stepOff_ = kStepOffThreat;
     return;
   }
+  standFor_ = kStandFor;
+  stepOff_ = kStepOff;
   const std::string hint = Hint();
   sv::Object* shown = Arrow();
   if (hint.empty() && !shown) {
@@ -237,9 +250,9 @@ void TutorialPlayer::Steer(double now) {
     if (standingSince_ < 0) standingSince_ = now;
     // Standing where it was sent and nothing comes of it: step off and back,
     // as a player tries when a place does not answer.
-    if (now - standingSince_ > kStandFor) {
+    if (now - standingSince_ > standFor_) {
       away_ = true;
-      awayUntil_ = now + kStepOff;
+      awayUntil_ = now + stepOff_;
     }
     watchSince_ = now;
     watchFrom_ = at;

@@ -59,7 +59,8 @@ class TutorialPlayer {
   // What it is doing.
   sv::Ref<sv::Object> goal_;
   float stop_ = 0.5f;
-  bool away_ = false;  // stepping off a place that asked it to stand
+  double standFor_ = 8.0, stepOff_ = 2.0;  // how long it stands before it tries again
+  bool away_ = false;                      // stepping off a place that asked it to stand
   double nextDecision_ = 0, lastPress_ = -1;
   double standingSince_ = -1, awayUntil_ = -1;
   std::string standingHint_;
