@@ -3,6 +3,7 @@
 // of the lion's tutorial arrow.
 #include "engine/core/scene.h"
 #include "game/avatar/player_controller.h"
+#include "game/camera/arrow_controller.h"
 #include "game/camera/cam_cam.h"
 #include "game/core/keys.h"
 #include "game/core/store_access.h"
@@ -41,8 +42,14 @@ void PlayerSecondSensor::LoadOrCreateCrocLessons(bool firstLaunch) {
   if (store.GetInt(Key(*this, keys::MotherTut)) > 0) {
     motherCrocTut = true;
     Show(mother, true);
-    // Not yet led home: her lesson starts again, predators and all.
-    if (!store.HasKey(Key(*this, keys::MotherIsInSleepPlace))) Show(firstFamilyDangers, true);
+    // Not yet led home: her lesson starts again, predators, arrow and all.
+    if (!store.HasKey(Key(*this, keys::MotherIsInSleepPlace))) {
+      Show(firstFamilyDangers, true);
+      CamCam* cam = camCam.get();
+      if (ArrowController* arrow = cam ? cam->arrowControllerCroc.get() : nullptr) {
+        arrow->gameObject().SetActive(true);
+      }
+    }
   }
   if (store.GetInt(Key(*this, keys::FirstZebraTut)) > 0) Show(firstZebra, false);
 }
