@@ -96,6 +96,9 @@ using Pointing = ArrowController::Pointing;
 // What a stored step points at, for a resumed tutorial.
 Pointing PointingOfStep(int step) {
   switch (step) {
+    case ArrowController::kHaven:
+    case ArrowController::kHaven + 2:  // never stored; a damaged store's
+      return Pointing::Haven;
     case ArrowController::kLake:
       return Pointing::Lake;
     case ArrowController::kUpgradeStone:
