@@ -186,8 +186,11 @@ void ArrowController::Awake() {
     pointing_ = Pointing::FirstPrey;
     hint = HintOf(pointing_, false);
     // A store made without the tutorial (no first launch ran) has no step to
-    // begin: its world stays as the scene has it.
-    if (!TutorialRuns()) return;
+    // begin: its world stays as the scene has it, less the lessons' own zebra.
+    if (!TutorialRuns()) {
+      Show(firstZebra, false);
+      return;
+    }
     store.SetInt(key, targetIndex);
     store.Save();
     ApplyWorld(kFirstLaunch, true);

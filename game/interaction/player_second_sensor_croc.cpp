@@ -42,9 +42,10 @@ void PlayerSecondSensor::LoadOrCreateCrocLessons(bool firstLaunch) {
   if (store.GetInt(Key(*this, keys::MotherTut)) > 0) {
     motherCrocTut = true;
     Show(mother, true);
-    // Not yet led home: her lesson starts again, predators, arrow and all.
+    // Not yet led home: her lesson starts again with its arrow, and with its
+    // hyenas while no breeding can be under way (the breed place not bought).
     if (!store.HasKey(Key(*this, keys::MotherIsInSleepPlace))) {
-      Show(firstFamilyDangers, true);
+      if (store.GetInt(Key(*this, keys::BreedUnlocked)) <= 0) Show(firstFamilyDangers, true);
       CamCam* cam = camCam.get();
       if (ArrowController* arrow = cam ? cam->arrowControllerCroc.get() : nullptr) {
         arrow->gameObject().SetActive(true);

@@ -128,20 +128,18 @@ TEST_P(TutorialResume, ARelaunchShowsTheArrowAtTheStoredStepWithItsWorld) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachStep, TutorialResume,
-    ::testing::Values(Resumed{0, "Hunt the zebra", false, false, false, false, false},
-                      Resumed{1, "Head back home", false, false, false, false, false},
-                      Resumed{2, "Drink at the lake", false, false, false, false, false},
-                      Resumed{3, "Head back home", false, false, false, false, false},
-                      Resumed{4, "Stand on the stone to pay", true, false, false, false, false},
-                      Resumed{5, "Save your mate from the hyenas", true, true, false, false, false},
-                      Resumed{6, "Lead her home, pay there, press Breed", true, true, true, false,
-                              false},
-                      Resumed{7, "Stand at the meat place to feed your cub", true, true, true,
-                              false, false},
-                      Resumed{8, "Hunt a zebra from the herd", true, true, true, true, false},
-                      Resumed{9, "Feed your cub once more", true, true, true, true, false},
-                      Resumed{10, "Stand on the shrine to grow the land", true, true, true, true,
-                              true}),
+    ::testing::Values(
+        Resumed{0, "Hunt the zebra", false, false, false, false, false},
+        Resumed{1, "Head back home", false, false, false, false, false},
+        Resumed{2, "Drink at the lake", false, false, false, false, false},
+        Resumed{3, "Head back home", false, false, false, false, false},
+        Resumed{4, "Stand on the stone to pay", true, false, false, false, false},
+        Resumed{5, "Save your mate from the hyenas", true, true, false, false, false},
+        Resumed{6, "Lead her home, pay there, press Breed", true, true, true, false, false},
+        Resumed{7, "Stand at the meat place to feed your cub", true, true, true, false, false},
+        Resumed{8, "Hunt a zebra from the herd", true, true, true, true, false},
+        Resumed{9, "Feed your cub once more", true, true, true, true, false},
+        Resumed{10, "Stand on the shrine to grow the land", true, true, true, true, true}),
     [](const auto& info) { return "Step" + std::to_string(info.param.stored); });
 
 // --- a new player who only follows the arrow and its hint --------------------------------
@@ -160,14 +158,13 @@ TEST_P(GuidedPlay, FromAFirstLaunchTheArrowAndHintLeadToTheLastStepWithNoDeath) 
   const Guided& g = GetParam();
   const char* arrow = g.scene == 2 ? "/Player/TutorialArrow#ArrowControllerCroc.showing"
                                    : "/Player/TutorialArrow#ArrowController.showing";
-  WriteFile(dir / "script.json", std::string(R"({"watch": ["/Player/TutorialArrow", ")") +
-                                     arrow + R"("], "sample": 0.5})");
-  RunResult run =
-      RunGame("--headless --autoplay tutorial --seconds 900 --scene " + std::to_string(g.scene) +
-                  " --data-dir " + Quote((dir / "data").string()) + " --script " +
-                  Quote((dir / "script.json").string()) + " --dump " +
-                  Quote((dir / "dump.json").string()),
-              dir / "dump.json");
+  WriteFile(dir / "script.json", std::string(R"({"watch": ["/Player/TutorialArrow", ")") + arrow +
+                                     R"("], "sample": 0.5})");
+  RunResult run = RunGame(
+      "--headless --autoplay tutorial --seconds 900 --scene " + std::to_string(g.scene) +
+          " --data-dir " + Quote((dir / "data").string()) + " --script " +
+          Quote((dir / "script.json").string()) + " --dump " + Quote((dir / "dump.json").string()),
+      dir / "dump.json");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const nlohmann::json& report = run.dump["tutorial"][g.scene == 2 ? "croc" : "lion"];
   ASSERT_TRUE(report["done"].is_number()) << report.dump(1);
