@@ -9,6 +9,7 @@
 #include "engine/content/loader.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "game/core/spawner.h"
 
 namespace app {
 namespace {
@@ -348,6 +349,7 @@ void ScriptRunner::Run(const Step& step) {
   } else if (k == "kill") {
     // Long-play runs end a sitting as a stopped or killed game does, at a
     // moment of game time a replay can repeat.
+    if (v == "KILL" && beforeKill_) beforeKill_();
     std::raise(v == "KILL" ? SIGKILL : SIGTERM);
   } else if (k == "joystick") {
     seeking_ = false;
@@ -513,6 +515,21 @@ Json BuildDump(const sv::Scene& scene, sv::KeyValueStore& store, const ScriptRun
     if (o.activeInHierarchy()) ++tags[o.tag];
   });
   d["objects"] = tags;
+  // Every threat spawner with its cap and its live copies, switched on or
+  // not (a level that has not opened it yet shows it idle).
+  Json spawners = Json::array();
+  scene.ForEachObject([&](sv::Object& o) {
+    std::vector<game::Spawner*> found;
+    o.GetComponents(found);
+    for (const game::Spawner* s : found) {
+      spawners.push_back({{"path", sv::PathOf(&o)},
+                          {"type", s->Type().name},
+                          {"active", s->isActiveAndEnabled()},
+                          {"maxAlive", s->maxAlive},
+                          {"alive", s->Alive()}});
+    }
+  });
+  d["spawners"] = spawners;
   return d;
 }
 

@@ -80,6 +80,8 @@ class ScriptRunner {
   void AfterFrame();
   bool quitRequested() const { return quit_; }
   // Told of each step that acts on the game directly (call, set, teleport).
+  // Runs just before a "kill": "KILL" step raises its signal.
+  void SetBeforeKill(std::function<void()> beforeKill) { beforeKill_ = std::move(beforeKill); }
   void SetDirectStepListener(std::function<void(const Step&)> listener) {
     directStepListener_ = std::move(listener);
   }
@@ -106,6 +108,7 @@ class ScriptRunner {
   double nextSample_ = 0;
   sv::Json samples_ = sv::Json::array();
   std::function<void(const Step&)> directStepListener_;
+  std::function<void()> beforeKill_;
 };
 
 // The JSON dump of a finished run.

@@ -152,8 +152,8 @@ void Desktop::Apply(const sv::Settings& s) {
   if (services_.sdk) services_.sdk->ads.SetTurnedOff(s.ads == sv::AdsMode::Off);
   if (!renderer_) return;  // headless: sound and devices stay as the run set them
   if (services_.audio) {
+    services_.audio->SetVolumes(s.masterVolume, s.musicVolume, s.effectsVolume);
     services_.audio->SetMuted(s.mute || options_.mute);
-    services_.audio->SetVolume(s.masterVolume * s.effectsVolume);
   }
   if (services_.sdk) services_.sdk->haptics.SetEnabled(s.rumble);
   if (s.quality != before.quality || &s == &settings_) {
@@ -178,7 +178,7 @@ void Desktop::TakeScreenshot() {
   if (renderer_->SaveScreenshot(path, &error)) {
     sv::Log("screenshot saved: " + path);
   } else {
-    sv::LogWarn("screenshot: " + error);
+    sv::LogWarn("screenshot: cannot write " + path + ": " + error);
   }
 }
 

@@ -89,7 +89,7 @@ std::string PhotoMode::TakePhoto() {
   std::string path = TimedPngPath(dir_, "photo");
   std::string error;
   if (!renderer_->SaveScreenshot(path, &error)) {
-    LogWarn("photo: " + error);
+    LogWarn("photo: cannot write " + path + ": " + error);
     return {};
   }
   Log("photo saved: " + path);

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/core/write_file.h"
 #include "engine/input/input.h"
 #include "engine/render/gl/shaders.h"
 
@@ -505,8 +506,18 @@ bool GlRenderer::SaveScreenshot(const std::string& path, std::string* error) {
   std::error_code ec;
   auto parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
-    if (error) *error = path + ": cannot be written";
+  std::string png;
+  auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data),
+                                          static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, w, h, 4, px.data(), w * 4)) {
+    if (error) *error = "the picture could not be encoded";
+    return false;
+  }
+  std::string why;
+  if (!WriteFileWhole(path, png, &why)) {
+    if (error) *error = why;
     return false;
   }
   return true;

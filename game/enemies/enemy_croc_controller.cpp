@@ -173,7 +173,7 @@ void EnemyCrocController::HitPlayerCroc() {
   if (!lion || LionDistance() > remainTargetDistance) return;
   if (auto* player = lion->GetComponent<PlayerController>()) {
     player->ThrowClear(Container()->transform.forward() * 20.f);
-    player->PlayerLoseHealth(playerHealthReduction);
+    player->PlayerLoseHealthFrom(playerHealthReduction, Killer::Crocodile);
   }
 }
 

@@ -181,7 +181,7 @@ sv::Sequence HugePreyController::AttackPlayer() {
 
 // --- the blows -----------------------------------------------------------------------------
 
-void HugePreyController::HitPlayer(const Vec3& direction, float health) {
+void HugePreyController::HitPlayer(const Vec3& direction, float health, Killer by) {
   sv::Object* player = playerT.get();
   if (!player) return;
   auto* lion = player->GetComponent<Avatar>();
@@ -190,7 +190,7 @@ void HugePreyController::HitPlayer(const Vec3& direction, float health) {
   } else if (auto* body = player->GetComponent<sv::Rigidbody>()) {
     body->AddForce(direction * kHitImpulse, sv::ForceMode::Impulse);
   }
-  if (lion) lion->PlayerLoseHealth(health);
+  if (lion) lion->PlayerLoseHealthFrom(health, by);
   ThreatDamage::ShakeCamera(scene(), kBlowShake);
 }
 
@@ -201,15 +201,15 @@ void HugePreyController::HitAttacker() {
   if (sv::Object* player = playerT.get()) {
     if (glm::dot(aside, player->transform.position() - BodyPosition()) < 0.f) aside = -aside;
   }
-  HitPlayer(aside, playerHealthReductionGir);
+  HitPlayer(aside, playerHealthReductionGir, Killer::Giraffe);
 }
 
 void HugePreyController::RhinoHitsAttacker() {
-  HitPlayer(transform().forward(), playerHealthReductionRhi);
+  HitPlayer(transform().forward(), playerHealthReductionRhi, Killer::Rhino);
 }
 
 void HugePreyController::ElephantHitAttacker() {
-  HitPlayer(transform().forward(), playerHealthReductionEle);
+  HitPlayer(transform().forward(), playerHealthReductionEle, Killer::Elephant);
 }
 
 }  // namespace game

@@ -41,6 +41,8 @@ class Lion : public Avatar {
   void IncreaseHealth() override { ++heals; }
   void PlayerLoseHealth(float amount) override { lost.push_back(amount); }
   void ThrowClear(const sv::Vec3& impulse) override { thrown += impulse; }
+  bool dead = false;
+  bool isDead() const override { return dead; }
 };
 inline void Lion::Describe(sv::TypeBuilder<Lion>& t) { t.Inherit<Avatar>(); }
 
