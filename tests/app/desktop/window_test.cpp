@@ -69,17 +69,31 @@ nlohmann::json SampleAt(const nlohmann::json& dump, double t) {
   return (*best)["values"];
 }
 
+// SDL falls back to a window of its own when it cannot reach the X server:
+// then there is nothing to read back (the game says which it drove).
+#define SkipUnlessOnX(w, out)                                         \
+  if (!(w).found && Slurp(out).find(" (x11), ") == std::string::npos) \
+  GTEST_SKIP() << "the game's window is not on the X display: " << Slurp(out)
+
 // Plays as a person would, with no end but the window's close (SIGTERM,
 // heard as one), and reads the window once `ready` says it is there.
 XWindowFacts WhilePlaying(const fs::path& data,
-                          const std::function<bool(const XWindowFacts&)>& ready, int* exitStatus) {
+                          const std::function<bool(const XWindowFacts&)>& ready, int* exitStatus,
+                          const fs::path& out) {
   std::string folder = data.string();
   const char* argv[] = {SAVANNA_BINARY, "--mute",       "--scene", "1",
                         "--data-dir",   folder.c_str(), nullptr};
   pid_t pid = 0;
   XWindowFacts w;
-  if (posix_spawn(&pid, SAVANNA_BINARY, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-    return w;
+  // Its output, which says what drove the window, goes to `out`.
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
+  int spawned =
+      posix_spawn(&pid, SAVANNA_BINARY, &files, nullptr, const_cast<char**>(argv), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) return w;
   // A busy machine takes its time over the first scene.
   for (int i = 0; i < 1200 && !((w = ReadXWindow(kAppId)).found && ready(w)); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -89,12 +103,6 @@ XWindowFacts WhilePlaying(const fs::path& data,
   *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return w;
 }
-
-// SDL falls back to a window of its own when it cannot reach the X server:
-// then there is nothing to read back (the game says which it drove).
-#define SkipUnlessOnX(w, out)                                         \
-  if (!(w).found && Slurp(out).find(" (x11), ") == std::string::npos) \
-  GTEST_SKIP() << "the game's window is not on the X display: " << Slurp(out)
 
 std::string Press(double at, const char* key) {
   std::ostringstream s;
@@ -110,8 +118,9 @@ TEST_F(GameWindow, CarriesTheClassOfItsDesktopEntryAndTheGamesIcon) {
 
   int status = -1;
   XWindowFacts w = WhilePlaying(
-      dir / "data", [](const XWindowFacts&) { return true; }, &status);
+      dir / "data", [](const XWindowFacts&) { return true; }, &status, dir / "out.txt");
   EXPECT_EQ(status, 0);
+  SkipUnlessOnX(w, dir / "out.txt");
 
   ASSERT_TRUE(w.found) << "no window of class " << kAppId;
   EXPECT_EQ(w.instance, kAppId);
@@ -207,7 +216,8 @@ TEST_F(GameWindow, AMovedWindowOpensWhereItWasLeft) {
       "windowPosition": [200, 50]})");
   int status = -1;
   XWindowFacts w = WhilePlaying(
-      dir / "data", [](const XWindowFacts& f) { return f.width == 360; }, &status);
+      dir / "data", [](const XWindowFacts& f) { return f.width == 360; }, &status, dir / "out.txt");
+  SkipUnlessOnX(w, dir / "out.txt");
   ASSERT_TRUE(w.found);
   EXPECT_EQ(w.x, 200);
   EXPECT_EQ(w.y, 50);
