@@ -50,7 +50,7 @@ bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string
   const std::string tmp = path + ".part";
   ::unlink(tmp.c_str());
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return Fail(error, std::strerror(errno));
+  if (fd < 0) return Fail(error, "cannot create " + tmp + " beside it: " + std::strerror(errno));
   // The data reaches the disk before the name does: a crash leaves the old
   // file or the new one, and a late write error (a full quota) shows here.
   bool ok = WriteAll(fd, bytes) && ::fdatasync(fd) == 0;
