@@ -1,6 +1,7 @@
 #include "app/automation.h"
 
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <map>
 #include <set>
@@ -25,7 +26,7 @@ bool IsNumber(const Json& j) {
 }
 
 const std::set<std::string> kActions = {"joystick", "seek",     "key",   "click", "call",
-                                        "set",      "teleport", "input", "quit"};
+                                        "set",      "teleport", "input", "quit",  "kill"};
 
 void CheckStep(const Json& s, const std::string& where, Step& out) {
   if (!s.is_object()) Bad(where, "a step must be an object");
@@ -45,10 +46,11 @@ void CheckStep(const Json& s, const std::string& where, Step& out) {
     }
   }
   if (out.kind.empty())
-    Bad(where, "no action (one of joystick, seek, key, click, call, set, teleport, input, quit)");
+    Bad(where,
+        "no action (one of joystick, seek, key, click, call, set, teleport, input, quit, kill)");
   static const std::map<std::string, std::set<std::string>> kExtra = {
       {"joystick", {}}, {"seek", {"stop"}}, {"key", {"down"}}, {"click", {}}, {"call", {"arg"}},
-      {"set", {}},      {"teleport", {}},   {"input", {}},     {"quit", {}}};
+      {"set", {}},      {"teleport", {}},   {"input", {}},     {"quit", {}},  {"kill", {}}};
   for (auto it = s.begin(); it != s.end(); ++it) {
     if (it.key() == "at" || it.key() == out.kind) continue;
     if (!kExtra.at(out.kind).count(it.key())) Bad(where, "unknown key \"" + it.key() + "\"");
@@ -113,6 +115,9 @@ void CheckStep(const Json& s, const std::string& where, Step& out) {
     if (!sv::InputFrameFromJson(v, frame, error)) Bad(where, error);
   } else if (k == "quit") {
     if (!v.is_boolean()) Bad(where, "\"quit\" takes true");
+  } else if (k == "kill") {
+    if (!v.is_string() || (v != "TERM" && v != "KILL"))
+      Bad(where, "\"kill\" takes \"TERM\" or \"KILL\", not " + v.dump());
   }
   out.body = s;
 }
@@ -333,6 +338,10 @@ void ScriptRunner::Run(const Step& step) {
     directStepListener_(step);
   if (k == "quit") {
     quit_ = v.get<bool>();
+  } else if (k == "kill") {
+    // Long-play runs end a sitting as a stopped or killed game does, at a
+    // moment of game time a replay can repeat.
+    std::raise(v == "KILL" ? SIGKILL : SIGTERM);
   } else if (k == "joystick") {
     seeking_ = false;
     if (!input_) return;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <limits>
 
 #include "engine/content/loader.h"
@@ -227,6 +228,68 @@ void AutoPlayer::BeforeFrame() {
     Decide(now);
   }
   Steer(now);
+  Watch(now);
+}
+
+bool AutoPlayer::Down() const {
+  sv::Json health = Read(book_->health);
+  return health.is_number() && health.get<float>() < 0.1f && Read(book_->running) == false;
+}
+
+void AutoPlayer::Watch(double now) {
+  // The game thread's own time: a long play runs many games side by side,
+  // and the wall clock would count the others' turns.
+  timespec cpu{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+  const double cpuMs = cpu.tv_sec * 1e3 + cpu.tv_nsec / 1e6;
+  PlayWatch::Frame f;
+  f.now = now;
+  if (lastCpuMs_ >= 0) f.cpuMs = cpuMs - lastCpuMs_;
+  lastCpuMs_ = cpuMs;
+  sv::Object* player = Player();
+  // A panel offering a way back counts as down whatever the health reads.
+  f.alive = player && !Down() && goal_.why != "down";
+  auto* input = scene_.Get<sv::ScriptedInput>();
+  auto stick = input ? input->joystick() : std::nullopt;
+  f.pushed = stick && std::hypot(stick->x, stick->y) > 0.1f;
+  if (player) f.at = player->transform.position();
+  f.goal = &goal_.why;
+  watch_.Update(f);
+  if (!watch_.StatusDue(now)) return;
+  sv::Json threats = sv::Json::object();
+  scene_.ForEachObject([&](sv::Object& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& tag : book_->countedTags) {
+      if (o.tag == tag) threats[tag] = threats.value(tag, 0) + 1;
+    }
+  });
+  sv::Json family = sv::Json::object();
+  for (const auto& [name, type] : book_->familyTypes) family[name] = 0;
+  scene_.ForEachObject([&](sv::Object& o) {
+    if (!o.activeInHierarchy()) return;
+    for (const auto& [name, type] : book_->familyTypes) {
+      if (o.GetComponent(type)) family[name] = family[name].get<int>() + 1;
+    }
+  });
+  sv::Object* mate = scene_.Find(book_->mate);
+  sv::Object* breed = scene_.Find(book_->breedPlace);
+  if (mate && breed && mate->activeInHierarchy())
+    family["mateToBreedPlace"] = Flat(mate->transform.position(), breed->transform.position());
+  sv::Json saved = sv::Json::object(), fields = sv::Json::object();
+  const std::vector<sv::StoreEntry> entries = store_.Entries();
+  for (const auto& [key, field] : book_->savedFields) {
+    for (const sv::StoreEntry& e : entries) {
+      if (e.key != key) continue;
+      saved[key] = e.kind == sv::StoreKind::Int ? sv::Json(e.intValue) : sv::Json(e.floatValue);
+    }
+    if (!field.empty()) fields[key] = Read(field);
+  }
+  sv::Json s = {{"scene", sceneIndex_},     {"alive", f.alive},
+                {"goal", goal_.why},        {"power", ReadInt(book_->power)},
+                {"threats", threats},       {"family", family},
+                {"store", saved},           {"fields", fields},
+                {"waitingFor", waitingFor_}};
+  watch_.Status(now, std::move(s));
 }
 
 void AutoPlayer::Decide(double now) {
@@ -244,10 +307,11 @@ void AutoPlayer::Decide(double now) {
 
 bool AutoPlayer::Rescue(double now) {
   // Down: below a tenth of its health with the game stopped (a low saved
-  // health alone is not death; the next hit is).
-  sv::Json health = Read(book_->health);
-  if (!health.is_number() || health.get<float>() >= 0.1f || Read(book_->running) != false)
-    return false;
+  // health alone is not death; the next hit is), or a way back on the
+  // screen whatever the health reads: a panel left up is a player stuck on it.
+  bool offered = false;
+  for (const auto& op : book_->rescueOps) offered = offered || ButtonFor(op, true);
+  if (!offered && !Down()) return false;
   if (goal_.why != "down") Say("the player is down; waiting for a way back");
   goal_ = Goal();
   goal_.why = "down";

@@ -14,6 +14,7 @@
 #include "engine/store/key_value_store.h"
 #include "engine/ui/button.h"
 #include "game/autoplay/milestones.h"
+#include "game/autoplay/play_watch.h"
 #include "game/autoplay/playbook.h"
 
 namespace game::autoplay {
@@ -59,6 +60,9 @@ class AutoPlayer {
   bool Upgrade(double now);
   bool Hunt(double now);
   void Steer(double now);
+  // The long-play checks of this frame (held, down, the status line).
+  void Watch(double now);
+  bool Down() const;
   void PressIfShown(const std::string& op, double now);
   // Gives up on the goal's target for `seconds`; says why unless `why` is "".
   void Block(const std::string& why, double now, double seconds);
@@ -110,6 +114,8 @@ class AutoPlayer {
   int upgradePresses_ = 0;
   std::map<std::string, int> said_;
   std::map<std::string, double> rescuePressed_;
+  PlayWatch watch_;
+  double lastCpuMs_ = -1;
   std::string waitingFor_;
   double waitingSince_ = 0;  // game time of each way back last tried
 };

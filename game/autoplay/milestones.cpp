@@ -1,6 +1,9 @@
 #include "game/autoplay/milestones.h"
 
 #include <algorithm>
+#include <cstdio>
+
+#include "engine/core/log.h"
 
 namespace game::autoplay {
 
@@ -49,7 +52,12 @@ void Milestones::Update(const sv::Scene& scene, double time, bool scan) {
         continue;
       }
     }
-    if (Holds(m, s, scene, scan)) s.at = time;
+    if (Holds(m, s, scene, scan)) {
+      s.at = time;
+      char at[32];
+      std::snprintf(at, sizeof at, "%.1f", time);
+      sv::Log("longplay: milestone \"" + m.name + "\" at " + at + " s");
+    }
   }
 }
 

@@ -96,6 +96,39 @@ struct WorldNames {
     b.meatStock = {Key("MeatCountZebra"), Key("MeatCountOstrich"), Key("MeatCountBuffalo")};
     b.preyTags = {"PreySensor"};
     b.threatTags = {"DangerSensor", "Tribe"};
+    b.countedTags = {"DangerSensor", "Tribe", "Vulture", "Bullet", "Prey"};
+    const std::string sensor = "/Player/PlayerSecondSensor";
+    auto onSensor = [&](const char* f) {
+      return FieldOf(sensor.c_str(), "PlayerSecondSensor", Key(f));
+    };
+    auto onLion = [&](const char* f) { return FieldOf("/Player", "PlayerController", f); };
+    b.savedFields = {
+        {Key("PowerAmount"), Field(Key("powerAmount"))},
+        {Key("MeatCountZebra"), onSensor("meatCountZebra")},
+        {Key("MeatCountOstrich"), onSensor("meatCountOstrich")},
+        {Key("MeatCountBuffalo"), onSensor("meatCountBuffalo")},
+        {Key("ChildCount"), Field(Key("childCount"))},
+        {Key("GrownChildCount"), Field(Key("grownChildCount"))},
+        {Key("ChildLevelCost"), Field("childLevelCost")},
+        {Key("ExtendShrineLevel"), Field("extendShrineLevel")},
+        {Key("CapacityLevel"), ""},
+        {Key("StrengthLevel"), ""},
+        {Key("SpeedLevel"), ""},
+        {Key("MaxHealth"), onLion("maxHealth")},
+        {Key("Health"), onLion("healthAmount")},
+        {Key("StoneUnlocked"), ""},
+        {Key("BreedUnlocked"), ""},
+        {Key("ShrineUnlocked"), ""},
+        {Key("DangerFighterUnlocked"), ""},
+        {Key("StoneAmount"), ""},
+        {Key("BreedAmount"), ""},
+        {Key("ShrineAmount"), ""},
+        {Key("DangerFighterAmount"), ""},
+        {"LevelNumber", ""},
+    };
+    b.familyTypes = {{"cubs", Key("ChildController")}, {"grown", Key("GrownChildController")}};
+    b.mate = "/Mother";
+    b.breedPlace = "/BreedPlace";
     b.holeTag = "Hole";
     b.feedPlace = "/GrowMeatPlace";
     b.feedStock =
@@ -145,6 +178,8 @@ Playbook Make() {
   b.preyWeights = {{"Zebra", 1.f}, {"Ostrich", 1.5f}, {"Buffalo", 4.f}};
   b.corpseTags = {"ZebraCorpse", "OstrichCorpse", "BuffaloCorpse"};
   b.waterTag = "Water";
+  for (const char* k : {"PondUnlocked", "PondAmount", "ArrowTargetIndex", "CrocLevelIsUnlocked"})
+    b.savedFields.push_back({k, ""});
   // The upgrade stone first (upgrades), then the shrine and its first
   // extension (new prey), the family, then the rest as the map opens.
   b.purchases = {

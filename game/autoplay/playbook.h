@@ -51,6 +51,15 @@ struct Playbook {
   std::string power, carrying, health, running, cubsWaiting;
   std::vector<std::string> meatStock;  // store keys of the meat paid for upgrades
   std::vector<std::string> preyTags, corpseTags, threatTags;
+  // Tags whose live objects a long play counts (and holds to their caps).
+  std::vector<std::string> countedTags;
+  // What a relaunch must have loaded: saved keys, each with the field that
+  // holds it in play ("" for a key read only from the store).
+  std::vector<std::pair<std::string, std::string>> savedFields;
+  // Types whose live objects show the family in the world, by the name a
+  // long play reports them under.
+  std::vector<std::pair<std::string, std::string>> familyTypes;
+  std::string mate, breedPlace;  // objects whose distance is reported
   // How much farther than the nearest prey a better one may be: a prey whose
   // path holds `first` counts its distance times `second` (1 when none).
   std::vector<std::pair<std::string, float>> preyWeights;

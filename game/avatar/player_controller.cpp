@@ -77,21 +77,28 @@ void PlayerController::LoadOrCreateSavedValues() {
     // points, cannot come from play: such a value counts as the nearest sound one.
     healthAmount = sv::Clamp01(store.GetFloat(Key(*this, keys::Health)));
     if (!std::isfinite(healthAmount)) healthAmount = 1.f;
-    maxHealth = store.GetFloat(Key(*this, keys::MaxHealth));
+    // A game closed while dead comes back as Restart leaves it (at Start,
+    // once the wallet is loaded for the penalty).
+    diedBeforeLaunch_ = healthAmount < 0.1f;
+    maxHealth = store.GetFloat(Key(*this, keys::MaxHealth), 120.f);
     if (!std::isfinite(maxHealth) || maxHealth < 1.f) maxHealth = 120.f;
     ShowHealth();
-    speedLevel = store.GetInt(Key(*this, keys::SpeedLevel));
+    // A key the store lacks reads as its first value, never as 0: a lion of
+    // size 0, with no bite or slower than at the start.
+    speedLevel = std::max(store.GetInt(Key(*this, keys::SpeedLevel), 1), 1);
     if (sv::Text* label = speedLevelText.get()) label->text = "Lvl. " + std::to_string(speedLevel);
     maxSpeed += upgradeSpeedAmount * static_cast<float>(speedLevel - 1);
     if (speedLevel > maxSpeedLevel - 1) {
       if (sv::Text* label = speedLevelText.get()) label->text = "Lvl. Max";
       if (sv::Object* buttons = speedPayButtons.get()) buttons->SetActive(false);
     }
-    playerDamage = store.GetInt(Key(*this, keys::PlayerDamage));
+    playerDamage = store.GetInt(Key(*this, keys::PlayerDamage), 50);
     damageParticleMinIdex = store.GetInt(Key(*this, keys::DamageParticleMinIdex));
     damageParticleIndex = damageParticleMinIdex;
     damageParticleMaxIndex = damageParticleMinIdex + 3;
-    playerScale = store.GetFloat(Key(*this, keys::PlayerScale));
+    const float firstScale = AvatarRulesOf(WorldOf(*this)).firstScale;
+    playerScale = store.GetFloat(Key(*this, keys::PlayerScale), firstScale);
+    if (!std::isfinite(playerScale) || playerScale <= 0.f) playerScale = firstScale;
     transform().SetLocalScale(sv::vec3::one * playerScale);
     KeepRecieverSensorUp();
     return;
@@ -118,8 +125,20 @@ void PlayerController::LoadOrCreateSavedValues() {
 void PlayerController::Start() {
   if (CamCam* cam = camCam.get()) cameraFirstPos = cam->transform().position();
   startPosition_ = transform().localPosition();
+  if (diedBeforeLaunch_) RestartAfterDeathAtLaunch();
   StartFitting();
   if (InteractionHub* sensor = playerSecondSensor.get()) sensor->SetPayButtonForSpeed(speedLevel);
+}
+
+void PlayerController::RestartAfterDeathAtLaunch() {
+  diedBeforeLaunch_ = false;
+  // Full health and the penalty in one flush: a kill on the way can neither
+  // take it twice nor leave a dead lion walking.
+  healthAmount = 1.f;
+  ShowHealth();
+  Store(*this).SetFloat(Key(*this, keys::Health), 1.f);
+  if (GameManager* gm = gameManager.get()) gm->ReducePowerForDeath();
+  Store(*this).Save();
 }
 
 // --- each physics step ----------------------------------------------------------

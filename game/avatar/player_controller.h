@@ -190,6 +190,8 @@ class PlayerController : public Avatar {
 
   // Upgrades of the lion itself; levels and prices are the interaction sensor's.
   void UpgradeStrength();
+  // The avatar's side of a strength step, written for the caller's flush.
+  void WriteStrengthStep();
   void UpgradeSpeed();
   void UpdateNewDamage();
 
@@ -222,6 +224,8 @@ class PlayerController : public Avatar {
  private:
   static void DescribeSwimming(sv::TypeBuilder<PlayerController>& t, const Twin& twin);
   void LoadOrCreateSavedValues();
+  void RestartAfterDeathAtLaunch();
+  bool diedBeforeLaunch_ = false;
   // The crocodile on land loses stamina at every step.
   void DrainOnLand(float dt);
   // The turning parameter follows the stick (`toward` true) or eases back to 0.

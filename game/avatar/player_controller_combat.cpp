@@ -156,6 +156,11 @@ void PlayerController::MakeAttack2Sound() { PlayClip(1); }
 // --- upgrades ---------------------------------------------------------------------
 
 void PlayerController::UpgradeStrength() {
+  WriteStrengthStep();
+  Store(*this).Save();
+}
+
+void PlayerController::WriteStrengthStep() {
   playerScale += 0.075f;
   transform().SetLocalScale(sv::vec3::one * playerScale);
   // The health fraction stays; every later hit costs a smaller share of it.
@@ -164,7 +169,6 @@ void PlayerController::UpgradeStrength() {
   sv::KeyValueStore& store = Store(*this);
   store.SetFloat(Key(*this, keys::PlayerScale), playerScale);
   store.SetFloat(Key(*this, keys::MaxHealth), maxHealth);
-  store.Save();
   KeepRecieverSensorUp();
 }
 

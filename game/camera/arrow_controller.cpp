@@ -99,20 +99,26 @@ void ArrowController::Resume() {
   }
   if (targetIndex >= kMeatPlaceAgain) lastMeatTut = true;
   if (targetIndex >= kShrine) {
-    Show(extendedShrineManager, true);
+    ShowTheShrine();
     if (TutorialProgress* gm = gameManager.get()) gm->SetChildTutIsDone();
   }
 }
 
 void ArrowController::Start() {
   if (isCroc()) return;
-  if (targetIndex == kMother) {
+  // The lessons' starting stock is a first launch's: a returning player keeps
+  // what the store holds.
+  TutorialProgress* progress = gameManager.get();
+  const bool fresh = progress && progress->ProgressIsNew();
+  if (targetIndex == kMother && fresh) {
     if (InteractionHub* sensor = playerSecondSensor.get()) sensor->SetMeatAndPowerForArrow(2, 75);
   }
   if (targetIndex == kLake) {
     Show(firstZebra, false);
     Mark(Lesson::LakeIsSeen);
-    if (InteractionHub* sensor = playerSecondSensor.get()) sensor->SetMeatAndPowerForArrow(2, 100);
+    if (InteractionHub* sensor = playerSecondSensor.get()) {
+      if (fresh) sensor->SetMeatAndPowerForArrow(2, 100);
+    }
   }
   TutorialProgress* gm = gameManager.get();
   if (!gm || !gm->TutorialIsOn()) gameObject().SetActive(false);
@@ -234,6 +240,13 @@ void ArrowController::TargetIsMeatPlaceAgain() { StoreStep(kMeatPlaceAgain); }
 
 void ArrowController::TargetIsShrine() {
   StoreStep(kShrine);
+  ShowTheShrine();
+}
+
+void ArrowController::ShowTheShrine() {
+  // A bought shrine keeps its pay station off: switched on again it would
+  // float a stale counter over the shrine and wait for a payment never due.
+  if (Store(*this).GetInt(Key(*this, keys::ShrineUnlocked)) > 0) return;
   Show(extendedShrineManager, true);
 }
 

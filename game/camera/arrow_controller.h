@@ -82,6 +82,7 @@ class ArrowController : public sv::Component {
   void Mark(InteractionHub::Lesson lesson);
   void ShowTheMate();
   void ShowTheHerd();
+  void ShowTheShrine();
   void ShowTheLakeAndStone();
 };
 

@@ -13,8 +13,11 @@ class TutorialProgress : public sv::Component {
   virtual bool TutorialIsOn() const = 0;
   // The cub lesson is over.
   virtual void SetChildTutIsDone() = 0;
-  // Rebuilds the cubs and grown children from the store.
+  // Rebuilds the cubs and grown children from the store (once a launch).
   virtual void SetChilds() = 0;
+  // The world's progress was created in this launch: nothing was saved yet
+  // that a resumed lesson could overwrite.
+  virtual bool ProgressIsNew() const = 0;
 };
 
 }  // namespace game

@@ -130,10 +130,12 @@ void PlayerSecondSensor::CheckPowerForUpgradeInStrength(int powerCost) {
     }
     return;
   }
-  if (PlayerController* lion = playerController.get()) lion->UpgradeStrength();
-  gm->PlayerGivesPower(powerCost, false);
-  // Written after the payment's flush; the next flush anywhere stores it.
+  // The step and its price land in one flush (the payment's): a kill between
+  // two flushes once kept the power and the health but not the level, and the
+  // step was sold again.
+  if (PlayerController* lion = playerController.get()) lion->WriteStrengthStep();
   RaiseStrength();
+  gm->PlayerGivesPower(powerCost, false);
 }
 
 // --- rewarded videos ------------------------------------------------------------------
@@ -170,7 +172,7 @@ void PlayerSecondSensor::UpgradeCapacityWithReward() {
 }
 
 void PlayerSecondSensor::UpgradeStrengthWithReward() {
-  if (PlayerController* lion = playerController.get()) lion->UpgradeStrength();
+  if (PlayerController* lion = playerController.get()) lion->WriteStrengthStep();
   RaiseStrength();
   Store(*this).Save();
 }

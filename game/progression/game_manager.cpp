@@ -99,6 +99,7 @@ void GameManager::LoadEverything() {
 }
 
 void GameManager::FirstLogin() {
+  progressIsNew_ = true;
   sv::KeyValueStore& store = Store(*this);
   powerAmount = rules().firstPower;
   tutorial = rules().tutorial;
@@ -182,7 +183,9 @@ void GameManager::Start() {
   levelstart["level_number"] = rules().levelName + std::to_string(extendShrineLevel);
   ReportLevelStart();
   _timeTicksStartLevel = Time().time;
-  if (!arrowController && FamilyWasStarted()) SetChilds();
+  // The family comes back whatever the tutorial step: the arrow's resume
+  // rebuilds it from step 7 on, a player who bred earlier needs it too.
+  if (FamilyWasStarted()) SetChilds();
 }
 
 void GameManager::ShowBannerWithDelay() {

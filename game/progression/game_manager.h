@@ -198,6 +198,7 @@ class GameManager : public TutorialProgress {
   void CheckGrowMeatManager();
   void SetChilds() override;
   bool TutorialIsOn() const override { return tutorial; }
+  bool ProgressIsNew() const override { return progressIsNew_; }
   void SetChildTutIsDone() override { childTutIsDone = true; }
   void MotherBackToSleep();
   // The price of a breeding at `step`.
@@ -257,6 +258,8 @@ class GameManager : public TutorialProgress {
   sv::Sequence CameraBackIE();
   void GiveBackControl();
   bool extending_ = false;
+  bool progressIsNew_ = false;
+  bool familyRestored_ = false;
 };
 
 }  // namespace game

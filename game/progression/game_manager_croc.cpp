@@ -100,7 +100,9 @@ void GameManager::UnlockCrocLevelWithRewardIsClicked() {
 
 void GameManager::UnlockCrocLevelWithReward() {
   ShowCrocPlayButton();
+  // A watched video is bought at once: a kill before some later flush once lost it.
   Store(*this).SetInt(Key(*this, keys::CrocLevelIsUnlocked), 1);
+  Store(*this).Save();
 }
 
 // --- the crocodile world's family -------------------------------------------------

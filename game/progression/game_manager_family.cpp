@@ -114,6 +114,9 @@ void GameManager::CheckGrowMeatManager() {
 }
 
 void GameManager::SetChilds() {
+  // Once a launch: a second rebuild would make every cub twice.
+  if (familyRestored_) return;
+  familyRestored_ = true;
   sv::KeyValueStore& store = Store(*this);
   // The crocodile world opens its grow-meat place at its first hatchling.
   if (!IsCroc() || store.GetInt(Key(*this, keys::GrowManagerIsUnlocked)) > 0) {

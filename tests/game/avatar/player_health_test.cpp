@@ -245,8 +245,8 @@ INSTANTIATE_TEST_SUITE_P(Penalty, Restart,
                                            RestartCase{"From80TakesNothing", 80, 80}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(PlayerHealth, ALaunchAfterADeathFindsTheLionAliveWithTheStoredHealth) {
-  store.SetInt("PowerAmount", 50);
+TEST_F(PlayerHealth, ALaunchAfterADeathStartsAsRestartLeavesItWithThePenaltyTakenOnce) {
+  store.SetInt("PowerAmount", 150);
   store.SetFloat("Health", 1.f / 12.f);
   store.SetFloat("MaxHealth", 120.f);
   store.SetInt("SpeedLevel", 1);
@@ -256,9 +256,11 @@ TEST_F(PlayerHealth, ALaunchAfterADeathFindsTheLionAliveWithTheStoredHealth) {
   MakeHealthWorld();
   EXPECT_TRUE(gm->gameIsRunning);
   EXPECT_FALSE(lion->isDead());
-  EXPECT_NEAR(healthBar->fillAmount(), 1.f / 12.f, 1e-5f);
+  EXPECT_FLOAT_EQ(healthBar->fillAmount(), 1.f);
+  EXPECT_FLOAT_EQ(store.GetFloat("Health"), 1.f);
+  EXPECT_EQ(store.GetInt("PowerAmount"), 50) << "the death's penalty, once";
   Hit(1.f);
-  EXPECT_TRUE(lion->isDead());
+  EXPECT_FALSE(lion->isDead());
 }
 
 }  // namespace

@@ -97,6 +97,27 @@ TEST_F(ArrowWorld, WithTheTutorialOverTheArrowPutsItselfAwayAtStart) {
   EXPECT_EQ(Active(), kStoneMateHerd) << "the world state is restored all the same";
 }
 
+TEST_F(ArrowWorld, AReturningPlayerResumesALessonWithTheWalletAndMeatTheStoreHolds) {
+  // The lessons' starting stock (2 meat and 75 or 100 power) is a first
+  // launch's; a relaunch at those steps once reset a wallet of 2,125 to 75.
+  for (int step : {2, 5}) {
+    notes.clear();
+    store.SetInt("ArrowTargetIndex", step);
+    Make(/*tutorial=*/true, /*progressIsNew=*/false);
+    for (const std::string& n : notes) EXPECT_EQ(n.rfind("MeatAndPower", 0), std::string::npos);
+  }
+}
+
+TEST_F(ArrowWorld, ABoughtShrineKeepsItsPayStationOffAtTheShrineStepAndAtResume) {
+  store.SetInt("ShrineUnlocked", 1);
+  store.SetInt("ArrowTargetIndex", 10);
+  Make();
+  EXPECT_EQ(Active().count("ShrineManager"), 0u) << "resumed at the shrine step";
+  arrow->TargetIsShrine();
+  EXPECT_EQ(Active().count("ShrineManager"), 0u) << "the first cub growing up";
+  EXPECT_EQ(Stored(), 10);
+}
+
 // --- steps ---------------------------------------------------------------------------
 
 struct StepCase {

@@ -77,7 +77,9 @@ class NotingManager : public TutorialProgress {
  public:
   Notes* notes = nullptr;
   bool tutorial = true;
+  bool progressIsNew = true;
   bool TutorialIsOn() const override { return tutorial; }
+  bool ProgressIsNew() const override { return progressIsNew; }
   void SetChildTutIsDone() override { notes->push_back("ChildTutIsDone"); }
   void SetChilds() override { notes->push_back("SetChilds"); }
 };
@@ -100,7 +102,7 @@ class ArrowWorld : public ::testing::Test {
   void TearDown() override { services.reset(); }
 
   // Builds the arrow inactive, wires it, then wakes it as a scene load does.
-  ArrowController& Make(bool tutorial = true) {
+  ArrowController& Make(bool tutorial = true, bool progressIsNew = true) {
     sv::Object* holder = scene.CreateObject("Arrow");
     holder->SetActive(false);
     arrow = holder->AddComponent<ArrowController>();
@@ -127,6 +129,7 @@ class ArrowWorld : public ::testing::Test {
     manager = scene.CreateObject("Manager")->AddComponent<NotingManager>();
     sensor->notes = lion->notes = mate->notes = manager->notes = &notes;
     manager->tutorial = tutorial;
+    manager->progressIsNew = progressIsNew;
     arrow->playerSecondSensor = sensor;
     arrow->playerController = lion;
     arrow->motherController = mate;

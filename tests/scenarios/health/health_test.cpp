@@ -113,7 +113,7 @@ TEST_F(HealthScenario, ATiredLionThatStopsInTheLakeDrinksItselfFresh) {
   EXPECT_FLOAT_EQ(r.dump["watch"][std::string(kLion) + ".maxSpeed"].get<float>(), 6.f);
 }
 
-TEST_F(HealthScenario, AGameClosedWhileDeadOpensWithTheLionAliveAndTheNextHitKills) {
+TEST_F(HealthScenario, AGameClosedWhileDeadOpensAsRestartLeavesItAndTheNextHitDoesNotKill) {
   RunResult dead = Run(std::string(R"({"steps": [)") + Hits() + R"(
       {"at": 6.0, "quit": true}],
     "watch": [")" + kManager +
@@ -136,11 +136,15 @@ TEST_F(HealthScenario, AGameClosedWhileDeadOpensWithTheLionAliveAndTheNextHitKil
   ASSERT_EQ(again.exitCode, 0) << again.output;
   const auto& alive = At(again.dump, 1.5);
   EXPECT_TRUE(alive[std::string(kManager) + ".gameIsRunning"].get<bool>());
-  EXPECT_NEAR(alive[std::string(kLion) + ".healthAmount"].get<float>(), 1.f / 12.f, 1e-4f);
+  EXPECT_NEAR(alive[std::string(kLion) + ".healthAmount"].get<float>(), 1.f, 1e-4f);
   EXPECT_GT(alive["/Player"]["position"][2].get<float>(),
             At(again.dump, 0.5)["/Player"]["position"][2].get<float>() + 0.5f)
       << "it walks";
-  EXPECT_FALSE(again.dump["watch"][std::string(kManager) + ".gameIsRunning"].get<bool>());
+  EXPECT_TRUE(again.dump["watch"][std::string(kManager) + ".gameIsRunning"].get<bool>());
+  const int before = static_cast<int>(dead.dump["store"]["PowerAmount"]["value"].get<int>());
+  EXPECT_EQ(again.dump["store"]["PowerAmount"]["value"].get<int>(),
+            before >= 100 ? before - 100 : before)
+      << "the penalty is taken once";
 }
 
 }  // namespace
