@@ -8,6 +8,7 @@
 
 #include "bench/common/frame_meter.h"
 #include "bench/world/lion_world.h"
+#include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/family/child_controller.h"
@@ -22,7 +23,7 @@ constexpr int kGrown = 12, kCubs = 4;
 void BM_LionWorldFrame12GrownChildren4CubsEating(benchmark::State& state) {
   sv::SetLogQuiet(true);
   // The family the manager rebuilds as it wakes, saved before the world loads.
-  auto game = bench::StartLionWorld("family", -1,
+  auto game = bench::StartLionWorld("family", 0,
                                     {{"ChildLevelCost", 17},
                                      {"ChildCount", kCubs},
                                      {"ChildIndex", kCubs},
@@ -38,6 +39,8 @@ void BM_LionWorldFrame12GrownChildren4CubsEating(benchmark::State& state) {
   // All four eat at once and never finish.
   for (game::ChildController* cub : scene.FindObjectsOfType<game::ChildController>()) {
     cub->growCost = 1 << 30;
+    // Four round one spot: each stops where it first gets near, so none waits behind another.
+    cub->remainTargetDistance = 2.f;
     cub->StartSequence(cub->EatMeat());
   }
   // Out of their 2 s rest and onto the herd.
@@ -50,7 +53,8 @@ void BM_LionWorldFrame12GrownChildren4CubsEating(benchmark::State& state) {
   for (const game::ChildController* cub : scene.FindObjectsOfType<game::ChildController>()) {
     if (!cub->gameObject().activeInHierarchy()) continue;
     ++cubs;
-    eating += cub->isEating() ? 1 : 0;
+    const sv::Animator* a = cub->animator.get();
+    eating += a && a->IsInState("Eat") ? 1 : 0;
   }
   state.counters["grown"] = grown;
   state.counters["cubs"] = cubs;

@@ -65,8 +65,6 @@ class ChildController : public Cub {
   // Fired by the eating animation: one piece eaten, and whether any is left.
   void CheckGrowing();
   void CheckMeatAmount();
-  // On its way to the eating place or eating there.
-  bool isEating() const { return eating_; }
 
  private:
   void ShowGrowth();
