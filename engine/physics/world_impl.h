@@ -260,7 +260,16 @@ struct PhysicsWorldImpl {
     }
   } filter;
 
-  btDefaultCollisionConfiguration config;
+  // Pools of a thousand contact lists and pair algorithms: several times what
+  // a crowded world keeps at once, a quarter of Bullet's default 4096 (2.5 MB
+  // less resident); past them Bullet takes the heap.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{PoolSizes()};
   PairDispatcher dispatcher{&config, this};
   // What can start a pair: a simulated body, or a side that takes trigger reports.
   static bool StartsPairs(const btCollisionObject& o) {
