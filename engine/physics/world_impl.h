@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -332,6 +333,7 @@ struct PhysicsWorldImpl {
 
   std::vector<PairRec> prev, cur;
   std::vector<Event> events, dispatching;
+  std::vector<Collision> reports;  // by depth of nesting
   int dispatchDepth = 0;
   uint64_t componentRevision = 0;
   size_t overlaps = 0, contacts = 0;
@@ -344,7 +346,11 @@ struct PhysicsWorldImpl {
   };
   std::vector<Hit> hits;
   btManifoldArray manifolds;
-  std::unordered_map<const btPersistentManifold*, std::pair<uint32_t, uint32_t>> manifoldPairs;
+  // Its nodes come from a pool of their own: a contact list that begins
+  // reuses the room of one that ended.
+  std::pmr::unsynchronized_pool_resource manifoldNodes;
+  std::pmr::unordered_map<const btPersistentManifold*, std::pair<uint32_t, uint32_t>> manifoldPairs{
+      &manifoldNodes};
   std::vector<uint32_t> scratchA, scratchB;
 };
 
