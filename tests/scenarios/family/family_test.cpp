@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -61,6 +62,7 @@ TEST_F(FamilyScenario, BreedFeedTheCubAndFindTheGrownChildAfterARestart) {
   EXPECT_EQ(Stored(first.dump, "ChildCount"), 0);
   EXPECT_EQ(Stored(first.dump, "ChildIndex"), 0);
   EXPECT_EQ(Stored(first.dump, "GrownChildCount"), 1);
+  EXPECT_EQ(std::count(first.dump["log"].begin(), first.dump["log"].end(), "sting CubGrown"), 1);
   EXPECT_EQ(Stored(first.dump, "FirstChildEatenCount"), 0);
   EXPECT_EQ(Stored(first.dump, "GrowMeatAmount"), 0);
   EXPECT_EQ(Stored(first.dump, "MeatCountZebra"), 0);
@@ -87,6 +89,7 @@ TEST_F(FamilyScenario, BreedFeedTheCubAndFindTheGrownChildAfterARestart) {
                                  grown["position"][2].get<float>() - early[2].get<float>());
   EXPECT_GT(moved, 2.f) << "it goes after the herd";
   EXPECT_EQ(Stored(again.dump, "GrownChildCount"), 1);
+  EXPECT_EQ(std::count(again.dump["log"].begin(), again.dump["log"].end(), "sting CubGrown"), 0);
 }
 
 // The mate in the scene: with the fight over (no family predators here, so
@@ -94,8 +97,9 @@ TEST_F(FamilyScenario, BreedFeedTheCubAndFindTheGrownChildAfterARestart) {
 // stands beside her with her ring shown, and stops with it white once he
 // gets too far ahead.
 TEST_F(FamilyScenario, TheMateFollowsTheLionWithHerRingOnceTheFightIsOver) {
+  // A returning player who never had the tutorial: the mate is in the world.
   RunResult run = Run(R"({
-    "store": {"LevelNumber": 1},
+    "store": {"LevelNumber": 1, "PowerAmount": 50},
     "steps": [
       {"at": 0.5, "call": "/Mother#MotherController.CheckFamilyDangers"},
       {"at": 0.6, "call": "/Mother#MotherController.CheckFamilyDangers"},
