@@ -67,7 +67,7 @@ TEST_F(FamilyScenario, BreedFeedTheCubAndFindTheGrownChildAfterARestart) {
   EXPECT_FALSE(first.dump["watch"]["/Cub"]["active"].get<bool>());
   // The mate has walked back to the breed place and lies facing the haven.
   const auto& mate = first.dump["watch"]["/Mother"];
-  EXPECT_NEAR(mate["position"][0].get<float>(), 17.f, 1.f);
+  EXPECT_NEAR(mate["position"][0].get<float>(), 24.f, 1.f);
   EXPECT_NEAR(mate["position"][2].get<float>(), -8.f, 1.5f);
 
   RunResult again = Run(std::string(R"({
@@ -100,9 +100,9 @@ TEST_F(FamilyScenario, TheMateFollowsTheLionWithHerRingOnceTheFightIsOver) {
       {"at": 0.5, "call": "/Mother#MotherController.CheckFamilyDangers"},
       {"at": 0.6, "call": "/Mother#MotherController.CheckFamilyDangers"},
       {"at": 0.7, "call": "/Mother#MotherController.CheckFamilyDangers"},
-      {"at": 0.8, "teleport": {"path": "/Player", "position": [18, 0, -6]}},
-      {"at": 3.0, "teleport": {"path": "/Player", "position": [18, 0, -14]}},
-      {"at": 5.0, "teleport": {"path": "/Player", "position": [18, 0, -40]}},
+      {"at": 0.8, "teleport": {"path": "/Player", "position": [28, 0, 0]}},
+      {"at": 3.0, "teleport": {"path": "/Player", "position": [28, 0, -8]}},
+      {"at": 5.0, "teleport": {"path": "/Player", "position": [28, 0, -40]}},
       {"at": 7.0, "quit": true}
     ],
     "watch": ["/Mother#MotherController.startTrackingPlayer", "/Mother/CircleCanvas",
@@ -122,6 +122,51 @@ TEST_F(FamilyScenario, TheMateFollowsTheLionWithHerRingOnceTheFightIsOver) {
   EXPECT_EQ(behind["/Mother/CircleCanvas/Circle#Image.color"],
             nlohmann::json::array({1.0, 1.0, 1.0, 1.0}));
   EXPECT_TRUE(behind["/Mother/CircleCanvas"]["active"].get<bool>());
+}
+
+// Led home, she lies down beside the breed place, clear of its pay zone
+// (once she followed for ever: the breed place's tag had nothing to touch).
+TEST_F(FamilyScenario, TheMateLedToTheBreedPlaceLiesDownBesideItOutsideItsPayZone) {
+  RunResult run = Run(R"({
+    "store": {"LevelNumber": 1},
+    "steps": [
+      {"at": 0.5, "call": "/Mother#MotherController.CheckFamilyDangers"},
+      {"at": 0.6, "call": "/Mother#MotherController.CheckFamilyDangers"},
+      {"at": 0.7, "call": "/Mother#MotherController.CheckFamilyDangers"},
+      {"at": 0.8, "teleport": {"path": "/Player", "position": [28, 0, 0]}},
+      {"at": 3.0, "teleport": {"path": "/Player", "position": [23, 0, -4]}},
+      {"at": 8.0, "teleport": {"path": "/Player", "position": [20, 0, -6]}},
+      {"at": 14.0, "teleport": {"path": "/Player", "position": [16, 0, -8]}},
+      {"at": 30.0, "quit": true}
+    ],
+    "watch": ["/Mother", "/Mother/Sensor#MotherSensor.following"]
+  })");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_FALSE(run.dump["watch"]["/Mother/Sensor#MotherSensor.following"].get<bool>())
+      << "she has stopped following";
+  const auto& at = run.dump["watch"]["/Mother"]["position"];
+  EXPECT_NEAR(at[0].get<float>(), 24.f, 1.5f);
+  EXPECT_NEAR(at[2].get<float>(), -8.f, 1.5f);
+  EXPECT_GT(at[0].get<float>(), 19.5f) << "outside the breed place's pay zone (x 13 to 19)";
+}
+
+// Her fight runs between the scene's run points (once she stood still).
+TEST_F(FamilyScenario, TheMateFightsOnTheRunBetweenHerRunPoints) {
+  RunResult run = Run(R"({
+    "store": {"LevelNumber": 1},
+    "steps": [
+      {"at": 0.5, "call": "/Mother#MotherController.StartFightAndRun"},
+      {"at": 8.0, "quit": true}
+    ],
+    "watch": ["/Mother"],
+    "sample": 0.5
+  })");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto& from = At(run.dump, 0.5)["/Mother"]["position"];
+  const auto& to = At(run.dump, 4.0)["/Mother"]["position"];
+  EXPECT_GT(std::hypot(to[0].get<float>() - from[0].get<float>(),
+                       to[2].get<float>() - from[2].get<float>()),
+            2.f);
 }
 
 }  // namespace

@@ -143,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {{std::string(kManager) + ".childCount", 1},
                       {"count:" + kChildren, 1},
                       {"key:ChildCount", 1}}},
+        // From step 6 she sleeps by the breed place (once 33.7 m off, half
+        // sunk in a locked area).
+        RelaunchCase{"TheMateSleepsBesideTheBreedPlace",
+                     Played({{"ArrowTargetIndex", 6}, {"BreedUnlocked", 1}}),
+                     {{"/Mother", json{{"active", true}, {"position", {24.0, 0.0, -8.0}}}}}},
         // Closed while dead: as Restart leaves it, the penalty once.
         RelaunchCase{"ClosedWhileDeadComesBackAsRestartLeavesIt",
                      Played({{"Health", 0.04}, {"PowerAmount", 250}}),
