@@ -45,7 +45,12 @@ void PlayerController::PlayerLoseHealth(float amount) {
 
 void PlayerController::PlayerDied() {
   dead_ = true;
-  if (GameManager* gm = gameManager.get()) gm->gameIsRunning = false;
+  if (GameManager* gm = gameManager.get()) {
+    gm->gameIsRunning = false;
+    // A breeding walk must not lead the lion back after Restart: it is
+    // stopped here and its birth comes with the way back.
+    gm->BreedingWalkCutShort();
+  }
   Show(joystickCanvas, false);
   // Switching the sensor off stops a drink under way on it; its water and
   // look are put back here.
@@ -89,6 +94,7 @@ void PlayerController::ReviveButtonIsClicked() {
 
 void PlayerController::Revive() {
   StopAllSequences();
+  if (GameManager* gm = gameManager.get()) gm->CompleteOwedBreeding();
   CancelInvoke("ShowRevivePanelWithDelay");
   if (GameManager* gm = gameManager.get()) gm->gameIsRunning = true;
   Show(joystickCanvas, true);

@@ -186,6 +186,7 @@ void GameManager::Start() {
   // The family comes back whatever the tutorial step: the arrow's resume
   // rebuilds it from step 7 on, a player who bred earlier needs it too.
   if (FamilyWasStarted()) SetChilds();
+  CompleteOwedBreeding();
 }
 
 void GameManager::ShowBannerWithDelay() {
@@ -358,6 +359,7 @@ void GameManager::ResetTheGame() {
   Show(joystickCanvas, true);
   if (Avatar* lion = playerController.get()) lion->ResetPlayerController();
   ReducePowerForDeath();
+  CompleteOwedBreeding();
 }
 
 void GameManager::ReducePowerForDeath() {

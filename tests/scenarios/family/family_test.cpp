@@ -169,5 +169,74 @@ TEST_F(FamilyScenario, TheMateFightsOnTheRunBetweenHerRunPoints) {
             2.f);
 }
 
+// --- breedings that cannot run their course ---------------------------------------
+
+// A family at the breed place with the mate asleep there, and a rewarded
+// breeding at 1 s; `more` adds steps and `store` keys.
+std::string Breeding(const std::string& store, const std::string& more) {
+  return R"({
+    "store": {"LevelNumber": 1, "PowerAmount": 500, "BreedUnlocked": 1, "ArrowTargetIndex": 10,
+              "ShrineUnlocked": 1, "StoneUnlocked": 1, "ChildLevelCost": 2)" +
+         store + R"(},
+    "steps": [
+      {"at": 1.0, "call": "/GameManager#GameManager.StartBreedingProcessWithReward"},
+      )" +
+         more + R"(
+    ],
+    "watch": ["/Player", "/GameManager#GameManager.childCount", "/MainCamera#CamCam.notShowingPlayer",
+              "/Player#PlayerController.autoRun"],
+    "sample": 1.0
+  })";
+}
+
+// The lion walks when pushed: at `at` it is pushed for two seconds.
+float Walked(const nlohmann::json& dump, double at) {
+  const auto& a = At(dump, at)["/Player"]["position"];
+  const auto& b = At(dump, at + 2.0)["/Player"]["position"];
+  return std::hypot(b[0].get<float>() - a[0].get<float>(), b[2].get<float>() - a[2].get<float>());
+}
+
+TEST_F(FamilyScenario, AFourthCubBornWhileThreeWaitHandsTheLionBack) {
+  // Three cubs fill the waiting place; the newborn once ran at it for ever,
+  // the camera on it and the joystick ignored.
+  RunResult run = Run(Breeding(R"(, "ChildLevelCost": 4, "ChildCount": 3, "ChildIndex": 3)",
+                               R"({"at": 80.0, "joystick": [0.0, 1.0]},
+                                  {"at": 83.0, "quit": true})"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.dump["watch"]["/GameManager#GameManager.childCount"], 4);
+  EXPECT_FALSE(At(run.dump, 80.0)["/MainCamera#CamCam.notShowingPlayer"].get<bool>());
+  EXPECT_GT(Walked(run.dump, 80.5), 2.f);
+}
+
+TEST_F(FamilyScenario, ABreedingTheMateCannotJoinEndsInABirthAndTheLionWalksOn) {
+  // She is carried off to the far west as the walk begins: she cannot come.
+  RunResult run =
+      Run(Breeding("", R"({"at": 1.5, "teleport": {"path": "/Mother", "position": [-60, 0, -30]}},
+                                      {"at": 90.0, "joystick": [0.0, 1.0]},
+                                      {"at": 93.0, "quit": true})"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(run.dump["watch"]["/GameManager#GameManager.childCount"], 1);
+  EXPECT_EQ(Stored(run.dump, "BreedingOwed"), 0);
+  EXPECT_GT(Walked(run.dump, 90.5), 2.f);
+}
+
+TEST_F(FamilyScenario, ALionKilledOnItsBreedingWalkRestartsAtTheStartAndTheCubIsBorn) {
+  std::string hits;
+  for (int i = 0; i < 11; ++i) {
+    hits += R"({"at": )" + std::to_string(3.0 + 0.1 * i) +
+            R"(, "call": "/Player#PlayerController.PlayerLoseHealth", "arg": 10},)";
+  }
+  RunResult run = Run(Breeding("", hits + R"(
+      {"at": 14.0, "click": "/DeathCanvas/ResetPanel/RestartButton"},
+      {"at": 60.0, "quit": true})"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_FALSE(At(run.dump, 16.0)["/Player#PlayerController.autoRun"].get<bool>())
+      << "the walk does not lead it back";
+  EXPECT_EQ(run.dump["watch"]["/GameManager#GameManager.childCount"], 1);
+  const auto& at = run.dump["watch"]["/Player"]["position"];
+  EXPECT_LT(std::hypot(at[0].get<float>() - 0.f, at[2].get<float>() + 12.f), 3.f)
+      << "it stays at the start place, not on the way to the hide place";
+}
+
 }  // namespace
 }  // namespace scenario

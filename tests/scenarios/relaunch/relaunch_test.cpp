@@ -257,14 +257,16 @@ INSTANTIATE_TEST_SUITE_P(
                  Played({{"ExtendShrineLevel", 2}}),
                  Call(1.0, kManagerOp + "UnlockCrocLevelWithReward"),
                  {{"CrocLevelIsUnlocked", 1}, {"PowerAmount", 2125}}},
-        KillCase{"BreedingForPower",
-                 Played({{"PowerAmount", 100}, {"BreedUnlocked", 1}, {"ArrowTargetIndex", 6}}),
-                 Call(1.0, kManagerOp + "StartBreedingProcess"),
-                 {{"ChildLevelCost", 2}, {"PowerAmount", 50}}},
+        KillCase{
+            "BreedingForPower",
+            Played({{"PowerAmount", 100}, {"BreedUnlocked", 1}, {"ArrowTargetIndex", 6}}),
+            Call(1.0, kManagerOp + "StartBreedingProcess"),
+            // Killed on the breeding walk: the next launch has the cub.
+            {{"ChildLevelCost", 2}, {"PowerAmount", 50}, {"ChildCount", 1}, {"BreedingOwed", 0}}},
         KillCase{"BreedingForAVideo",
                  Played({{"BreedUnlocked", 1}, {"ArrowTargetIndex", 6}}),
                  Call(1.0, kManagerOp + "StartBreedingProcessWithReward"),
-                 {{"ChildLevelCost", 2}, {"PowerAmount", 2125}}}),
+                 {{"ChildLevelCost", 2}, {"PowerAmount", 2125}, {"ChildCount", 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
