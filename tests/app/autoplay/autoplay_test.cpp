@@ -64,16 +64,6 @@ TEST_F(AutoplayRuns, FromAFirstLaunchItBuysTheFirstStationAndExtendsTheMap) {
   for (const char* k : {"p50", "p90", "p99", "max"}) EXPECT_GT(r.dump["frameMs"][k], 0.0) << k;
 }
 
-// Eleven blows of 10 points from 3 s on: the lion dies at the last.
-std::string Hits() {
-  std::string steps;
-  for (int i = 0; i < 11; ++i) {
-    steps += R"({"at": )" + std::to_string(3.0 + 0.1 * i) +
-             R"(, "call": "/Player#PlayerController.PlayerLoseHealth", "arg": 10},)";
-  }
-  return steps;
-}
-
 struct StoreCase {
   const char* name;
   std::string script;
@@ -218,7 +208,7 @@ const StoreCase kStores[] = {
      std::string(R"({"store": {"PowerAmount": 0, "StoneUnlocked": 1, "StoneAmount": 50},
          "ads": {"fill": false},
          "steps": [)") +
-         Hits() + R"(
+         LionHits() + R"(
                    {"at": 5.0, "set": {"path": "/Player#PlayerController.healthAmount", "value": 0.5}}],
          "watch": ["/GameManager#GameManager.gameIsRunning"]})",
      "30",

@@ -25,6 +25,14 @@ class FamilyScenario : public ScriptedRuns {
   static std::string Watched(const char* field) { return std::string(kManager) + "." + field; }
 };
 
+// The fight is over (no family predators here, so their three deaths are
+// called directly) and the lion stands beside her.
+constexpr const char* kFightOver = R"(
+      {"at": 0.5, "call": "/Mother#MotherController.CheckFamilyDangers"},
+      {"at": 0.6, "call": "/Mother#MotherController.CheckFamilyDangers"},
+      {"at": 0.7, "call": "/Mother#MotherController.CheckFamilyDangers"},
+      {"at": 0.8, "teleport": {"path": "/Player", "position": [28, 0, 0]}},)";
+
 TEST_F(FamilyScenario, BreedFeedTheCubAndFindTheGrownChildAfterARestart) {
   RunResult first = Run(std::string(R"({
     "store": {"LevelNumber": 1, "PowerAmount": 200, "BreedUnlocked": 1, "BreedAmount": 50,
@@ -94,13 +102,10 @@ TEST_F(FamilyScenario, BreedFeedTheCubAndFindTheGrownChildAfterARestart) {
 // stands beside her with her ring shown, and stops with it white once he
 // gets too far ahead.
 TEST_F(FamilyScenario, TheMateFollowsTheLionWithHerRingOnceTheFightIsOver) {
-  RunResult run = Run(R"({
+  RunResult run = Run(std::string(R"({
     "store": {"LevelNumber": 1},
     "steps": [
-      {"at": 0.5, "call": "/Mother#MotherController.CheckFamilyDangers"},
-      {"at": 0.6, "call": "/Mother#MotherController.CheckFamilyDangers"},
-      {"at": 0.7, "call": "/Mother#MotherController.CheckFamilyDangers"},
-      {"at": 0.8, "teleport": {"path": "/Player", "position": [28, 0, 0]}},
+)") + kFightOver + R"(
       {"at": 3.0, "teleport": {"path": "/Player", "position": [28, 0, -8]}},
       {"at": 5.0, "teleport": {"path": "/Player", "position": [28, 0, -40]}},
       {"at": 7.0, "quit": true}
@@ -127,13 +132,10 @@ TEST_F(FamilyScenario, TheMateFollowsTheLionWithHerRingOnceTheFightIsOver) {
 // Led home, she lies down beside the breed place, clear of its pay zone
 // (once she followed for ever: the breed place's tag had nothing to touch).
 TEST_F(FamilyScenario, TheMateLedToTheBreedPlaceLiesDownBesideItOutsideItsPayZone) {
-  RunResult run = Run(R"({
+  RunResult run = Run(std::string(R"({
     "store": {"LevelNumber": 1},
     "steps": [
-      {"at": 0.5, "call": "/Mother#MotherController.CheckFamilyDangers"},
-      {"at": 0.6, "call": "/Mother#MotherController.CheckFamilyDangers"},
-      {"at": 0.7, "call": "/Mother#MotherController.CheckFamilyDangers"},
-      {"at": 0.8, "teleport": {"path": "/Player", "position": [28, 0, 0]}},
+)") + kFightOver + R"(
       {"at": 3.0, "teleport": {"path": "/Player", "position": [23, 0, -4]}},
       {"at": 8.0, "teleport": {"path": "/Player", "position": [20, 0, -6]}},
       {"at": 14.0, "teleport": {"path": "/Player", "position": [16, 0, -8]}},
