@@ -9,6 +9,7 @@
 #include "engine/content/loader.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "game/core/spawner.h"
 
 namespace app {
 namespace {
@@ -49,8 +50,11 @@ void CheckStep(const Json& s, const std::string& where, Step& out) {
     Bad(where,
         "no action (one of joystick, seek, key, click, call, set, teleport, input, quit, kill)");
   static const std::map<std::string, std::set<std::string>> kExtra = {
-      {"joystick", {}}, {"seek", {"stop"}}, {"key", {"down"}}, {"click", {}}, {"call", {"arg"}},
-      {"set", {}},      {"teleport", {}},   {"input", {}},     {"quit", {}},  {"kill", {}}};
+      {"joystick", {}},  {"seek", {"stop", "push"}},
+      {"key", {"down"}}, {"click", {}},
+      {"call", {"arg"}}, {"set", {}},
+      {"teleport", {}},  {"input", {}},
+      {"quit", {}},      {"kill", {}}};
   for (auto it = s.begin(); it != s.end(); ++it) {
     if (it.key() == "at" || it.key() == out.kind) continue;
     if (!kExtra.at(out.kind).count(it.key())) Bad(where, "unknown key \"" + it.key() + "\"");
@@ -67,6 +71,10 @@ void CheckStep(const Json& s, const std::string& where, Step& out) {
       Bad(where, "\"" + k + "\" takes an object path or selector");
     if (s.contains("stop") && (!IsNumber(s["stop"]) || s["stop"].get<double>() < 0)) {
       Bad(where, "\"stop\" takes a distance of 0 or more");
+    }
+    if (s.contains("push") &&
+        (!IsNumber(s["push"]) || s["push"].get<double>() < 0.1 || s["push"].get<double>() > 1.0)) {
+      Bad(where, "\"push\" takes a stick deflection from 0.1 to 1");
     }
   } else if (k == "key") {
     if (!v.is_string() || v.get<std::string>().empty()) Bad(where, "\"key\" takes a key name");
@@ -328,7 +336,7 @@ void ScriptRunner::Seek() {
   if (sv::Object* cam = scene_.FindWithTag("MainCamera")) camYaw = cam->transform.eulerAngles().y;
   // The stick's up is the camera's forward: turn the world direction back by the camera's yaw.
   float rel = (sv::YawOf(sv::Vec3(d.x, 0.f, d.z)) - camYaw) * sv::kDeg2Rad;
-  input_->SetJoystick(sv::Vec2(std::sin(rel), std::cos(rel)));
+  input_->SetJoystick(sv::Vec2(std::sin(rel), std::cos(rel)) * seekPush_);
 }
 
 void ScriptRunner::Run(const Step& step) {
@@ -341,6 +349,7 @@ void ScriptRunner::Run(const Step& step) {
   } else if (k == "kill") {
     // Long-play runs end a sitting as a stopped or killed game does, at a
     // moment of game time a replay can repeat.
+    if (v == "KILL" && beforeKill_) beforeKill_();
     std::raise(v == "KILL" ? SIGKILL : SIGTERM);
   } else if (k == "joystick") {
     seeking_ = false;
@@ -354,6 +363,7 @@ void ScriptRunner::Run(const Step& step) {
     seeking_ = true;
     seekTarget_ = v.get<std::string>();
     seekStop_ = step.body.contains("stop") ? step.body["stop"].get<float>() : 1.f;
+    seekPush_ = step.body.contains("push") ? step.body["push"].get<float>() : 1.f;
   } else if (k == "key") {
     if (input_) input_->SetKey(v.get<std::string>(), step.body["down"].get<bool>());
   } else if (k == "click") {
@@ -505,6 +515,21 @@ Json BuildDump(const sv::Scene& scene, sv::KeyValueStore& store, const ScriptRun
     if (o.activeInHierarchy()) ++tags[o.tag];
   });
   d["objects"] = tags;
+  // Every threat spawner with its cap and its live copies, switched on or
+  // not (a level that has not opened it yet shows it idle).
+  Json spawners = Json::array();
+  scene.ForEachObject([&](sv::Object& o) {
+    std::vector<game::Spawner*> found;
+    o.GetComponents(found);
+    for (const game::Spawner* s : found) {
+      spawners.push_back({{"path", sv::PathOf(&o)},
+                          {"type", s->Type().name},
+                          {"active", s->isActiveAndEnabled()},
+                          {"maxAlive", s->maxAlive},
+                          {"alive", s->Alive()}});
+    }
+  });
+  d["spawners"] = spawners;
   return d;
 }
 

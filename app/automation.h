@@ -80,6 +80,8 @@ class ScriptRunner {
   void AfterFrame();
   bool quitRequested() const { return quit_; }
   // Told of each step that acts on the game directly (call, set, teleport).
+  // Runs just before a "kill": "KILL" step raises its signal.
+  void SetBeforeKill(std::function<void()> beforeKill) { beforeKill_ = std::move(beforeKill); }
   void SetDirectStepListener(std::function<void(const Step&)> listener) {
     directStepListener_ = std::move(listener);
   }
@@ -101,10 +103,12 @@ class ScriptRunner {
   bool quit_ = false;
   std::string seekTarget_;
   float seekStop_ = 1.f;
+  float seekPush_ = 1.f;  // the stick's deflection while seeking
   bool seeking_ = false;
   double nextSample_ = 0;
   sv::Json samples_ = sv::Json::array();
   std::function<void(const Step&)> directStepListener_;
+  std::function<void()> beforeKill_;
 };
 
 // The JSON dump of a finished run.

@@ -12,6 +12,7 @@
 
 namespace sv {
 class KeyValueStore;
+class NoticePanel;
 class PauseMenu;
 class PhotoMode;
 class Renderer;
@@ -37,9 +38,11 @@ void ApplyWindowSettings(const sv::Settings& s, const Options& options, sv::Rend
 
 class Desktop {
  public:
+  class Shortcuts;
+
   Desktop(sv::Scene& scene, sv::KeyValueStore& store, sv::SceneServices& services,
           sv::Renderer* renderer, const Options& options, const std::string& dataDir,
-          sv::Settings settings);
+          const std::string& contentDir, sv::Settings settings);
   ~Desktop();
 
   bool quitRequested() const { return quit_; }
@@ -49,9 +52,22 @@ class Desktop {
   // `cap`, waits out the rest of the frame under a frame cap.
   void PaceFrame(bool cap);
   sv::PauseMenu& menu() { return *menu_; }
+  // Keeps the window's place, size and mode for the next run; only where
+  // the command line left the window to the settings.
+  void RememberWindow();
+  // Shows at once in the window, once a run: the progress of this run
+  // cannot be saved, and why. The player plays on without saving or quits
+  // (the run still ends with status 2, as any run whose save failed).
+  void ShowSaveProblem(const std::string& reason);
+
+  // The rebindable screenshot and fullscreen keys.
+  void TakeScreenshot();
+  void ToggleFullscreen();
 
  private:
   void Apply(const sv::Settings& s);
+  void SaveSettings(const sv::Settings& s);
+  bool WindowFromCommandLine() const { return options_.windowWidth > 0 || options_.fullscreen; }
 
   sv::Scene& scene_;
   sv::SceneServices& services_;
@@ -61,6 +77,11 @@ class Desktop {
   std::unique_ptr<game::PlayStatistics> stats_;
   std::unique_ptr<sv::PhotoMode> photo_;
   std::unique_ptr<sv::PauseMenu> menu_;
+  std::unique_ptr<Shortcuts> shortcuts_;
+  std::unique_ptr<sv::NoticePanel> notice_;
+  bool saveProblemShown_ = false;
+  bool helpMissLogged_ = false;
+  std::string dataDir_;
   bool quit_ = false;
   double frameStart_ = 0;
   float fps_ = 0.f;

@@ -12,6 +12,7 @@
 #include "app/paths.h"
 #include "app/register.h"
 #include "engine/core/log.h"
+#include "engine/core/write_file.h"
 #include "engine/math/random.h"
 #include "engine/render/models/model.h"
 #include "engine/render/renderer.h"
@@ -26,6 +27,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The desktop entry's name, which the window's class must match.
+constexpr const char* kAppId = "org.savanna.Savanna";
+
 // Set by SIGINT or SIGTERM in a run without a window (a window hears them as
 // its close): the run ends at the frame's end and saves like any other way out.
 volatile std::sig_atomic_t gStopRequested = 0;
@@ -33,8 +37,13 @@ extern "C" void RequestStop(int) { gStopRequested = 1; }
 
 // SAVANNA_TEST_STORE_FAULT=step:ERRNO (say "save:ENOSPC") makes that store
 // step fail as the disk would: how the tests reach a full disk.
-sv::SqliteStoreOptions StoreOptions() {
+sv::SqliteStoreOptions StoreOptions(FrameStats* flushes) {
   sv::SqliteStoreOptions o;
+  // The frame never waits for the disk.
+  o.writerThread = SAVANNA_STORE_WRITER;
+  o.onSaveTimed = [flushes](std::chrono::nanoseconds waited) {
+    flushes->Add(std::chrono::duration<double, std::milli>(waited).count());
+  };
   const char* fault = std::getenv("SAVANNA_TEST_STORE_FAULT");
   if (!fault || !*fault) return o;
   std::string text = fault;
@@ -85,40 +94,34 @@ void RefuseStoreTarget(const std::string& option, const std::string& file,
   }
 }
 
-// The recording is written at the end: a place it cannot go, or a file the
-// run reads or writes as well, is refused before anything is played.
+// The recording is written at the end: a file the run reads or writes as
+// well is refused before anything is played.
 void CheckRecordTarget(const Options& o) {
   std::error_code ec;
   fs::path target = fs::weakly_canonical(o.record, ec);
-  fs::path folder = target.parent_path();
-  if (!fs::is_directory(folder, ec))
-    throw RunError("--record " + o.record + ": there is no folder " + folder.string());
-  if (fs::is_directory(target, ec)) throw RunError("--record " + o.record + ": that is a folder");
   for (const std::string* other : {&o.dump, &o.script, &o.screenshot}) {
     if (!other->empty() && fs::weakly_canonical(*other, ec) == target)
       throw RunError("--record " + o.record + ": the run already uses that file; name another");
   }
 }
 
-// Writes the file beside its place and renames it there: whole or not at all.
+// Whole or not at all; a write that fails ends the run naming the file.
 void WriteWhole(const std::string& path, const std::string& text, const char* what = "the dump") {
-  std::string tmp = path + ".part";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      throw RunError(std::string("cannot write ") + what + " to " + path);
-    }
-  }
+  std::string why;
+  if (!sv::WriteFileWhole(path, text, &why))
+    throw RunError(std::string("cannot write ") + what + " to " + path + ": " + why);
+}
+
+// A place an output cannot go is refused before anything is played.
+void CheckOutputTarget(const char* option, const std::string& file) {
+  if (file.empty()) return;
   std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    fs::remove(tmp, ec);
-    throw RunError(std::string("cannot write ") + what + " to " + path + ": " + ec.message());
-  }
+  fs::path target = fs::weakly_canonical(file, ec);
+  if (fs::is_directory(target, ec))
+    throw RunError(std::string(option) + " " + file + ": that is a folder; name a file");
+  fs::path folder = target.parent_path();
+  if (!fs::is_directory(folder, ec))
+    throw RunError(std::string(option) + " " + file + ": there is no folder " + folder.string());
 }
 
 }  // namespace
@@ -165,7 +168,7 @@ void GameApp::InstallServices(const Script& script) {
   settings_ = LoadSettingsFor(options_);
   if (!options_.headless) OpenWindow();
   desktop_ = std::make_unique<Desktop>(*scene_, *store_, *services_, renderer.get(), options_,
-                                       dataDir_, settings_);
+                                       dataDir_, content_->contentDir(), settings_);
 }
 
 void GameApp::OpenWindow() {
@@ -176,7 +179,17 @@ void GameApp::OpenWindow() {
     ro.fitToDisplay = false;
   }
   ro.fullscreen = options_.fullscreen;
-  ro.screenshotDir = dataDir_;
+  ro.appId = kAppId;
+  // The desktop shows this beside the title and in its window lists.
+  const std::string icon = content_->contentDir() + "/icons/hicolor/64x64/apps/" + kAppId + ".png";
+  int iconW = 0, iconH = 0;
+  std::string iconError;
+  if (!sv::ReadPngFile(icon, ro.iconRgba, iconW, iconH, &iconError) || iconW != iconH) {
+    sv::LogWarn("window: no icon: " + (iconError.empty() ? icon + ": not square" : iconError));
+    ro.iconRgba.clear();
+  } else {
+    ro.iconSize = iconW;
+  }
   ApplyWindowSettings(settings_, options_, ro);
   std::string error;
   renderer = sv::CreateRenderer(ro, &error);
@@ -210,14 +223,17 @@ void GameApp::Init() {
                    " s is shorter than a frame (" + sv::Json(1.0 / options_.fps).dump() + " s)");
   }
   if (!options_.config.empty()) {
-    // A file named on the command line must be a config; one the ad
-    // service merely rejects turns ads off later, with a log line.
+    // A file named on the command line must be a config, with values of
+    // the right form (the line names the form, never the value).
     sv::AdConfigResult config = sv::LoadAdConfig(options_.config);
-    if (config.malformed) throw RunError("--config: " + config.error);
+    if (!config.ok) throw RunError("--config: " + config.error);
   }
   RefuseStoreTarget("--dump", options_.dump, dataDir_);
   RefuseStoreTarget("--screenshot", options_.screenshot, dataDir_);
   RefuseStoreTarget("--record", options_.record, dataDir_);
+  CheckOutputTarget("--dump", options_.dump);
+  CheckOutputTarget("--screenshot", options_.screenshot);
+  CheckOutputTarget("--record", options_.record);
   if (!options_.record.empty()) CheckRecordTarget(options_);
 
   // A recorded run brings its own seed and frame times.
@@ -226,7 +242,7 @@ void GameApp::Init() {
   framePlan_ = std::make_unique<FramePlan>(script.frameTimes);
   if (script.scene) options_.scene = *script.scene;
   scripted_ = hasScript;
-  auto store = std::make_unique<sv::SqliteStore>(dataDir_, StoreOptions());
+  auto store = std::make_unique<sv::SqliteStore>(dataDir_, StoreOptions(&flushStats_));
   sqlite_ = store.get();
   store_ = std::move(store);
   if (!sqlite_->FatalError().empty()) throw RunError(sqlite_->FatalError());
@@ -267,6 +283,9 @@ void GameApp::Init() {
   const bool watches = !script.watch.empty();
   runner_ = std::make_unique<ScriptRunner>(std::move(script), *scene_, input_.get());
   if (!hasScript && !watches) runner_.reset();
+  // A scripted kill comes after the saves made so far have landed (nothing
+  // new is saved): what it tests is what a kill between two saves leaves.
+  if (runner_ && sqlite_) runner_->SetBeforeKill([this] { sqlite_->WaitForWriter(); });
   if (recording_ && runner_)
     runner_->SetDirectStepListener([this](const Step& s) { recording_->AddDirectStep(s); });
   if (options_.autoplay)
@@ -338,6 +357,11 @@ void GameApp::Run() {
       }
       auto began = std::chrono::steady_clock::now();
       scene_->Tick(dt, renderer != nullptr);
+      if (firstFrameMs_ < 0) {
+        firstFrameMs_ =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - startedAt_)
+                .count();
+      }
       if (autoplay_) {
         frameStats_.Add(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
@@ -347,6 +371,7 @@ void GameApp::Run() {
       if (recording_) recording_->recorder().AfterFrame(dt);
       if (runner_) runner_->AfterFrame();
       if (renderer && desktop_) desktop_->PaceFrame(realTime);
+      WatchSaving();
     }
   } catch (const ScriptError& e) {
     throw RunError(e.what());
@@ -355,14 +380,25 @@ void GameApp::Run() {
   }
 }
 
+void GameApp::WatchSaving() {
+  if (!desktop_ || !sqlite_) return;
+  if (!sqlite_->IsPersistent()) {
+    desktop_->ShowSaveProblem(sqlite_->MemoryReason());
+  } else if (!sqlite_->LastSaveError().empty()) {
+    desktop_->ShowSaveProblem(sqlite_->LastSaveError());
+  }
+}
+
 void GameApp::Finish() {
   if (finished_) return;
   finished_ = true;
+  if (desktop_) desktop_->RememberWindow();
   // The last save is the run's promise: when it fails the run fails.
   std::string saveError;
   // A store that refused to open (FatalError) holds nothing to save.
   const bool storeOpen = store_ && (!sqlite_ || sqlite_->FatalError().empty());
-  if (storeOpen && !store_->Save()) {
+  // Waits for the writer: the run's end is when every save is on the disk.
+  if (storeOpen && !(sqlite_ ? sqlite_->Flush() : store_->Save())) {
     saveError = "saving progress failed: " + (sqlite_ && !sqlite_->LastSaveError().empty()
                                                   ? sqlite_->LastSaveError()
                                                   : std::string("unknown error"));
@@ -381,10 +417,12 @@ void GameApp::Finish() {
     sv::Json events =
         services_ && services_->sdk ? services_->sdk->analytics.EventsJson() : sv::Json::array();
     sv::Json dump = BuildDump(*scene_, *store_, runner_.get(), events);
+    dump["firstFrameMs"] = std::round(firstFrameMs_ * 100) / 100;
     if (autoplay_) {
       dump["milestones"] = autoplay_->Milestones();
       dump["waitingFor"] = autoplay_->WaitingFor();
       dump["frameMs"] = frameStats_.Summary();
+      dump["flushMs"] = flushStats_.Summary();
     }
     // Keys and log lines may hold bytes that are not UTF-8: they are replaced.
     WriteWhole(options_.dump, dump.dump(2, ' ', false, sv::Json::error_handler_t::replace) + "\n");

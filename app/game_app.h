@@ -1,6 +1,7 @@
 #pragma once
 // One run of the game: store, scene, content, services and the frame loop,
 // headless or windowed. main() and the whole-game tests drive it.
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -54,6 +55,8 @@ class GameApp {
   void OpenWindow();
   void TearDown();
   void StartRecording(const Script& script, uint64_t seed);
+  // Tells the player at once when progress stops being saved.
+  void WatchSaving();
 
   Options options_;
   std::string argv0_;
@@ -77,6 +80,9 @@ class GameApp {
   std::unique_ptr<Recording> recording_;
   std::unique_ptr<game::autoplay::AutoPlayer> autoplay_;
   FrameStats frameStats_;
+  FrameStats flushStats_;  // how long each save held the game thread
+  std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
+  double firstFrameMs_ = -1;
 };
 
 }  // namespace app

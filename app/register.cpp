@@ -20,6 +20,7 @@
 #include "game/progression/register.h"
 #include "game/props/register.h"
 #include "game/scavengers/register.h"
+#include "game/sound/register.h"
 
 namespace app {
 
@@ -47,6 +48,7 @@ void RegisterAllTypes() {
   game::RegisterPredatorTypes();
   game::RegisterEnemiesTypes();
   game::RegisterScavengersTypes();
+  game::RegisterSoundTypes();
 }
 
 namespace {

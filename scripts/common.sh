@@ -21,10 +21,13 @@ install_missing_packages() {
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# build_game TYPE DIR [TARGET...]: every target when none is named.
 build_game() {
   local type="${1:-Release}" dir="${2:-build}"
-  local jobs
+  shift $(($# < 2 ? $# : 2))
+  local jobs targets=()
   jobs="$(nproc 2>/dev/null || echo 2)"
+  for t in "$@"; do targets+=(--target "$t"); done
   cmake -S "$ROOT" -B "$ROOT/$dir" -DCMAKE_BUILD_TYPE="$type" >/dev/null
-  cmake --build "$ROOT/$dir" -j "$jobs"
+  cmake --build "$ROOT/$dir" -j "$jobs" "${targets[@]}"
 }

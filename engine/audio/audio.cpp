@@ -8,7 +8,6 @@
 
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
-#include "engine/core/scene.h"
 
 namespace sv {
 namespace {
@@ -29,6 +28,7 @@ Audio::Audio(const AudioOptions& options, const TimeState* clock)
       logCues_(options.logCues) {}
 
 Audio::~Audio() {
+  if (providedTo_) providedTo_->RemoveSystem(this);
   CloseDevice();
   if (providedTo_ && providedTo_->Get<Audio>() == this) providedTo_->Provide<Audio>(nullptr);
 }
@@ -42,7 +42,7 @@ void Audio::PlayOneShot(std::string_view name, float volume) {
     return;
   }
   float v = CleanVolume(volume);
-  bool audible = !muted_ && v > 0.f && volume_ > 0.f && OpenDevice();
+  bool audible = !muted_ && v > 0.f && volume_ * effectsVolume_ > 0.f && OpenDevice();
   if (audible) mixer_.Play(*cue, v);
 
   PlayedCue rec{clock_ ? clock_->time : 0.f, std::string(name), v, audible};
@@ -56,15 +56,60 @@ void Audio::PlayOneShot(std::string_view name, float volume) {
   }
 }
 
+void Audio::LogLine(const std::string& line) const {
+  if (logCues_) Log(line);
+}
+
 void Audio::SetMuted(bool muted) {
   muted_ = muted;
   if (muted) mixer_.StopAll();
+  mixer_.SetVolumes({volume_, musicVolume_, effectsVolume_, muted_});
+  // Unmuted with music waiting: it is heard from now on.
+  if (!muted_ && hasBed_) OpenDevice();
 }
 
-void Audio::SetVolume(float volume) {
-  volume_ = CleanVolume(volume);
-  mixer_.SetMasterGain(volume_);
+void Audio::SetVolume(float volume) { SetVolumes(volume, musicVolume_, effectsVolume_); }
+
+void Audio::SetVolumes(float master, float music, float effects) {
+  volume_ = CleanVolume(master);
+  musicVolume_ = CleanVolume(music);
+  effectsVolume_ = CleanVolume(effects);
+  mixer_.SetVolumes({volume_, musicVolume_, effectsVolume_, muted_});
 }
+
+void Audio::PlayMusic(std::string_view name, std::shared_ptr<const MusicLoop> loop,
+                      float fadeSeconds) {
+  if (name == musicName_) return;  // already playing: a reload keeps its place
+  musicName_ = std::string(name);
+  LogLine("music " + musicName_);
+  if (loop) hasBed_ = true;
+  mixer_.SetMusic(std::move(loop), fadeSeconds);
+  if (hasBed_ && !muted_) OpenDevice();
+}
+
+void Audio::PlaySting(std::string_view name, std::shared_ptr<const MusicLoop::Sound> sting,
+                      float volume) {
+  ++stingCount_;
+  LogLine("sting " + std::string(name));
+  if (!sting || muted_ || !OpenDevice()) return;
+  mixer_.PlaySting(std::move(sting), CleanVolume(volume));
+}
+
+void Audio::PlayAmbience(std::string_view name, std::shared_ptr<const AmbienceBed> bed,
+                         float fadeSeconds) {
+  if (name == ambienceName_) return;
+  ambienceName_ = std::string(name);
+  LogLine("ambience " + ambienceName_);
+  if (bed) hasBed_ = true;
+  mixer_.SetAmbience(std::move(bed), fadeSeconds);
+  if (hasBed_ && !muted_) OpenDevice();
+}
+
+void Audio::SetAmbienceLevel(int group, float level, float seconds) {
+  mixer_.SetAmbienceLevel(group, level, seconds);
+}
+
+void Audio::SampleInput(Scene& scene) { mixer_.HoldMusic(scene.paused()); }
 
 bool Audio::OpenDevice() {
   if (device_ || !useDevice_) return true;
@@ -106,6 +151,7 @@ void Audio::CloseDevice() {
 std::unique_ptr<Audio> InstallAudio(Scene& scene, const AudioOptions& options) {
   auto audio = std::make_unique<Audio>(options, &scene.time);
   scene.Provide<Audio>(audio.get());
+  scene.AddSystem(audio.get());
   audio->providedTo_ = &scene;
   return audio;
 }

@@ -1,9 +1,12 @@
 #pragma once
-// The audio service: one-shot cues by name, a master volume and a global
-// mute. Reached as scene.Get<Audio>(). The output device opens on the first
-// cue that should be heard; without a device the game plays silently.
+// The audio service: one-shot cues by name, a music loop with stings over
+// it, an ambience bed, the master, music and effects volumes and a global
+// mute. Reached as scene.Get<Audio>(). While the scene is paused the music
+// fades out, and back in when it runs again. The output device opens on the
+// first sound that should be heard; without a device the game plays silently.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,11 +14,12 @@
 #include <vector>
 
 #include "engine/audio/cue_bank.h"
+#include "engine/audio/loops.h"
 #include "engine/audio/mixer.h"
+#include "engine/core/scene.h"
 
 namespace sv {
 
-class Scene;
 struct TimeState;
 
 struct AudioOptions {
@@ -33,13 +37,13 @@ struct PlayedCue {
   bool audible = false;  // sent to the mixer (false when muted or no device)
 };
 
-class Audio {
+class Audio : public System {
  public:
   // The record keeps this many recent cues; older ones are dropped.
   static constexpr size_t kRecordLimit = 4096;
 
   explicit Audio(const AudioOptions& options = {}, const TimeState* clock = nullptr);
-  ~Audio();
+  ~Audio() override;
   Audio(const Audio&) = delete;
   Audio& operator=(const Audio&) = delete;
 
@@ -48,8 +52,29 @@ class Audio {
   void PlayOneShot(std::string_view name, float volume = 1.f);
   void SetMuted(bool muted);
   bool muted() const { return muted_; }
+  // The master volume alone; SetVolumes sets all three.
   void SetVolume(float volume);
   float volume() const { return volume_; }
+  void SetVolumes(float master, float music, float effects);
+
+  // Music and ambience by name. A composer builds the sound only where it
+  // will be heard (`rendersSound`); a null loop or bed still counts as
+  // playing, by name, so a silent run records what a player would hear.
+  bool rendersSound() const { return useDevice_ && !deviceFailed_; }
+  void PlayMusic(std::string_view name, std::shared_ptr<const MusicLoop> loop,
+                 float fadeSeconds = 2.f);
+  void PlaySting(std::string_view name, std::shared_ptr<const MusicLoop::Sound> sting,
+                 float volume = 1.f);
+  void PlayAmbience(std::string_view name, std::shared_ptr<const AmbienceBed> bed,
+                    float fadeSeconds = 2.f);
+  // Level 0..1 of one group of the ambience's layers (a distance, a place).
+  void SetAmbienceLevel(int group, float level, float seconds = 0.5f);
+  const std::string& musicName() const { return musicName_; }
+  const std::string& ambienceName() const { return ambienceName_; }
+  uint64_t stingCount() const { return stingCount_; }
+
+  // Follows the scene's pause: a paused game's music fades out.
+  void SampleInput(Scene& scene) override;
 
   bool HasCue(std::string_view name) const { return bank_.Find(name) != nullptr; }
   std::vector<std::string> CueNames() const { return bank_.Names(); }
@@ -66,6 +91,7 @@ class Audio {
  private:
   bool OpenDevice();
   void CloseDevice();
+  void LogLine(const std::string& line) const;
 
   friend std::unique_ptr<Audio> InstallAudio(Scene&, const AudioOptions&);
 
@@ -76,7 +102,12 @@ class Audio {
   std::deque<PlayedCue> played_;
   uint64_t playedCount_ = 0;
   std::set<std::string, std::less<>> unknownLogged_;
+  std::string musicName_, ambienceName_;
+  uint64_t stingCount_ = 0;
+  bool hasBed_ = false;  // a loop or bed that wants the device
   float volume_ = 1.f;
+  float musicVolume_ = 1.f;
+  float effectsVolume_ = 1.f;
   bool muted_ = false;
   bool useDevice_ = true;
   bool logCues_ = false;

@@ -1,6 +1,7 @@
 #pragma once
-// A small synthesizer for the game's cues: tones with pitch sweeps and
-// vibrato, filtered noise, and note envelopes, rendered into mono buffers.
+// A small synthesizer for the game's cues and music: tones with pitch sweeps
+// and vibrato, filtered noise, plucked strings and note envelopes, rendered
+// into mono buffers.
 // Everything is deterministic (own noise generator), so the cues sound the
 // same on every run and never touch the game's seeded random stream.
 #include <cstdint>
@@ -47,16 +48,33 @@ struct Noise {
   uint32_t seed = 1;
 };
 
+// A plucked string: a burst of noise ringing in a delay line one period
+// long, softened a little on each pass, so it starts bright and mellows.
+struct Pluck {
+  float start = 0.f;
+  float length = 1.f;
+  float freq = 220.f;
+  float gain = 1.f;
+  float decay = 0.996f;     // kept of the string's energy per pass (0..1)
+  float brightness = 0.5f;  // 0: a soft thumb, 1: a sharp pick
+  uint32_t seed = 1;
+};
+
 class Track {
  public:
-  explicit Track(float seconds);
+  // `rate` below kSampleRate renders a sound with no high content for less
+  // memory; the player stretches it back (MusicLoop's sounds).
+  explicit Track(float seconds, int rate = kSampleRate);
   Track& Add(const Tone& tone);
   Track& Add(const Noise& noise);
+  Track& Add(const Pluck& pluck);
   // Scales so the loudest sample is `peak`, then fades the last few
   // milliseconds so a cue never ends on a click.
   std::vector<float> Finish(float peak = 0.8f);
 
  private:
+  int ToSample(float seconds) const;
+  int rate_;
   std::vector<float> samples_;
 };
 

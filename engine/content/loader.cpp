@@ -1,6 +1,7 @@
 #include "engine/content/loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -11,19 +12,54 @@
 
 namespace sv {
 
+namespace {
+
+// Deeper nesting than any file of ours is refused before the tree is built:
+// the tree is copied and walked by recursion. A pass of its own (the
+// parser's callback form rescans a list at each of its objects' ends, which
+// made long scripts load in quadratic time).
+struct DepthCheck final : nlohmann::json_sax<Json> {
+  int depth = 0;
+  bool tooDeep = false;
+  bool Enter() {
+    if (++depth <= kMaxJsonDepth) return true;
+    tooDeep = true;
+    return false;
+  }
+  bool null() override { return true; }
+  bool boolean(bool) override { return true; }
+  bool number_integer(number_integer_t) override { return true; }
+  bool number_unsigned(number_unsigned_t) override { return true; }
+  bool number_float(number_float_t, const string_t&) override { return true; }
+  bool string(string_t&) override { return true; }
+  bool binary(binary_t&) override { return true; }
+  bool start_object(std::size_t) override { return Enter(); }
+  bool key(string_t&) override { return true; }
+  bool end_object() override { return --depth, true; }
+  bool start_array(std::size_t) override { return Enter(); }
+  bool end_array() override { return --depth, true; }
+  // The parse proper reports the fault in the parser's own words.
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+};
+
+}  // namespace
+
 Json ParseJsonText(const std::string& text, const std::string& name) {
-  // Deeper nesting than any file of ours is refused while parsing: the tree
-  // it would build is copied and walked by recursion.
-  auto depthLimit = [&](int depth, Json::parse_event_t event, Json&) {
-    if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
-        depth >= kMaxJsonDepth) {
-      throw ContentError(name + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
-                         " levels");
-    }
-    return true;
-  };
+  // The parser takes a NUL byte for the end of the text: what follows one
+  // would pass unread.
+  if (auto nul = text.find('\0'); nul != std::string::npos) {
+    throw ContentError(name + ": not valid JSON: a NUL byte at byte " + std::to_string(nul + 1));
+  }
+  DepthCheck depth;
+  Json::sax_parse(text, &depth, nlohmann::detail::input_format_t::json, true,
+                  /*ignore_comments=*/true);
+  if (depth.tooDeep) {
+    throw ContentError(name + ": nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+  }
   try {
-    return Json::parse(text, depthLimit, true, /*ignore_comments=*/true);
+    return Json::parse(text, nullptr, true, /*ignore_comments=*/true);
   } catch (const Json::exception& e) {
     // A parse error, or a number beyond double range (out_of_range).
     std::string what = e.what();
@@ -298,6 +334,14 @@ class FileBuilder : public RefResolver {
           s = Vec3(j["scale"].get<float>());
         } else {
           FieldTraits<Vec3>::Read(j["scale"], none, s);
+        }
+        // An object a million times its size, or of no size at all in float
+        // terms, is a slip of the pen; a non-finite one would poison physics.
+        constexpr float kMostScale = 1e6f;
+        for (int i = 0; i < 3; ++i) {
+          if (!(std::fabs(s[i]) <= kMostScale))
+            throw FieldError("\"scale\" takes finite numbers within +-1e6, not " +
+                             j["scale"].dump());
         }
         o.transform.SetLocalScale(s);
       }

@@ -1,10 +1,15 @@
 #include "engine/core/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <fcntl.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <mutex>
 
 namespace sv {
 namespace {
@@ -18,6 +23,32 @@ struct LogState {
         "savanna", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
     logger->set_pattern("[%H:%M:%S.%e] %^%l%$ %v");
   }
+};
+
+// The log file, opened by us so that a link in its place is never followed
+// (spdlog's own file sink opens by name and would truncate what it points at).
+class FdSink final : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  explicit FdSink(int fd) : fd_(fd) {}
+  ~FdSink() override { ::close(fd_); }
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    spdlog::memory_buf_t line;
+    formatter_->format(msg, line);
+    const char* p = line.data();
+    std::size_t left = line.size();
+    while (left > 0) {
+      ssize_t n = ::write(fd_, p, left);
+      if (n <= 0) return;  // a full disk never stops the game
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+  void flush_() override {}
+
+ private:
+  int fd_;
 };
 
 LogState& State() {
@@ -49,12 +80,16 @@ void ClearLogLines() { State().lines.clear(); }
 
 void SetLogFile(const std::string& path) {
   auto& s = State();
-  try {
-    auto file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, true);
-    s.logger->sinks().push_back(file);
-  } catch (const spdlog::spdlog_ex&) {
-    // A log file we cannot open never stops the game.
+  // A log file we cannot open (or a link in its place) never stops the game.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    s.logger->warn("cannot write the log {}: {}", path,
+                   errno == ELOOP ? "it is a link" : std::strerror(errno));
+    return;
   }
+  auto file = std::make_shared<FdSink>(fd);
+  file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%n] [%l] %v");
+  s.logger->sinks().push_back(file);
 }
 
 void SetLogQuiet(bool quiet) { State().quiet = quiet; }

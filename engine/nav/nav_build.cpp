@@ -4,8 +4,11 @@
 #include <DetourCommon.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -331,11 +334,39 @@ bool BuildMesh(const TriangleSoup& soup, const BuildSettings& s, MeshData& out, 
   return !out.tiles.empty();
 }
 
+namespace {
+
+// Far beyond any mesh of ours; a bigger file is not our cache.
+constexpr std::uintmax_t kMaxCacheBytes = 256u << 20;
+
+// The whole file, read without following a link; false on a read error.
+bool ReadAll(const std::string& path, std::uintmax_t size, std::vector<unsigned char>& bytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  bytes.resize(size);
+  std::size_t have = 0;
+  while (have < bytes.size()) {
+    ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  bytes.resize(have);
+  return have == size;
+}
+
+}  // namespace
+
 CacheLoad LoadCache(const std::string& path, uint64_t key, MeshData& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return CacheLoad::Missing;
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+  std::error_code ec;
+  std::filesystem::file_status st = std::filesystem::symlink_status(path, ec);
+  if (!std::filesystem::exists(st)) return CacheLoad::Missing;
+  if (!std::filesystem::is_regular_file(st)) return CacheLoad::NotAFile;
+  std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > kMaxCacheBytes) return CacheLoad::Corrupt;
+  std::vector<unsigned char> bytes;
+  if (!ReadAll(path, size, bytes)) return CacheLoad::Corrupt;
   size_t at = 0;
   Header h;
   if (!Get(bytes, at, h) || h.magic != kMagic) return CacheLoad::Corrupt;
@@ -363,6 +394,22 @@ CacheLoad LoadCache(const std::string& path, uint64_t key, MeshData& out) {
   return CacheLoad::Loaded;
 }
 
+namespace {
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool SaveCache(const std::string& path, uint64_t key, const MeshData& data) {
   std::vector<unsigned char> payload;
   Put(payload, data.params);
@@ -380,13 +427,17 @@ bool SaveCache(const std::string& path, uint64_t key, const MeshData& data) {
   if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
   // Write beside it and rename, so a crash never leaves half a cache.
   std::string tmp = path + ".tmp";
+  std::filesystem::remove(tmp, ec);
   {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(&h), sizeof(h));
-    out.write(reinterpret_cast<const char*>(payload.data()),
-              static_cast<std::streamsize>(payload.size()));
-    if (!out.flush()) return false;
+    // A fresh file of our own: never through a link, never over one.
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    bool ok = WriteAll(fd, &h, sizeof(h)) && WriteAll(fd, payload.data(), payload.size());
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+      std::filesystem::remove(tmp, ec);
+      return false;
+    }
   }
   std::filesystem::rename(tmp, path, ec);
   if (ec) {

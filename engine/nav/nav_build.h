@@ -36,7 +36,8 @@ uint64_t InputKey(const TriangleSoup& soup, const BuildSettings& s);
 
 bool BuildMesh(const TriangleSoup& soup, const BuildSettings& s, MeshData& out, int threads);
 
-enum class CacheLoad { Loaded, Missing, Stale, Corrupt };
+// NotAFile: a folder, a link or a device stands where the cache goes.
+enum class CacheLoad { Loaded, Missing, Stale, Corrupt, NotAFile };
 CacheLoad LoadCache(const std::string& path, uint64_t key, MeshData& out);
 bool SaveCache(const std::string& path, uint64_t key, const MeshData& data);
 

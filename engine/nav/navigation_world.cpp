@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <thread>
@@ -27,6 +28,21 @@ constexpr int kMaxPath = 256;       // the crowd's corridor holds this many poly
 constexpr int kPathsPerFrame = 24;  // path searches a frame; the rest wait (pathPending)
 constexpr float kArriveDistance = 0.05f;
 constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Something that is not a cache file stands in the cache's place (a folder,
+// a link): it is set aside as it is, so the rebuilt cache can take the name.
+void MoveAside(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string aside = path + ".bad-" + std::to_string(std::time(nullptr));
+  fs::rename(path, aside, ec);
+  if (ec) {
+    LogWarn("navigation mesh: " + path + " is not a cache file and could not be moved aside (" +
+            ec.message() + "); the mesh is built afresh each run");
+  } else {
+    LogWarn("navigation mesh: " + path + " was not a cache file; moved aside as " + aside);
+  }
+}
 
 }  // namespace
 
@@ -215,6 +231,10 @@ bool NavigationWorldImpl::Build() {
         break;
       case nav::CacheLoad::Corrupt:
         report.cacheMiss = "corrupt";
+        break;
+      case nav::CacheLoad::NotAFile:
+        report.cacheMiss = "not a file";
+        MoveAside(report.cacheFile);
         break;
     }
     if (have) {

@@ -1,9 +1,9 @@
 #include "engine/render/material.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/loader.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh_data.h"
@@ -199,14 +199,12 @@ bool MaterialLibrary::LoadJson(const Json& j, std::string* error) {
 }
 
 bool MaterialLibrary::LoadFile(const std::string& path, std::string* error) {
-  std::ifstream in(path);
-  if (!in) {
-    if (error) *error = path + ": cannot be read";
-    return false;
-  }
-  Json j = Json::parse(in, nullptr, false, true);
-  if (j.is_discarded()) {
-    if (error) *error = path + ": not valid JSON";
+  Json j;
+  try {
+    // A regular file of sane size and depth, as every content file.
+    j = ParseJsonFile(path);
+  } catch (const ContentError& e) {
+    if (error) *error = e.what();
     return false;
   }
   std::string why;
@@ -220,8 +218,9 @@ bool MaterialLibrary::LoadFile(const std::string& path, std::string* error) {
 std::unique_ptr<MaterialLibrary> InstallMaterials(Scene& scene, const std::string& configPath) {
   auto lib = std::make_unique<MaterialLibrary>();
   if (!configPath.empty()) {
+    // Content the game ships: a fault in it ends the run with its line.
     std::string error;
-    if (!lib->LoadFile(configPath, &error)) LogWarn("materials: " + error);
+    if (!lib->LoadFile(configPath, &error)) throw ContentError("materials: " + error);
   }
   scene.Provide<MaterialLibrary>(lib.get());
   return lib;

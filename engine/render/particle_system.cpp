@@ -53,7 +53,7 @@ const ParticleEffectDef* FindParticleEffect(std::string_view name) {
 }
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
-  SV_FIELDS(t, effect, loop, playOnAwake, duration, rate, burst, color, size, speed);
+  SV_FIELDS(t, effect, loop, playOnAwake, duration, rate, burst, color, size, speed, burstOrigin);
   SV_OPS(t, Play, Stop, Clear, Emit);
 }
 
@@ -67,11 +67,20 @@ void ParticleSystem::Play() {
   startTime_ = gameObject().scene() ? Time().time : 0.f;
   emitCarry_ = 0.f;
   if (!loop) pendingBurst_ += burst >= 0 ? burst : def().burst;
+  pinned_ = false;
+  burstOrigin = transform().position();
+}
+
+void ParticleSystem::PlayAt(const Vec3& worldPoint) {
+  Play();
+  pinned_ = true;
+  burstOrigin = worldPoint;
 }
 
 void ParticleSystem::Stop() {
   playing_ = false;
   pendingBurst_ = 0;
+  pinned_ = false;
 }
 
 void ParticleSystem::Clear() {
@@ -108,10 +117,10 @@ float ParticleSystem::Rand01() {
   return float(rng_ & 0xffffffu) / float(0x1000000);
 }
 
-void ParticleSystem::Spawn(int count, const ParticleEffectDef& d) {
+void ParticleSystem::Spawn(int count, const ParticleEffectDef& d, const Vec3* at) {
   constexpr size_t kMaxParticles = 512;
   const Mat4& m = transform().localToWorldMatrix();
-  Vec3 origin(m[3]);
+  Vec3 origin = at ? *at : Vec3(m[3]);
   Vec3 up = Normalized(Vec3(m[1]));
   Vec3 right = Normalized(Vec3(m[0]));
   Vec3 fwd = Normalized(Vec3(m[2]));
@@ -139,8 +148,9 @@ void ParticleSystem::Spawn(int count, const ParticleEffectDef& d) {
 void ParticleSystem::Simulate(float dt) {
   const ParticleEffectDef& d = def();
   if (pendingBurst_ > 0) {
-    Spawn(pendingBurst_, d);
+    Spawn(pendingBurst_, d, pinned_ ? &burstOrigin : nullptr);
     pendingBurst_ = 0;
+    pinned_ = false;
   }
   if (playing_ && loop && isActiveAndEnabled()) {
     emitCarry_ += dt * (rate > 0.f ? rate : d.rate);

@@ -55,8 +55,12 @@ class ParticleSystem : public Component {
   Vec4 color{0.f};          // alpha 0 keeps the effect's colours
   float size = 1.f;
   float speed = 1.f;
+  Vec3 burstOrigin{0.f};  // where the last burst starts, in world space
 
   void Play();
+  // A burst from a world point rather than from this object: an effect that
+  // rides on a runner shows where the hit landed, not where the runner went.
+  void PlayAt(const Vec3& worldPoint);
   void Stop();  // stops emitting; live particles fade out
   void Clear();
   void Emit(int count);
@@ -73,12 +77,13 @@ class ParticleSystem : public Component {
 
  private:
   float Rand01();
-  void Spawn(int count, const ParticleEffectDef& d);
+  void Spawn(int count, const ParticleEffectDef& d, const Vec3* at = nullptr);
 
   std::vector<Particle> particles_;
   bool playing_ = false;
   float startTime_ = 0.f;
   int pendingBurst_ = 0;
+  bool pinned_ = false;  // the pending burst starts at burstOrigin
   float emitCarry_ = 0.f;
   uint32_t rng_ = 0x9e3779b9u;
 };

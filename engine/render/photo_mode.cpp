@@ -57,6 +57,8 @@ bool PhotoMode::Enter() {
   }
   active_ = true;
   renderer_->SetHudHidden(true);
+  // A photo is worth every pixel the window has, whatever the preset.
+  renderer_->SetFullResolution(true);
   Apply();
   return true;
 }
@@ -67,6 +69,7 @@ void PhotoMode::Exit() {
   if (renderer_) {
     renderer_->SetCamera(std::nullopt);
     renderer_->SetHudHidden(false);
+    renderer_->SetFullResolution(false);
   }
 }
 
@@ -86,7 +89,7 @@ std::string PhotoMode::TakePhoto() {
   std::string path = TimedPngPath(dir_, "photo");
   std::string error;
   if (!renderer_->SaveScreenshot(path, &error)) {
-    LogWarn("photo: " + error);
+    LogWarn("photo: cannot write " + path + ": " + error);
     return {};
   }
   Log("photo saved: " + path);

@@ -28,8 +28,15 @@ struct RenderOptions {
   // No visible window: tests and benchmarks under Xvfb.
   bool hidden = false;
   std::string title = "Savanna";
-  // Where F12 writes its screenshots (the data folder); empty: the current folder.
-  std::string screenshotDir;
+  // The window's class (X11) and app id (Wayland): what a desktop matches
+  // to the program's entry. Empty: the toolkit's own default.
+  std::string appId;
+  // The window's icon, RGBA, top row first; empty: none.
+  std::vector<uint8_t> iconRgba;
+  int iconSize = 0;
+  // Where the window opens (desktop coordinates); centred when not placed.
+  bool placed = false;
+  int x = 0, y = 0;
   // Multisampling; -1 picks 4 on a GPU and none on a software rasteriser.
   int msaa = -1;
 };
@@ -41,6 +48,13 @@ struct CameraView {
   float fieldOfView = 60.f;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 500.f;
+};
+
+// The window as a desktop sees it: its place and size while windowed
+// (kept while it is fullscreen), and whether it is fullscreen now.
+struct WindowGeometry {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool fullscreen = false;
 };
 
 struct FrameStats {
@@ -57,9 +71,9 @@ class Renderer : public System {
  public:
   ~Renderer() override = default;
 
-  // Handles window events (close, resize, focus, F11 or Alt+Enter for
-  // fullscreen, F12 for a screenshot) and passes every event on to the
-  // scene's Input and to the handler. False once the window is closed.
+  // Handles window events (close, resize, focus, Alt+Enter for fullscreen)
+  // and passes every other event on to the scene's Input and to the
+  // handler. False once the window is closed.
   virtual bool PumpEvents() = 0;
   virtual bool quitRequested() const = 0;
   virtual void SetEventHandler(std::function<void(const SDL_Event&)> handler) = 0;
@@ -84,6 +98,10 @@ class Renderer : public System {
   // Draws the world alone, without any canvas (photo mode).
   virtual void SetHudHidden(bool hidden) = 0;
   virtual bool fullscreen() const = 0;
+  virtual WindowGeometry windowGeometry() const = 0;
+  // Draws the world at the window's full size whatever the quality's
+  // render scale (photos).
+  virtual void SetFullResolution(bool on) = 0;
   virtual Vec2 drawableSize() const = 0;
   // Shows the frame after Render (on by default). Benchmarks turn it off.
   virtual void SetPresent(bool on) = 0;
@@ -99,6 +117,11 @@ class Renderer : public System {
   // The GL renderer's name ("llvmpipe ..." under Xvfb).
   virtual const std::string& glRenderer() const = 0;
 };
+
+// Reads a PNG of at most `maxBytes` as RGBA, top row first; false with the
+// reason in `error`.
+bool ReadPngFile(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
+                 std::string* error = nullptr, size_t maxBytes = size_t(8) << 20);
 
 // A new file name in `dir` for a PNG taken now: prefix-YYYYMMDD-HHMMSS.png,
 // with -2, -3, ... where that is taken already.

@@ -1,5 +1,6 @@
 #include "engine/render/renderer_gl.h"
 
+#include <stb_image.h>
 #include <stb_image_write.h>
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "engine/core/write_file.h"
 #include "engine/input/input.h"
 #include "engine/render/gl/shaders.h"
 
@@ -25,6 +27,23 @@ std::string TimedPngPath(const std::string& dir, const std::string& prefix) {
     p = fs::path(dir) / (prefix + "-" + stamp + "-" + std::to_string(i) + ".png");
   }
   return p.string();
+}
+
+bool ReadPngFile(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
+                 std::string* error, size_t maxBytes) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = path + ": " + why;
+    return false;
+  };
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return fail("not found");
+  if (std::filesystem::file_size(path, ec) > maxBytes || ec) return fail("too large for an image");
+  int channels = 0;
+  unsigned char* px = stbi_load(path.c_str(), &width, &height, &channels, 4);
+  if (!px) return fail(std::string("not a readable PNG (") + stbi_failure_reason() + ")");
+  rgba.assign(px, px + size_t(width) * size_t(height) * 4);
+  stbi_image_free(px);
+  return true;
 }
 
 std::unique_ptr<Renderer> CreateRenderer(const RenderOptions& options, std::string* error) {
@@ -78,6 +97,11 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(const RenderOptions& o, std::string* error) {
   options_ = o;
+  // Read when the window is made; a class the user set keeps its word.
+  if (!o.appId.empty()) {
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", o.appId.c_str(), 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", o.appId.c_str(), 0);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *error = std::string("no display for a window: ") + SDL_GetError();
     return false;
@@ -104,13 +128,37 @@ bool GlRenderer::Init(const RenderOptions& o, std::string* error) {
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                             flags);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (o.placed) {
+    // A place remembered on a display that is gone would hide the window.
+    SDL_Rect want{o.x, o.y, w, h};
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+      SDL_Rect d, overlap;
+      if (SDL_GetDisplayBounds(i, &d) == 0 && SDL_IntersectRect(&want, &d, &overlap) &&
+          overlap.w >= std::min(w, 64) && overlap.h >= std::min(h, 64)) {
+        x = o.x;
+        y = o.y;
+        break;
+      }
+    }
+  }
+  window_ = SDL_CreateWindow(o.title.c_str(), x, y, w, h, flags);
   if (!window_) {
     *error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  if (!o.iconRgba.empty() && o.iconSize > 0 &&
+      o.iconRgba.size() == size_t(o.iconSize) * size_t(o.iconSize) * 4) {
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(o.iconRgba.data()), o.iconSize,
+                                           o.iconSize, 32, o.iconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+      SDL_SetWindowIcon(window_, icon);
+      SDL_FreeSurface(icon);
+    }
+  }
+  NoteWindowedRect();
   context_ = SDL_GL_CreateContext(window_);
   if (!context_) {
     *error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -155,7 +203,7 @@ bool GlRenderer::CreateTargets(std::string* error) {
   SDL_GetWindowSize(window_, &winW_, &winH_);
   drawW_ = std::max(drawW_, 1);
   drawH_ = std::max(drawH_, 1);
-  float scale = std::clamp(quality_.renderScale, 0.25f, 1.f);
+  float scale = fullResolution_ ? 1.f : std::clamp(quality_.renderScale, 0.25f, 1.f);
   sceneW_ = scale < 1.f ? std::max(1, int(float(drawW_) * scale + 0.5f)) : drawW_;
   sceneH_ = scale < 1.f ? std::max(1, int(float(drawH_) * scale + 0.5f)) : drawH_;
   auto makeFbo = [&](GLuint& fbo, GLuint& color, GLuint& depth, int samples, int w, int h) {
@@ -321,10 +369,31 @@ void GlRenderer::UpdateScreenSize() {
 }
 
 void GlRenderer::SetFullscreen(bool on) {
-  if (!window_) return;
+  if (!window_ || on == fullscreen_) return;
+  if (on) NoteWindowedRect();
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullscreen_ = on;
   }
+}
+
+void GlRenderer::NoteWindowedRect() {
+  if (!window_ || fullscreen_ ||
+      (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)))
+    return;
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+}
+
+WindowGeometry GlRenderer::windowGeometry() const {
+  return {windowed_.x, windowed_.y, windowed_.w, windowed_.h, fullscreen_};
+}
+
+void GlRenderer::SetFullResolution(bool on) {
+  if (on == fullResolution_ || !context_) return;
+  fullResolution_ = on;
+  SDL_GL_MakeCurrent(window_, context_);
+  std::string err;
+  if (!CreateTargets(&err)) LogError("render: " + err);
 }
 
 bool GlRenderer::PumpEvents() {
@@ -337,6 +406,9 @@ bool GlRenderer::PumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_MOVED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          NoteWindowedRect();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           std::string err;
           if (!CreateTargets(&err)) LogError("render: " + err);
@@ -353,19 +425,9 @@ bool GlRenderer::PumpEvents() {
         break;
       case SDL_KEYDOWN:
         if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_F11 ||
-            (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
+        // The desktop's own shortcut; the rebindable keys are the game's.
+        if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)) {
           SetFullscreen(!fullscreen_);
-          forward = false;
-        } else if (e.key.keysym.sym == SDLK_F12) {
-          std::string p = TimedPngPath(
-              options_.screenshotDir.empty() ? "." : options_.screenshotDir, "screenshot");
-          std::string err;
-          if (SaveScreenshot(p, &err)) {
-            Log("screenshot saved: " + p);
-          } else {
-            LogWarn("screenshot: " + err);
-          }
           forward = false;
         }
         break;
@@ -444,8 +506,18 @@ bool GlRenderer::SaveScreenshot(const std::string& path, std::string* error) {
   std::error_code ec;
   auto parent = std::filesystem::path(path).parent_path();
   if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  if (!stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4)) {
-    if (error) *error = path + ": cannot be written";
+  std::string png;
+  auto append = [](void* to, void* data, int size) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data),
+                                          static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, w, h, 4, px.data(), w * 4)) {
+    if (error) *error = "the picture could not be encoded";
+    return false;
+  }
+  std::string why;
+  if (!WriteFileWhole(path, png, &why)) {
+    if (error) *error = why;
     return false;
   }
   return true;

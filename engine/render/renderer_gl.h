@@ -112,6 +112,8 @@ class GlRenderer final : public Renderer {
   void SetVsync(bool on) override;
   void SetHudHidden(bool hidden) override { hudHidden_ = hidden; }
   bool fullscreen() const override { return fullscreen_; }
+  WindowGeometry windowGeometry() const override;
+  void SetFullResolution(bool on) override;
   Vec2 drawableSize() const override { return Vec2(float(drawW_), float(drawH_)); }
   void SetPresent(bool on) override { present_ = on; }
   void WaitIdle() override { glFinish(); }
@@ -169,6 +171,10 @@ class GlRenderer final : public Renderer {
   int drawW_ = 0, drawH_ = 0, winW_ = 0, winH_ = 0;
   int msaa_ = 0;
   bool quit_ = false, focused_ = true, fullscreen_ = false, present_ = true;
+  bool fullResolution_ = false;
+  // The last place and size the window had while windowed.
+  SDL_Rect windowed_{0, 0, 0, 0};
+  void NoteWindowedRect();
   std::string glName_;
   Scene* scene_ = nullptr;    // the scene it is installed in
   Scene* current_ = nullptr;  // the scene being drawn

@@ -234,6 +234,12 @@ bool AdSimulator::Close() {
   return true;
 }
 
+void AdSimulator::Dismiss() {
+  if (!panel_.showing) return;
+  panel_.closeAvailable = true;
+  Close();
+}
+
 void AdSimulator::Click() {
   if (panel_.showing) Raise(AdNotice::Kind::Clicked, panel_.format);
 }

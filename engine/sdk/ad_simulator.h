@@ -76,6 +76,8 @@ class AdSimulator {
   // The player's hands on the panel and the banner.
   const HouseAdPanel& panel() const { return panel_; }
   bool Close();  // false while the close button is not there yet
+  // Takes a showing panel away at once, its reward unearned (ads turned off).
+  void Dismiss();
   void Click();  // a press on the ad itself
   const BannerView& banner() const { return banner_; }
   void ClickBanner();

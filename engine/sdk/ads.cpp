@@ -92,7 +92,19 @@ const std::string& AdSdk::UnitOf(AdFormat format) const {
 }
 
 bool AdSdk::Usable(const std::string& adUnitId, AdFormat format) const {
-  return enabled_ && adUnitId == UnitOf(format);
+  return enabled() && adUnitId == UnitOf(format);
+}
+
+void AdSdk::SetTurnedOff(bool off) {
+  if (off == turnedOff_ || !enabled_) {
+    turnedOff_ = off;
+    return;
+  }
+  turnedOff_ = off;
+  simulator_.SetBannerVisible(!off && bannerWanted_);
+  if (off) simulator_.Dismiss();
+  Collect();
+  OnAvailabilityChanged.Emit(!off);
 }
 
 void AdSdk::Collect() {
@@ -150,13 +162,16 @@ void AdSdk::SetBannerBackgroundColor(const std::string& adUnitId, const Vec4& co
 }
 
 void AdSdk::ShowBanner(const std::string& adUnitId) {
-  if (!Usable(adUnitId, AdFormat::Banner)) return;
+  if (!enabled_ || adUnitId != UnitOf(AdFormat::Banner)) return;
+  bannerWanted_ = true;
+  if (turnedOff_) return;
   simulator_.SetBannerVisible(true);
   Collect();
 }
 
 void AdSdk::HideBanner(const std::string& adUnitId) {
-  if (!Usable(adUnitId, AdFormat::Banner)) return;
+  if (!enabled_ || adUnitId != UnitOf(AdFormat::Banner)) return;
+  bannerWanted_ = false;
   simulator_.SetBannerVisible(false);
   Collect();
 }
@@ -165,6 +180,9 @@ void AdSdk::HideBanner(const std::string& adUnitId) {
 
 void AdSdk::LoadInterstitial(const std::string& adUnitId) {
   if (!enabled_) return;
+  // Failing keeps the game's retries going for when ads come back on.
+  if (turnedOff_)
+    return Reject(AdNotice::Kind::LoadFailed, AdFormat::Interstitial, AdErrorCode::NoFill);
   if (!Usable(adUnitId, AdFormat::Interstitial)) {
     Reject(AdNotice::Kind::LoadFailed, AdFormat::Interstitial, AdErrorCode::InvalidAdUnit);
     return;
@@ -178,7 +196,7 @@ bool AdSdk::IsInterstitialReady(const std::string& adUnitId) const {
 }
 
 void AdSdk::ShowInterstitial(const std::string& adUnitId, const std::string& placement) {
-  if (!enabled_) return;
+  if (!enabled()) return;
   if (!Usable(adUnitId, AdFormat::Interstitial)) {
     Reject(AdNotice::Kind::DisplayFailed, AdFormat::Interstitial, AdErrorCode::InvalidAdUnit);
     return;
@@ -189,6 +207,9 @@ void AdSdk::ShowInterstitial(const std::string& adUnitId, const std::string& pla
 
 void AdSdk::LoadRewardedAd(const std::string& adUnitId) {
   if (!enabled_) return;
+  // Failing keeps the game's retries going for when ads come back on.
+  if (turnedOff_)
+    return Reject(AdNotice::Kind::LoadFailed, AdFormat::Rewarded, AdErrorCode::NoFill);
   if (!Usable(adUnitId, AdFormat::Rewarded)) {
     Reject(AdNotice::Kind::LoadFailed, AdFormat::Rewarded, AdErrorCode::InvalidAdUnit);
     return;
@@ -202,7 +223,7 @@ bool AdSdk::IsRewardedAdReady(const std::string& adUnitId) const {
 }
 
 void AdSdk::ShowRewardedAd(const std::string& adUnitId, const std::string& placement) {
-  if (!enabled_) return;
+  if (!enabled()) return;
   if (!Usable(adUnitId, AdFormat::Rewarded)) {
     Reject(AdNotice::Kind::DisplayFailed, AdFormat::Rewarded, AdErrorCode::InvalidAdUnit);
     return;

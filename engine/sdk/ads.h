@@ -25,7 +25,15 @@ class AdSdk {
   // Logs one line when `config` is not usable (the error never holds a value).
   explicit AdSdk(const AdConfigResult& config, const TimeState* clock = nullptr);
 
-  bool enabled() const { return enabled_; }
+  // False with an unusable configuration or while the player has ads off.
+  bool enabled() const { return enabled_ && !turnedOff_; }
+  // The player's "no ads": the banner goes, a panel showing closes without
+  // its reward, and every load fails (so nothing is ever ready) until ads
+  // are on again. Notifications of the change go out as usual.
+  void SetTurnedOff(bool off);
+  bool turnedOff() const { return turnedOff_; }
+  // Told when the player turns ads off (false) or on again (true).
+  AdEvent<bool> OnAvailabilityChanged;
   // The configured key and unit ids, for the game's ad components to pass
   // back in. Keep them out of fields, logs and screens.
   const AdConfig& config() const { return config_; }
@@ -98,6 +106,8 @@ class AdSdk {
   const TimeState* clock_;
   AdConfig config_;
   bool enabled_ = false;
+  bool turnedOff_ = false;
+  bool bannerWanted_ = false;  // shown by the game, hidden only by turning ads off
   bool keyValid_ = false;
   bool keyWarned_ = false;
   bool initialized_ = false;

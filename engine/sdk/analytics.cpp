@@ -1,5 +1,8 @@
 #include "engine/sdk/analytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -82,8 +85,15 @@ void Analytics::Write(const AnalyticsEvent& event) {
   if (!file_) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
-    file_ = std::fopen(path_.c_str(), "a");
-    if (!file_) return Fail(std::strerror(errno));
+    // Never through a link: the events land in our folder or nowhere.
+    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return Fail(errno == ELOOP ? "it is a link" : std::strerror(errno));
+    file_ = ::fdopen(fd, "a");
+    if (!file_) {
+      const int err = errno;
+      ::close(fd);
+      return Fail(std::strerror(err));
+    }
   }
   std::string line = ToJson(event).dump();
   line += '\n';

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/services/notice_panel.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -16,7 +17,8 @@ namespace {
 
 // After the UI and its focus have had the frame's input.
 constexpr int kPausePriority = -800;
-constexpr int kSortingOrder = 900;  // over the game, under the house ad
+// Over the game and the house ad: a player may pause while a video shows.
+constexpr int kSortingOrder = 1100;
 
 const Vec4 kBackdrop{0.05f, 0.06f, 0.05f, 0.82f};
 const Vec4 kButton{0.93f, 0.78f, 0.42f, 1.f};
@@ -109,6 +111,8 @@ const std::vector<SettingRow>& SettingRows() {
        [](Settings& s) { s.pauseOnFocusLoss = !s.pauseOnFocusLoss; }},
       {"Rumble", [](const Settings& s) { return std::string("Rumble: ") + OnOff(s.rumble); },
        [](Settings& s) { s.rumble = !s.rumble; }},
+      {"Ads", [](const Settings& s) { return std::string("Ads: ") + AdsModeName(s.ads); },
+       [](Settings& s) { s.ads = s.ads == AdsMode::Off ? AdsMode::Simulated : AdsMode::Off; }},
       {"InvertLook",
        [](const Settings& s) {
          return std::string("Invert photo camera: ") +
@@ -155,6 +159,7 @@ void PauseMenu::Open() {
 void PauseMenu::Resume() {
   if (page_ == Page::Photo && hooks_.photoMode) hooks_.photoMode(false);
   page_ = Page::Closed;
+  photoFromGame_ = false;
   if (auto* f = scene_.Get<UiFocus>()) f->Clear();
   SetShown(root_.get(), false);
   scene_.SetPaused(false);
@@ -181,7 +186,8 @@ void PauseMenu::FocusFirst() {
   if (!f) return;
   f->Clear();
   // The page's first button: Resume, the first setting, Back.
-  const char* pages[] = {"", "Panel/Main", "Panel/Settings", "Panel/Statistics", ""};
+  const char* pages[] = {"", "Panel/Main",     "Panel/Settings", "Panel/Statistics",
+                         "", "Panel/HowToPlay"};
   Object* root = root_.get();
   Object* page = root && *pages[int(page_)] ? Child(*root, pages[int(page_)]) : nullptr;
   if (!page) return;
@@ -215,7 +221,7 @@ void PauseMenu::Build() {
   Object* panel = s.CreateObject("Panel", root);
   panel->AddComponent<Image>()->color = kBackdrop;
 
-  Object* main = MakePage(s, panel, "Main", "Paused", 900.f);
+  Object* main = MakePage(s, panel, "Main", "Paused", 1030.f);
   float y = 200.f;
   auto row = [&](Object* page, const char* name, const std::string& text,
                  std::function<void()> fn) {
@@ -225,6 +231,7 @@ void PauseMenu::Build() {
   row(main, "Resume", "Resume", [this] { Resume(); });
   row(main, "Settings", "Settings", [this] { Show(Page::Settings); });
   row(main, "Statistics", "Statistics", [this] { Show(Page::Statistics); });
+  if (hooks_.howToPlay) row(main, "HowToPlay", "How to play", [this] { Show(Page::HowToPlay); });
   if (hooks_.photoMode) row(main, "Photo", "Photo mode", [this] { Show(Page::Photo); });
   row(main, "Quit", "Save and quit", [this] {
     if (hooks_.quit) hooks_.quit();
@@ -260,7 +267,38 @@ void PauseMenu::Build() {
   y = 1420.f;
   row(stats, "Back", "Back", [this] { Show(Page::Main); });
 
+  // One section at a time, so every shape of window shows it whole.
+  // Short enough for a landscape window too.
+  Object* help = MakePage(s, panel, "HowToPlay", "How to play", 1060.f);
+  Object* heading = s.CreateObject("Heading", help);
+  Place(heading, Vec2(0.5f, 1.f), Vec2(900.f, 70.f), Vec2(0.5f, 1.f))->anchoredPosition =
+      Vec2(0.f, -135.f);
+  Label(heading, "", 52.f, true)->color = kButton;
+  Object* body = s.CreateObject("Body", help);
+  Place(body, Vec2(0.5f, 1.f), Vec2(900.f, 590.f), Vec2(0.5f, 1.f))->anchoredPosition =
+      Vec2(0.f, -215.f);
+  Text* bodyText = Label(body, "", 34.f);
+  bodyText->color = kPaper;
+  bodyText->alignment = TextAnchor::UpperLeft;
+  y = 820.f;
+  row(help, "Next", "Next", [this] { ShowSection(section_ + 1); });
+  row(help, "Back", "Back", [this] { Show(Page::Main); });
+
   root_ = Ref<Object>(*root);
+}
+
+void PauseMenu::ShowSection(int step) {
+  Object* root = root_.get();
+  if (!root) return;
+  auto sections =
+      hooks_.howToPlay ? hooks_.howToPlay() : std::vector<std::pair<std::string, std::string>>{};
+  if (sections.empty()) sections.push_back({"", "The how-to-play page could not be read."});
+  int n = int(sections.size());
+  section_ = ((step % n) + n) % n;
+  const auto& [title, text] = sections[size_t(section_)];
+  Child(*root, "Panel/HowToPlay/Heading")->GetComponent<Text>()->text =
+      title + "  (" + std::to_string(section_ + 1) + "/" + std::to_string(n) + ")";
+  Child(*root, "Panel/HowToPlay/Body")->GetComponent<Text>()->text = text;
 }
 
 void PauseMenu::Refresh() {
@@ -271,6 +309,8 @@ void PauseMenu::Refresh() {
   SetShown(Child(*root, "Panel/Main"), page_ == Page::Main);
   SetShown(Child(*root, "Panel/Settings"), page_ == Page::Settings);
   SetShown(Child(*root, "Panel/Statistics"), page_ == Page::Statistics);
+  SetShown(Child(*root, "Panel/HowToPlay"), page_ == Page::HowToPlay);
+  if (page_ == Page::HowToPlay) ShowSection(section_);
   for (const SettingRow& r : SettingRows()) {
     std::string path = std::string("Panel/Settings/") + r.name + "/Label";
     if (Object* l = Child(*root, path.c_str())) l->GetComponent<Text>()->text = r.label(settings_);
@@ -296,15 +336,31 @@ void PauseMenu::Refresh() {
 void PauseMenu::SampleInput(Scene&) {
   Input* in = scene_.Get<Input>();
   if (!in) return;
+  // A notice over everything waits for its answer first.
+  if (NoticePanel* notice = scene_.Get<NoticePanel>(); notice && notice->showing()) return;
   const bool back =
       Pressed("pause") || in->GetKeyDown(KeyCode::PadStart) || in->GetKeyDown(KeyCode::PadB);
   if (page_ == Page::Closed) {
-    if (Pressed("pause") || in->GetKeyDown(KeyCode::PadStart)) Open();
+    if (Pressed("pause") || in->GetKeyDown(KeyCode::PadStart)) {
+      Open();
+    } else if (Pressed("photo") && hooks_.photoMode) {
+      Open();
+      Show(Page::Photo);
+      if (page_ == Page::Photo) {
+        photoFromGame_ = true;
+      } else {
+        Resume();  // no photo mode here: the game goes on
+      }
+    }
     return;
   }
   if (page_ == Page::Photo) {
     if (back || Pressed("photo") || in->GetKeyDown(KeyCode::PadBack)) {
-      Show(Page::Main);
+      if (photoFromGame_) {
+        Resume();
+      } else {
+        Show(Page::Main);
+      }
     } else if ((Pressed("photoShot") || in->GetKeyDown(KeyCode::PadA)) && hooks_.photo) {
       hooks_.photo();
     }

@@ -1,8 +1,9 @@
 #pragma once
 // The pause menu: Escape (or the controller's Start) stops the game's clock
-// and opens it over the game; it offers resume, settings, statistics, photo
-// mode and quit. The menu is built the first time it opens, under a canvas
-// "PauseCanvas" that survives scene changes, and is switched off again
+// and opens it over the game and over a house ad that may be showing; it
+// offers resume, settings, statistics, how to play, photo mode and quit.
+// The photo key opens photo mode straight from the game as well. The menu is built the first time
+// it opens, under a canvas "PauseCanvas" that survives scene changes, and is switched off again
 // while the game runs, so a game that never pauses has none of it.
 // Keyboard: arrows move between buttons, Return presses, Escape goes back.
 // Controller: D-pad and A (through UiFocus), B goes back, Back for photos.
@@ -28,12 +29,14 @@ struct PauseMenuHooks {
   std::function<bool(bool on)> photoMode;
   // Takes a photo in photo mode.
   std::function<void()> photo;
+  // The how-to-play page's sections, each a heading and its text.
+  std::function<std::vector<std::pair<std::string, std::string>>()> howToPlay;
   std::function<void()> quit;
 };
 
 class PauseMenu : public System {
  public:
-  enum class Page { Closed, Main, Settings, Statistics, Photo };
+  enum class Page { Closed, Main, Settings, Statistics, Photo, HowToPlay };
 
   PauseMenu(Scene& scene, Settings settings, PauseMenuHooks hooks);
   ~PauseMenu() override;
@@ -60,7 +63,11 @@ class PauseMenu : public System {
   Scene& scene_;
   Settings settings_;
   PauseMenuHooks hooks_;
+  void ShowSection(int step);
+
   Page page_ = Page::Closed;
+  bool photoFromGame_ = false;  // photo mode opened from play: leaving it resumes
+  int section_ = 0;             // the how-to-play section shown
   Ref<Object> root_;
 };
 

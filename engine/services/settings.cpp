@@ -28,6 +28,9 @@ constexpr Names<QualityLevel> kQualities[] = {
     {QualityLevel::Low, "low"}, {QualityLevel::Medium, "medium"}, {QualityLevel::High, "high"}};
 constexpr Names<WindowMode> kModes[] = {{WindowMode::Windowed, "windowed"},
                                         {WindowMode::Fullscreen, "fullscreen"}};
+constexpr Names<AdsMode> kAds[] = {{AdsMode::Simulated, "simulated"}, {AdsMode::Off, "off"}};
+// Desktop coordinates: displays sit left of or above the first one too.
+constexpr int kMaxCoordinate = 1 << 15;
 
 template <class E, size_t N>
 const char* NameOf(const Names<E> (&table)[N], E v) {
@@ -95,6 +98,26 @@ Field Choice(const char* name, E Settings::*m, const Names<E> (&table)[N]) {
           [m, &table](const Settings& s) { return Json(NameOf(table, s.*m)); }};
 }
 
+// [x, y], both whole numbers; absent while the window has no place of its own.
+Field WindowPosition() {
+  return {"windowPosition",
+          [](const Json& j, Settings& s) {
+            if (!j.is_array() || j.size() != 2) return false;
+            for (const Json& v : j) {
+              if (!v.is_number_integer()) return false;
+              int64_t c = v.get<int64_t>();
+              if (c < -kMaxCoordinate || c > kMaxCoordinate) return false;
+            }
+            s.windowPlaced = true;
+            s.windowX = int(j[0].get<int64_t>());
+            s.windowY = int(j[1].get<int64_t>());
+            return true;
+          },
+          [](const Settings& s) {
+            return s.windowPlaced ? Json::array({s.windowX, s.windowY}) : Json();
+          }};
+}
+
 Field KeyTable() {
   return {"keys",
           [](const Json& j, Settings& s) {
@@ -105,6 +128,11 @@ Field KeyTable() {
               if (!it.value().is_string() || !KeyFromName(it.value().get<std::string>()))
                 return false;
               fresh.keys[it.key()] = it.value().get<std::string>();
+            }
+            // One key, one action: a second binding would shadow the first.
+            std::map<std::string, int> uses;
+            for (const auto& [action, key] : fresh.keys) {
+              if (++uses[key] > 1) return false;
             }
             s.keys = fresh.keys;
             return true;
@@ -129,6 +157,7 @@ const std::vector<Field>& Fields() {
       Choice("windowMode", &Settings::windowMode, kModes),
       Whole("windowWidth", &Settings::windowWidth, 100, 16384, true),
       Whole("windowHeight", &Settings::windowHeight, 100, 16384, true),
+      WindowPosition(),
       Flag("vsync", &Settings::vsync),
       Whole("frameCap", &Settings::frameCap, 15, 1000, true),
       Flag("showFrameRate", &Settings::showFrameRate),
@@ -136,6 +165,7 @@ const std::vector<Field>& Fields() {
       Flag("rumble", &Settings::rumble),
       Flag("invertLookX", &Settings::invertLookX),
       Flag("invertLookY", &Settings::invertLookY),
+      Choice("ads", &Settings::ads, kAds),
       KeyTable(),
   };
   return fields;
@@ -146,7 +176,7 @@ const std::vector<Field>& Fields() {
 const std::vector<BindingInfo>& Bindings() {
   static const std::vector<BindingInfo> list = {
       {"pause", "Escape", "Pause menu"},
-      {"photo", "F10", "Photo mode (while paused)"},
+      {"photo", "F10", "Photo mode"},
       {"photoShot", "Space", "Take a photo (in photo mode)"},
       {"screenshot", "F12", "Screenshot"},
       {"fullscreen", "F11", "Fullscreen"},
@@ -166,6 +196,7 @@ std::string Settings::Key(const std::string& action) const {
 
 const char* QualityName(QualityLevel q) { return NameOf(kQualities, q); }
 const char* WindowModeName(WindowMode m) { return NameOf(kModes, m); }
+const char* AdsModeName(AdsMode m) { return NameOf(kAds, m); }
 
 SettingsLoad SettingsFromJson(const Json& j) {
   SettingsLoad out;

@@ -14,6 +14,9 @@ namespace sv {
 
 enum class QualityLevel { Low, Medium, High };
 enum class WindowMode { Windowed, Fullscreen };
+// The ad services: the simulated backend, or none at all (no banner, no
+// breaks, no video offers).
+enum class AdsMode { Simulated, Off };
 
 // What a key binding can do; the names are the file's.
 struct BindingInfo {
@@ -32,6 +35,9 @@ struct Settings {
   WindowMode windowMode = WindowMode::Windowed;
   int windowWidth = 0;  // 0: the default portrait size fitted to the display
   int windowHeight = 0;
+  // Where the window was last (desktop coordinates); centred when unplaced.
+  bool windowPlaced = false;
+  int windowX = 0, windowY = 0;
   bool vsync = true;
   int frameCap = 0;  // frames a second when vsync is off; 0: none
   bool showFrameRate = false;
@@ -39,6 +45,7 @@ struct Settings {
   bool rumble = true;
   bool invertLookX = false;
   bool invertLookY = false;
+  AdsMode ads = AdsMode::Simulated;
   // Action -> key name ("pause" -> "Escape"), every action present.
   std::map<std::string, std::string> keys;
 
@@ -53,6 +60,7 @@ struct Settings {
 
 const char* QualityName(QualityLevel q);
 const char* WindowModeName(WindowMode m);
+const char* AdsModeName(AdsMode m);
 
 struct SettingsLoad {
   Settings settings;

@@ -1,66 +1,82 @@
 #include "engine/store/key_value_store.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/core/log.h"
 
 namespace sv {
 namespace {
 
-constexpr std::uint8_t kWarnedRead = 1;
-constexpr std::uint8_t kWarnedWrite = 2;
-
 const char* KindName(StoreKind kind) { return kind == StoreKind::Int ? "an int" : "a float"; }
-const char* OtherKindName(StoreKind kind) { return kind == StoreKind::Int ? "a float" : "an int"; }
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 }  // namespace
 
-void KeyValueStore::KindMismatchOnRead(const std::string& key, const Slot& slot) {
-  if (slot.warned & kWarnedRead) return;
-  slot.warned |= kWarnedRead;
-  LogWarn("Store key \"" + key + "\" holds " + KindName(slot.kind) + "; reading it as " +
-          OtherKindName(slot.kind) + " gives the default");
+void KeyValueStore::LogKindChange(const std::string& key, Slot& slot, StoreKind to) {
+  if (slot.warned) return;
+  slot.warned = true;
+  LogWarn("Store key \"" + key + "\" held " + KindName(slot.kind) + "; it is used as " +
+          KindName(to) + " and saved so from now on");
 }
 
-bool KeyValueStore::AcceptWrite(const std::string& key, const Slot& slot, StoreKind kind) {
-  if (slot.kind == kind) return true;
-  if (!(slot.warned & kWarnedWrite)) {
-    slot.warned |= kWarnedWrite;
-    LogWarn("Store key \"" + key + "\" holds " + KindName(slot.kind) + "; writing " +
-            OtherKindName(slot.kind) + " to it was refused");
+int KeyValueStore::AdoptInt(const std::string& key, int def) {
+  Slot& slot = values_.find(key)->second;
+  LogKindChange(key, slot, StoreKind::Int);
+  const float f = slot.f;
+  int value = def;
+  if (std::isfinite(f)) {
+    // Towards zero: a wallet of 500.5 is 500, never a coin more than was saved.
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    value = static_cast<int>(std::clamp(std::trunc(static_cast<double>(f)), lo, hi));
   }
-  return false;
+  slot.kind = StoreKind::Int;
+  slot.i = value;
+  OnKeyChanged(key);
+  return value;
+}
+
+float KeyValueStore::AdoptFloat(const std::string& key) {
+  Slot& slot = values_.find(key)->second;
+  LogKindChange(key, slot, StoreKind::Float);
+  const float value = static_cast<float>(slot.i);
+  slot.kind = StoreKind::Float;
+  slot.f = value;
+  OnKeyChanged(key);
+  return value;
 }
 
 void KeyValueStore::SetInt(const std::string& key, int value) {
-  auto it = values_.find(key);
-  if (it == values_.end()) {
-    Slot& slot = values_[key];
+  auto [it, added] = values_.try_emplace(key);
+  Slot& slot = it->second;
+  if (added) {
     slot.kind = StoreKind::Int;
-    slot.i = value;
-  } else {
-    if (!AcceptWrite(key, it->second, StoreKind::Int)) return;
+  } else if (slot.kind != StoreKind::Int) {
+    LogKindChange(key, slot, StoreKind::Int);
+    slot.kind = StoreKind::Int;
+  } else if (slot.i == value) {
     // Rewriting the same value is not a change; Save has nothing to do for it.
-    if (it->second.i == value) return;
-    it->second.i = value;
+    return;
   }
+  slot.i = value;
   OnKeyChanged(key);
 }
 
 void KeyValueStore::SetFloat(const std::string& key, float value) {
-  auto it = values_.find(key);
-  if (it == values_.end()) {
-    Slot& slot = values_[key];
+  auto [it, added] = values_.try_emplace(key);
+  Slot& slot = it->second;
+  if (added) {
     slot.kind = StoreKind::Float;
-    slot.f = value;
-  } else {
-    if (!AcceptWrite(key, it->second, StoreKind::Float)) return;
-    if (SameBits(it->second.f, value)) return;
-    it->second.f = value;
+  } else if (slot.kind != StoreKind::Float) {
+    LogKindChange(key, slot, StoreKind::Float);
+    slot.kind = StoreKind::Float;
+  } else if (SameBits(slot.f, value)) {
+    return;
   }
+  slot.f = value;
   OnKeyChanged(key);
 }
 
@@ -96,7 +112,7 @@ void KeyValueStore::LoadValue(const std::string& key, StoreKind kind, int intVal
                               float floatValue) {
   Slot& slot = values_[key];
   slot.kind = kind;
-  slot.warned = 0;
+  slot.warned = false;
   if (kind == StoreKind::Int) {
     slot.i = intValue;
   } else {

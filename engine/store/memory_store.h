@@ -7,7 +7,7 @@ namespace sv {
 class MemoryStore final : public KeyValueStore {
  public:
   // Nothing to write; memory is as durable as this store gets.
-  bool Save() override { return true; }
+  bool Commit() override { return true; }
 };
 
 }  // namespace sv

@@ -15,213 +15,30 @@
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/store/store_files.h"
+#include "engine/store/store_writer.h"
 
 namespace sv {
-namespace {
-
-namespace fs = std::filesystem;
-
-// Bumped when the table layout changes; a file from a newer game is left alone.
-constexpr int kFormatVersion = 1;
-constexpr int kKindInt = 0;
-constexpr int kKindFloat = 1;
-
-constexpr const char* kCreateSql =
-    "BEGIN IMMEDIATE;"
-    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
-// `value` has no declared type, so SQLite keeps exactly what was bound: an
-// INTEGER for an int, a REAL (an exact widening of the float) for a float.
-constexpr const char* kUpsertSql =
-    "INSERT INTO kv(key, kind, value) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
-
-struct Row {
-  std::string key;
-  StoreKind kind;
-  int intValue = 0;
-  float floatValue = 0.f;
-};
-
-fs::path WithSuffix(const fs::path& path, const char* suffix) {
-  return fs::path(path.string() + suffix);
-}
-
-bool Exists(const fs::path& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(path, ec));
-}
-
-std::uintmax_t SizeOrZero(const fs::path& path) {
-  std::error_code ec;
-  std::uintmax_t size = fs::file_size(path, ec);
-  return ec ? 0 : size;
-}
-
-// What counts as a damaged file, as opposed to one we merely cannot use now
-// (locked, read-only, disk full): only damage moves a file aside.
-bool IsDamage(int rc) {
-  int primary = rc & 0xff;
-  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT ||
-         rc == SQLITE_IOERR_SHORT_READ;
-}
-
-bool SyncPath(const fs::path& path, bool directory) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (directory ? O_DIRECTORY : 0));
-  if (fd < 0) return false;
-  bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
-// 0 or errno. Never replaces an existing target.
-int RenameNoReplace(const fs::path& from, const fs::path& to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  // A filesystem without RENAME_NOREPLACE: link() refuses an existing target as well.
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
-  ::unlink(from.c_str());
-  return 0;
-}
-
-std::string LocalTime(std::time_t t) {
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
-  return buf;
-}
-
-std::string FileUri(const fs::path& path, const char* query) {
-  std::string uri = "file:";
-  std::error_code ec;
-  for (unsigned char c : fs::absolute(path, ec).string()) {
-    if (std::isalnum(c) || std::strchr("/-._~", c)) {
-      uri += static_cast<char>(c);
-    } else {
-      char buf[4];
-      std::snprintf(buf, sizeof buf, "%%%02X", c);
-      uri += buf;
-    }
-  }
-  return uri + "?" + query;
-}
-
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
-
-// Runs sql and collects the first column of every row.
-int QueryStrings(sqlite3* db, const char* sql, std::vector<std::string>* out) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(stmt, 0);
-    out->emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-  }
-  sqlite3_finalize(stmt);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-int QueryInt(sqlite3* db, const char* sql, int* out) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  rc = sqlite3_step(stmt);
-  if (rc == SQLITE_ROW) {
-    *out = sqlite3_column_int(stmt, 0);
-    rc = SQLITE_OK;
-  }
-  sqlite3_finalize(stmt);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-int ReadRows(sqlite3* db, std::vector<Row>* rows) {
-  sqlite3_stmt* stmt = nullptr;
-  int rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM kv", -1, &stmt, nullptr);
-  if (rc != SQLITE_OK) return rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    Row row;
-    const char* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    row.key.assign(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
-    int kind = sqlite3_column_int(stmt, 1);
-    if (kind == kKindInt) {
-      row.kind = StoreKind::Int;
-      sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
-      v = std::clamp<sqlite3_int64>(v, std::numeric_limits<int>::min(),
-                                    std::numeric_limits<int>::max());
-      row.intValue = static_cast<int>(v);
-    } else if (kind == kKindFloat) {
-      row.kind = StoreKind::Float;
-      // SQLite stores a NaN as NULL.
-      row.floatValue = sqlite3_column_type(stmt, 2) == SQLITE_NULL
-                           ? std::numeric_limits<float>::quiet_NaN()
-                           : static_cast<float>(sqlite3_column_double(stmt, 2));
-    } else {
-      continue;  // Not a kind this game writes; the row is left in the file untouched.
-    }
-    rows->push_back(std::move(row));
-  }
-  sqlite3_finalize(stmt);
-  return rc == SQLITE_DONE ? SQLITE_OK : rc;
-}
-
-// What a look at a store file found. Unreadable is not damage: the file may
-// be good and only the disk failed us.
-enum class FileCheck { Good, Damaged, Unreadable };
-
-// Reads a store file without writing anything beside it. Good when it passes
-// quick_check and holds our table (rows, if given, get its values).
-FileCheck ReadStoreFile(const fs::path& path, bool allowImmutable, std::vector<Row>* rows) {
-  std::error_code ec;
-  fs::file_status st = fs::status(path, ec);
-  if (!fs::is_regular_file(st)) {
-    return ec && ec != std::errc::no_such_file_or_directory ? FileCheck::Unreadable
-                                                            : FileCheck::Damaged;
-  }
-  FileCheck result = FileCheck::Damaged;
-  for (int attempt = 0; attempt < (allowImmutable ? 2 : 1); ++attempt) {
-    sqlite3* db = nullptr;
-    int rc = attempt == 0
-                 ? sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr)
-                 // A WAL file in a folder we cannot write: read the main file as it stands.
-                 : sqlite3_open_v2(FileUri(path, "immutable=1").c_str(), &db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    bool good = false;
-    if (rc == SQLITE_OK) {
-      sqlite3_extended_result_codes(db, 1);
-      sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-      std::vector<std::string> check;
-      int version = 0, tables = 0;
-      std::vector<Row> read;
-      rc = QueryStrings(db, "PRAGMA quick_check", &check);
-      if (rc == SQLITE_OK && check.size() == 1 && check[0] == "ok") {
-        rc = QueryInt(db, "PRAGMA user_version", &version);
-        if (rc == SQLITE_OK && version > kFormatVersion) rc = SQLITE_CANTOPEN;  // not ours to judge
-        if (rc == SQLITE_OK) {
-          rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema WHERE type='table' AND name='kv'",
-                        &tables);
-        }
-        good = rc == SQLITE_OK && tables == 1 && (rc = ReadRows(db, &read)) == SQLITE_OK;
-      }
-      if (good && rows) *rows = std::move(read);
-    }
-    sqlite3_close_v2(db);
-    if (good) return FileCheck::Good;
-    if (rc != SQLITE_OK && !IsDamage(rc)) result = FileCheck::Unreadable;
-  }
-  return result;
-}
-
-}  // namespace
+using namespace store_files;
 
 SqliteStore::SqliteStore(std::filesystem::path dataDir, SqliteStoreOptions options)
-    : dir_(std::move(dataDir)), options_(options) {
+    : dir_(std::move(dataDir)), options_(std::move(options)) {
   Open();
-  lastCopy_ = std::chrono::steady_clock::now();
+  if (!db_) return;
+  // From here on the connection is the writer's.
+  writer_ = std::make_unique<StoreWriter>(StoreWriter::Setup{
+      db_,
+      {begin_, commit_, rollback_, upsert_, delete_, deleteAll_},
+      dir_,
+      options_.copyInterval,
+      options_.fault,
+      checkedGood_ && !copiesHeld_,
+      options_.writerThread,
+  });
 }
 
 SqliteStore::~SqliteStore() { Close(); }
@@ -329,16 +146,35 @@ void SqliteStore::Open() {
 
 SqliteStore::OpenResult SqliteStore::PreCheckFiles() const {
   fs::path db = FilePath();
+  // A link among the journals would have SQLite write through it to a file
+  // that is not ours; nothing is moved or written until it is gone.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    std::error_code ec;
+    fs::path side = WithSuffix(db, suffix);
+    if (fs::is_symlink(fs::symlink_status(side, ec))) {
+      return {Outcome::Blocked, side.string() +
+                                    " is a link; saved progress is never written through one: "
+                                    "remove it and start again"};
+    }
+  }
   std::uintmax_t walSize = SizeOrZero(WithSuffix(db, "-wal"));
   if (!Exists(db)) {
     // SQLite would drop a WAL whose database is gone; keep it for a look instead.
     if (walSize > 0) return {Outcome::Damaged, "the file is missing but its journal is not"};
     return {Outcome::Good, {}};
   }
-  if (!fs::is_regular_file(db)) {
-    // A folder, a dangling link or a pipe in its place: with copies beside it
-    // that is damage like any other; with none there is nothing to play from.
+  std::error_code ec;
+  fs::file_status st = fs::symlink_status(db, ec);
+  if (!fs::is_regular_file(st)) {
+    // A folder, a link or a pipe in its place: with copies beside it that is
+    // damage like any other (a link is moved aside as itself, what it points
+    // at is never touched); with none there is nothing to play from.
     if (HasAnyCopy()) return {Outcome::Damaged, "it is not a file"};
+    if (fs::is_symlink(st)) {
+      return {Outcome::Blocked, db.string() +
+                                    " is a link; saved progress is never written through one: "
+                                    "move it away to start afresh"};
+    }
     return {Outcome::Blocked, db.string() + " is not a file; move it away to start afresh"};
   }
   // SQLite reads an empty file as a new, empty database. Ours never is one
@@ -368,9 +204,10 @@ SqliteStore::OpenResult SqliteStore::Fail(int rc, const char* what) {
 SqliteStore::OpenResult SqliteStore::TryOpen(bool mayCreate) {
   CloseDb();
   fs::path path = FilePath();
-  int rc =
-      sqlite3_open_v2(path.c_str(), &db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(
+      path.c_str(), &db_,
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+      nullptr);
   if (rc != SQLITE_OK) return Fail(rc, "opening the file");
   sqlite3_extended_result_codes(db_, 1);
   // Until the file has passed the check, closing must not checkpoint the WAL
@@ -452,7 +289,6 @@ SqliteStore::OpenResult SqliteStore::TryOpen(bool mayCreate) {
   dirty_.clear();
   deleteAllPending_ = false;
   checkedGood_ = true;
-  changedSinceCopy_ = false;
   // A good file may checkpoint and drop its WAL at close as usual.
   sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   return {Outcome::Good, {}};
@@ -514,6 +350,42 @@ bool SqliteStore::RestoreCopy(const std::filesystem::path& copy, std::string* er
   return true;
 }
 
+// Copies newer than the one restored leave the rotation, so taking copies
+// never pushes them out: a damaged one is set aside as such, one that could
+// not be read may hold newer progress and is kept for the player. Where one
+// cannot be renamed this run takes no copies at all. Returns what to tell.
+std::string SqliteStore::TakeOutOfRotation(const std::vector<int>& damaged,
+                                           const std::vector<int>& unread) {
+  const std::string stamp = std::to_string(std::time(nullptr));
+  std::string told;
+  auto moveOut = [&](int index, const char* label) -> std::string {
+    const fs::path copy = CopyPath(index);
+    for (int n = 0; n < 1000; ++n) {
+      std::string name = copy.filename().string() + "." + label + "-" + stamp +
+                         (n ? "." + std::to_string(n) : std::string());
+      int err = RenameNoReplace(copy, dir_ / name);
+      if (err == EEXIST) continue;
+      if (err != 0) break;
+      return name;
+    }
+    copiesHeld_ = true;
+    return {};
+  };
+  for (int index : unread) {
+    const std::string name = CopyPath(index).filename().string();
+    std::string keptAs = moveOut(index, "kept");
+    told += " The newer " + name + " could not be read; " +
+            (keptAs.empty() ? "it stays as it is and no backups are taken this run."
+                            : "it is kept as " + keptAs + ".");
+  }
+  for (int index : damaged) {
+    std::string movedAs = moveOut(index, "corrupt");
+    if (movedAs.empty()) told += " No backups are taken this run.";
+  }
+  if (!unread.empty() || !damaged.empty()) SyncPath(dir_, true);
+  return told;
+}
+
 void SqliteStore::Recover(const std::string& reason, bool missing) {
   const std::string what =
       missing ? "Saved progress file was missing" : "Saved progress was damaged (" + reason + ")";
@@ -536,13 +408,18 @@ void SqliteStore::Recover(const std::string& reason, bool missing) {
   // A copy that is damaged is passed over; one that may be good but cannot
   // be put in place stays as it is, and the next is tried.
   std::vector<std::string> failures;
+  std::vector<int> damagedNewer, unreadNewer;  // copies newer than the one restored
   for (int i = 1; i <= kCopies; ++i) {
     fs::path copy = CopyPath(i);
     const std::string name = copy.filename().string();
-    FileCheck check = ReadStoreFile(copy, false, nullptr);
-    if (check == FileCheck::Damaged) continue;
+    FileCheck check = ReadStoreFile(copy, false, nullptr, options_.fault);
+    if (check == FileCheck::Damaged) {
+      if (Exists(copy)) damagedNewer.push_back(i);
+      continue;
+    }
     if (check == FileCheck::Unreadable) {
       failures.push_back(name + " could not be read");
+      unreadNewer.push_back(i);
       continue;
     }
     struct stat st {};
@@ -550,15 +427,18 @@ void SqliteStore::Recover(const std::string& reason, bool missing) {
     std::string error;
     if (!RestoreCopy(copy, &error)) {
       failures.push_back(name + " could not be restored (" + error + ")");
+      unreadNewer.push_back(i);
       continue;
     }
     OpenResult opened = TryOpen(false);
     if (opened.outcome == Outcome::Good) {
-      recoveryMessage_ = what + "; restored the backup from " + when + "." + kept;
+      recoveryMessage_ = what + "; restored the backup from " + when + " (" + name + ")." +
+                         TakeOutOfRotation(damagedNewer, unreadNewer) + kept;
       LogWarn(recoveryMessage_);
       return;
     }
     failures.push_back(name + " could not be opened (" + opened.reason + ")");
+    unreadNewer.push_back(i);
     // The restored duplicate goes; its copy stays where it is.
     CloseDb();
     std::error_code ec;
@@ -623,132 +503,70 @@ void SqliteStore::OnAllDeleted() {
   deleteAllPending_ = true;
 }
 
-namespace {
-
-// Steps a reused statement once and readies it for the next use.
-int Run(sqlite3_stmt* stmt) {
-  int rc = sqlite3_step(stmt);
-  sqlite3_reset(stmt);
-  return rc;
+bool SqliteStore::Commit() {
+  if (!options_.onSaveTimed) return CommitNow();
+  const auto began = std::chrono::steady_clock::now();
+  const bool ok = CommitNow();
+  options_.onSaveTimed(std::chrono::steady_clock::now() - began);
+  return ok;
 }
 
-}  // namespace
+void SqliteStore::LogWriterNotes() {
+  if (!writer_) return;
+  for (const std::string& line : writer_->TakeNotes()) LogWarn(line);
+}
 
-bool SqliteStore::Save() {
+bool SqliteStore::CommitNow() {
   if (!db_) {
     lastSaveError_ = "progress is kept in memory only: " + memoryReason_;
     return false;
   }
-  if (!deleteAllPending_ && dirty_.empty()) {
-    MaybeTakeCopy();
-    return true;
-  }
-  int rc = Run(begin_);
-  if (rc == SQLITE_DONE && deleteAllPending_) rc = Run(deleteAll_);
+  StoreBatch batch;
+  batch.deleteAll = deleteAllPending_;
+  batch.items.reserve(dirty_.size());
   for (const std::string& key : dirty_) {
-    if (rc != SQLITE_DONE) break;
-    const Slot* slot = FindSlot(key);
-    if (slot) {
-      sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    StoreBatch::Item& item = batch.items.emplace_back();
+    item.key = key;
+    if (const Slot* slot = FindSlot(key)) {
+      item.kind = slot->kind;
       if (slot->kind == StoreKind::Int) {
-        sqlite3_bind_int(upsert_, 2, kKindInt);
-        sqlite3_bind_int(upsert_, 3, slot->i);
+        item.intValue = slot->i;
       } else {
-        sqlite3_bind_int(upsert_, 2, kKindFloat);
-        sqlite3_bind_double(upsert_, 3, slot->f);
+        item.floatValue = slot->f;
       }
-      rc = Run(upsert_);
     } else {
-      sqlite3_bind_text(delete_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-      rc = Run(delete_);
+      item.erased = true;
     }
-  }
-  sqlite3_clear_bindings(upsert_);
-  sqlite3_clear_bindings(delete_);
-  // One commit: with WAL and synchronous=FULL it is durable once it returns,
-  // and a kill before that leaves the last commit as it was.
-  if (rc == SQLITE_DONE && options_.fault) {
-    if (int injected = options_.fault("save"))
-      rc = injected == ENOSPC ? SQLITE_FULL : SQLITE_IOERR_WRITE;
-  }
-  if (rc == SQLITE_DONE) rc = Run(commit_);
-  if (rc != SQLITE_DONE) {
-    if (!sqlite3_get_autocommit(db_)) Run(rollback_);
-    if (IsDamage(rc)) {
-      // No more copies of this file, and no checkpoint into it at close: the
-      // next start finds it as it is and recovers.
-      checkedGood_ = false;
-      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    }
-    lastSaveError_ = (rc & 0xff) == SQLITE_FULL ? "the disk is full" : sqlite3_errstr(rc);
-    if (!saveFailureLogged_) {
-      saveFailureLogged_ = true;
-      LogWarn("Saving progress failed (" + lastSaveError_ +
-              "); it is kept in memory and the next save tries again");
-    }
-    return false;
   }
   dirty_.clear();
   deleteAllPending_ = false;
-  changedSinceCopy_ = true;
-  saveFailureLogged_ = false;
-  MaybeTakeCopy();
-  return true;
+  const bool ok = writer_->Submit(std::move(batch));
+  if (!ok) lastSaveError_ = writer_->Error();
+  LogWriterNotes();
+  return ok;
 }
 
-void SqliteStore::MaybeTakeCopy() {
-  if (!checkedGood_ || !changedSinceCopy_) return;
-  if (std::chrono::steady_clock::now() - lastCopy_ < options_.copyInterval) return;
-  TakeCopy();
+bool SqliteStore::Flush() {
+  const bool handed = Save();
+  if (!writer_) return handed;  // progress in memory only
+  return WaitForWriter();
 }
 
-bool SqliteStore::TakeCopy() {
-  fs::path tmp = dir_ / "store.db.new";
-  std::error_code ec;
-  fs::remove(tmp, ec);
-  fs::remove(WithSuffix(tmp, "-journal"), ec);
-
-  sqlite3* dst = nullptr;
-  bool ok = sqlite3_open_v2(tmp.c_str(), &dst,
-                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) == SQLITE_OK;
-  if (ok) {
-    sqlite3_backup* backup = sqlite3_backup_init(dst, "main", db_, "main");
-    ok = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-    ok = sqlite3_backup_finish(backup) == SQLITE_OK && ok;
-  }
-  // A copy is one self-contained file (no WAL), so a restore is a plain file copy.
-  std::vector<std::string> mode;
-  ok = ok && QueryStrings(dst, "PRAGMA journal_mode = DELETE", &mode) == SQLITE_OK &&
-       !mode.empty() && mode[0] == "delete";
-  sqlite3_close_v2(dst);
-  // Check the copy before it may push out an older good one.
-  ok = ok && SyncPath(tmp, false) && ReadStoreFile(tmp, false, nullptr) == FileCheck::Good;
-  if (ok) {
-    for (int i = kCopies - 1; i >= 1 && ok; --i) {
-      if (Exists(CopyPath(i))) ok = ::rename(CopyPath(i).c_str(), CopyPath(i + 1).c_str()) == 0;
-    }
-    ok = ok && ::rename(tmp.c_str(), CopyPath(1).c_str()) == 0;
-    SyncPath(dir_, true);
-  }
-  if (!ok) {
-    fs::remove(tmp, ec);
-    fs::remove(WithSuffix(tmp, "-journal"), ec);
-    if (!copyFailureLogged_) {
-      copyFailureLogged_ = true;
-      LogWarn("Could not take a backup copy of saved progress; the saved file itself is fine");
-    }
-    return false;
-  }
-  lastCopy_ = std::chrono::steady_clock::now();
-  changedSinceCopy_ = false;
-  return true;
+bool SqliteStore::WaitForWriter() {
+  if (!writer_) return false;
+  const bool ok = writer_->Flush();
+  if (!ok) lastSaveError_ = writer_->Error();
+  LogWriterNotes();
+  return ok;
 }
 
 void SqliteStore::Close() {
   if (db_) {
     Save();
-    if (checkedGood_ && (changedSinceCopy_ || !Exists(CopyPath(1)))) TakeCopy();
+    // Quitting waits for the writer: everything handed over lands first.
+    writer_->Finish();
+    LogWriterNotes();
+    writer_.reset();
     CloseDb();
   }
   UnlockFolder();

@@ -22,13 +22,18 @@
 // to Close(); the kernel drops it with the process, so a killed game leaves
 // none behind. A second store on a locked folder fails with FatalError().
 //
-// One thread uses a store (the game thread).
+// One thread uses a store (the game thread). With writerThread the disk work
+// (commits, syncs, the rotating copies) runs on the store's own writer, which
+// owns the connection once the file is open: a Save hands its changes over
+// whole and returns; Flush() and Close() wait for it.
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/store/key_value_store.h"
 
@@ -37,6 +42,8 @@ struct sqlite3_stmt;
 
 namespace sv {
 
+class StoreWriter;
+
 struct SqliteStoreOptions {
   // Least time between two rotating copies taken by Save(); Close() takes one
   // too. Tests shorten it.
@@ -44,9 +51,16 @@ struct SqliteStoreOptions {
   // How long to wait for another process holding the file's lock.
   std::chrono::milliseconds busyTimeout = std::chrono::seconds(2);
   // Test-only fault injection: called at "restore" (copying a backup into
-  // place) and "save" (before the commit); a non-zero errno makes that step
-  // fail as the disk would (ENOSPC: full).
+  // place), "read <file name>" (reading a file to check it) and "save"
+  // (before the commit); a non-zero errno makes that step fail as the disk
+  // would (ENOSPC: full).
   std::function<int(std::string_view step)> fault;
+  // Saves are written on a thread of the store's own, so the caller never
+  // waits for the disk; off, each Save writes before it returns (tests that
+  // read the file at once, a build without threads).
+  bool writerThread = false;
+  // Told how long each Save kept its caller (the game thread) waiting.
+  std::function<void(std::chrono::nanoseconds)> onSaveTimed;
 };
 
 class SqliteStore final : public KeyValueStore {
@@ -57,7 +71,14 @@ class SqliteStore final : public KeyValueStore {
   explicit SqliteStore(std::filesystem::path dataDir, SqliteStoreOptions options = {});
   ~SqliteStore() override;  // Close()
 
-  bool Save() override;
+  bool Commit() override;
+
+  // Save, then wait until everything saved so far is on the disk (with a
+  // writer thread Save only hands it over). False when that failed.
+  bool Flush();
+  // Waits until the saves handed over so far are on the disk, saving
+  // nothing new. False when one of them failed.
+  bool WaitForWriter();
 
   // Flushes pending writes, takes a rotating copy when anything changed since
   // the last one, and closes the file. Later writes stay in memory only.
@@ -73,6 +94,8 @@ class SqliteStore final : public KeyValueStore {
   const std::string& FatalError() const { return fatalError_; }
   // Why the last Save() returned false.
   const std::string& LastSaveError() const { return lastSaveError_; }
+  // Why this run keeps progress in memory only; empty while it saves.
+  const std::string& MemoryReason() const { return memoryReason_; }
 
   std::filesystem::path FilePath() const { return dir_ / kFileName; }
   // store.db.1 (newest) .. store.db.3.
@@ -90,10 +113,12 @@ class SqliteStore final : public KeyValueStore {
   };
 
   void Open();
+  bool CommitNow();
   OpenResult PreCheckFiles() const;
   OpenResult TryOpen(bool mayCreate);
   OpenResult Fail(int rc, const char* what);
   void Recover(const std::string& reason, bool missing);
+  std::string TakeOutOfRotation(const std::vector<int>& damaged, const std::vector<int>& unread);
   bool MoveDamagedAside(std::string* movedName);
   bool RestoreCopy(const std::filesystem::path& copy, std::string* error);
   void StartInMemory(const std::string& reason, bool loadReadOnly);
@@ -103,8 +128,7 @@ class SqliteStore final : public KeyValueStore {
   void CloseDb();
   bool HasAnyCopy() const;
   bool HasCopyThatMayBeGood() const;
-  bool TakeCopy();
-  void MaybeTakeCopy();
+  void LogWriterNotes();
 
   std::filesystem::path dir_;
   SqliteStoreOptions options_;
@@ -121,15 +145,15 @@ class SqliteStore final : public KeyValueStore {
   // The file passed quick_check at open (or was created) and no Save has met
   // damage since: only such a store is copied.
   bool checkedGood_ = false;
-  bool changedSinceCopy_ = false;
-  std::chrono::steady_clock::time_point lastCopy_;
-  bool saveFailureLogged_ = false;
-  bool copyFailureLogged_ = false;
+  // A copy newer than the live store could not leave the rotation: taking a
+  // copy could push it out, so none is taken this run.
+  bool copiesHeld_ = false;
   std::string recoveryMessage_;
   std::string fatalError_;
   std::string memoryReason_;  // why this run keeps progress in memory only
   std::string lastSaveError_;
   int lockFd_ = -1;
+  std::unique_ptr<StoreWriter> writer_;  // while the file is open
 };
 
 }  // namespace sv

@@ -4,6 +4,7 @@
 #include "game/ads/banner_manager.h"
 #include "game/ads/interstitial_manager.h"
 #include "game/ads/reward_video_manager.h"
+#include "game/ads/video_offer.h"
 
 namespace game {
 
@@ -12,6 +13,7 @@ void RegisterAdsTypes() {
   sv::RegisterType<BannerManager>();
   sv::RegisterType<InterstitialManager>();
   sv::RegisterType<RewardVideoManager>();
+  sv::RegisterType<VideoOffer>();
 }
 
 }  // namespace game

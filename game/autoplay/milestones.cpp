@@ -7,8 +7,9 @@
 
 namespace game::autoplay {
 
-int Milestones::Sum(const Milestone& m) const {
-  int sum = 0;
+// Wide enough that stored counters near the int limit never overflow.
+int64_t Milestones::Sum(const Milestone& m) const {
+  int64_t sum = 0;
   for (const auto& k : m.keys) {
     if (store_.HasKey(k)) sum += store_.GetInt(k);
   }
@@ -21,7 +22,7 @@ bool Milestones::Holds(const Milestone& m, const State& s, const sv::Scene& scen
     case Milestone::Kind::StoreAtLeast:
       return Sum(m) >= m.atLeast;
     case Milestone::Kind::StoreRise:
-      return Sum(m) >= s.startSum + m.atLeast;
+      return Sum(m) >= s.startSum + int64_t{m.atLeast};
     case Milestone::Kind::Tag: {
       if (!scan) return false;
       bool found = false;

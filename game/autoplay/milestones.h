@@ -1,6 +1,7 @@
 #pragma once
 // The game time at which each milestone of the playbook first happened in a
 // run: a balance change shows as a changed table.
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -27,11 +28,11 @@ class Milestones {
  private:
   struct State {
     bool started = false;
-    int startSum = 0;
+    int64_t startSum = 0;
     bool before = false;
     std::optional<double> at;
   };
-  int Sum(const Milestone& m) const;
+  int64_t Sum(const Milestone& m) const;
   bool Holds(const Milestone& m, const State& s, const sv::Scene& scene, bool scan) const;
 
   const std::vector<Milestone>& table_;

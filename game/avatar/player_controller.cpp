@@ -1,5 +1,6 @@
 #include "game/avatar/player_controller.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -20,6 +21,10 @@
 #include "game/progression/game_manager.h"
 
 namespace game {
+namespace {
+// Far past the last strength level's effects, far short of the int limit.
+constexpr int kMostDamageParticleIndex = 1 << 16;
+}  // namespace
 
 using sv::Vec3;
 
@@ -38,7 +43,7 @@ void PlayerController::Describe(sv::TypeBuilder<PlayerController>& t, const Twin
             hitAnimationType, dangerTarget, tribeTarget, damageParticles, hitParticle, hitPlaceT,
             audioClips, reviveRingAmount, heartAnimator, revivePanel, reviveRing, resetPanel,
             reviveParticle, gettingEnergySpeed, pondFactor, bodyRadius, bodyPushLayerMask,
-            interstitialManager);
+            interstitialManager, deathCauseTexts, deathCause);
   SV_OPS(t, UpdateMovement, HandleInput, StopMovement, StartMovement, StartMovementWithTutorial,
          StartMovementAfterBirth, HitDangerTarget, HitTribeTarget, MakeAttack1Sound,
          MakeAttack2Sound, UpgradeStrength, UpgradeSpeed, GrabMeat, MeatIsGrabbed, PlayerLoseHealth,
@@ -93,7 +98,10 @@ void PlayerController::LoadOrCreateSavedValues() {
       if (sv::Object* buttons = speedPayButtons.get()) buttons->SetActive(false);
     }
     playerDamage = store.GetInt(Key(*this, keys::PlayerDamage), 50);
-    damageParticleMinIdex = store.GetInt(Key(*this, keys::DamageParticleMinIdex));
+    // Four effects a strength level; a stored index past the last effect (or
+    // near the int limit, where +3 would overflow) plays none.
+    damageParticleMinIdex = std::clamp(store.GetInt(Key(*this, keys::DamageParticleMinIdex)), 0,
+                                       kMostDamageParticleIndex);
     damageParticleIndex = damageParticleMinIdex;
     damageParticleMaxIndex = damageParticleMinIdex + 3;
     const float firstScale = AvatarRulesOf(WorldOf(*this)).firstScale;
@@ -151,6 +159,7 @@ void PlayerController::FixedUpdate() {
     if (fittingEnabled) FitToGround();
     UpdateMovement();
   }
+  SlideFromBlow(Time().deltaTime);
   // A lion held still (eating) is still a body prey cannot walk through.
   PushApartFromPrey();
 }

@@ -89,6 +89,9 @@ class PlayerController : public Avatar {
   sv::Ref<sv::Image> reviveRing;
   sv::Ref<sv::Object> resetPanel;
   sv::Ref<sv::Object> reviveParticle;
+  // The death screen's line saying what killed the lion, on each panel.
+  std::vector<sv::Ref<sv::Text>> deathCauseTexts;
+  std::string deathCause;
 
   // Drinking.
   float gettingEnergySpeed = 0.1f;
@@ -200,14 +203,16 @@ class PlayerController : public Avatar {
   // Health: every threat hurts the lion through PlayerLoseHealth, in health
   // points; a kill heals once.
   void PlayerLoseHealth(float amount) override;
+  void PlayerLoseHealthFrom(float amount, Killer by) override;
   void IncreaseHealth() override;
+  void ThrowClear(const sv::Vec3& impulse) override;
   void ShowRevivePanelWithDelay();
   void ReviveButtonIsClicked();
   // The reward of the revive video: alive again where it lies.
   void Revive();
   void ResetPlayerController() override;
   void EndBreedingWalk() override;
-  bool isDead() const { return dead_; }
+  bool isDead() const override { return dead_; }
 
   // Started by the interaction sensor on its own component, which has
   // switched the water's collider off; this switches it back on.
@@ -246,7 +251,7 @@ class PlayerController : public Avatar {
   void LeaveLowEnergy();
 
   // Health.
-  void PlayerDied();
+  void PlayerDied(Killer by);
   void ShowHealth();
   void SaveHealth();
   void RefillHealthAndEnergy();
@@ -265,6 +270,13 @@ class PlayerController : public Avatar {
   // Contacts.
   void PushApartFromPrey();
   std::vector<sv::Collider*> touching_;  // the push's query, kept for its room
+  // A blow's slide: units a second along the ground, easing off, so that it
+  // covers impulse × kThrowShare / kThrowEase units in all.
+  static constexpr float kThrowShare = 1.f;
+  static constexpr float kThrowEase = 4.f;
+  static constexpr float kStaggerSpeed = 2.f;
+  void SlideFromBlow(float dt);
+  sv::Vec3 thrown_{0.f};
   void StraightenSpine();
 
   // Sequences hold the lion weakly: one destroyed meanwhile ends them.

@@ -45,6 +45,24 @@ Vec3 NearestOnSegment(const Vec3& a, const Vec3& b, const Vec3& p) {
 
 }  // namespace
 
+void PlayerController::ThrowClear(const Vec3& impulse) {
+  // An impulse of 20, a heavy animal's blow, throws the lion about 5 units:
+  // out of the reach of the body that struck it.
+  thrown_ += Flat(impulse) * kThrowShare;
+}
+
+void PlayerController::SlideFromBlow(float dt) {
+  if (sv::SqrMagnitude(thrown_) < 1e-4f) {
+    thrown_ = Vec3(0.f);
+    return;
+  }
+  transform().SetPosition(transform().position() + thrown_ * dt);
+  holdJumpPosition = transform().position();
+  // Staggered while the blow carries it: its own run does not cancel the throw.
+  if (sv::SqrMagnitude(thrown_) > kStaggerSpeed * kStaggerSpeed) currentSpeed = 0.f;
+  thrown_ *= std::max(0.f, 1.f - kThrowEase * dt);
+}
+
 void PlayerController::PushApartFromPrey() {
   if (bodyPushLayerMask == 0 || !(bodyRadius > 0.f)) return;
   auto* physics = scene().Get<sv::PhysicsWorld>();

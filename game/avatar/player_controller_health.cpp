@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/ui/image.h"
 #include "game/avatar/player_controller.h"
@@ -34,17 +35,24 @@ void PlayerController::SaveHealth() {
 }
 
 void PlayerController::PlayerLoseHealth(float amount) {
+  PlayerLoseHealthFrom(amount, Killer::Unknown);
+}
+
+void PlayerController::PlayerLoseHealthFrom(float amount, Killer by) {
   // A dead lion is past hurting: a late blow must not kill it a second time.
   if (dead_ || !std::isfinite(amount)) return;
   healthAmount -= amount / maxHealth;
   ShowHealth();
   if (sv::Animator* heart = heartAnimator.get()) heart->SetTrigger("Shake");
-  if (sv::Clamp01(healthAmount) < kDeathLine) PlayerDied();
+  if (sv::Clamp01(healthAmount) < kDeathLine) PlayerDied(by);
   SaveHealth();
 }
 
-void PlayerController::PlayerDied() {
+void PlayerController::PlayerDied(Killer by) {
   dead_ = true;
+  deathCause = DeathLine(by, WorldOf(*this));
+  for (const sv::Ref<sv::Text>& line : deathCauseTexts) SetLabel(line, deathCause);
+  sv::Log(deathCause);
   if (GameManager* gm = gameManager.get()) {
     gm->gameIsRunning = false;
     // A breeding walk must not lead the lion back after Restart: it is

@@ -7,6 +7,7 @@
 // derives from.
 #include "engine/time/sequence.h"
 #include "game/core/ground_fitter.h"
+#include "game/core/killer.h"
 
 namespace game {
 
@@ -34,6 +35,13 @@ class Avatar : public GroundFitter {
   // A threat's blow, in health points. A stand-in avatar that cannot be
   // hurt may leave it as it is.
   virtual void PlayerLoseHealth(float) {}
+  // A heavy blow's push, an impulse along the ground: the avatar's body is
+  // moved by code, so it slides clear itself rather than through its physics.
+  virtual void ThrowClear(const sv::Vec3&) {}
+  // The same blow, saying what dealt it, for the death screen.
+  virtual void PlayerLoseHealthFrom(float amount, Killer) { PlayerLoseHealth(amount); }
+  // Down and waiting for a revival or a restart.
+  virtual bool isDead() const { return false; }
 };
 
 }  // namespace game

@@ -171,11 +171,9 @@ void EnemyCrocController::LeaveThePlayer() {
 void EnemyCrocController::HitPlayerCroc() {
   sv::Object* lion = playerT.get();
   if (!lion || LionDistance() > remainTargetDistance) return;
-  if (auto* body = lion->GetComponent<sv::Rigidbody>()) {
-    body->AddForce(Container()->transform.forward() * 20.f, sv::ForceMode::Impulse);
-  }
   if (auto* player = lion->GetComponent<PlayerController>()) {
-    player->PlayerLoseHealth(playerHealthReduction);
+    player->ThrowClear(Container()->transform.forward() * 20.f);
+    player->PlayerLoseHealthFrom(playerHealthReduction, Killer::Crocodile);
   }
 }
 

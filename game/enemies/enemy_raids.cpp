@@ -73,6 +73,9 @@ void EnemyRaids::WatchRaid(EnemyController& e) {
     tookPiece_ = true;
     PlayerSecondSensor* stock = playerSecondSensor.get();
     if (stock && stock->meatCountZebra > 0) stock->PlayerLoseMeat();
+    // The piece carries its power away as a hyena's raid does: taken back
+    // and delivered, it pays it again, and the wallet comes out even.
+    if (GameManager* gm = gameManager.get()) gm->PlayerGivesPower(kTheftPower, true);
   }
   const sv::Object* den = theWay.empty() ? nullptr : theWay.back().get();
   if (!tookPiece_ || e.MoveForward || !den) return;

@@ -19,6 +19,9 @@ class PlayerSecondSensor;
 class EnemyRaids : public sv::Component {
   SV_COMPONENT(EnemyRaids)
 
+  // What a stolen piece costs the wallet, as much as it pays at the hole.
+  static constexpr int kTheftPower = 25;
+
   sv::Ref<EnemyController> enemy;
   sv::Ref<sv::Object> meatHole;
   std::vector<sv::Ref<sv::Object>> theWay;  // its last point is the den

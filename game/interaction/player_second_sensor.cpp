@@ -232,10 +232,12 @@ void PlayerSecondSensor::LandBite(sv::Collider& preySensor) {
   PreySensor* prey = preySensor.gameObject().GetComponent<PreySensor>();
   if (!prey) return;
   lion->canHit = false;
+  // The flash shows on the body bitten, taken before the kill throws it.
+  const sv::Vec3 bitten = preySensor.WorldCenter();
   prey->MakePreyDeadd(sv::Ref<sv::Object>(&gameObject()));
   // The corpse offers its meat once it has stopped rolling.
   preySensor.SetEnabled(false);
-  PlayHitEffect();
+  PlayHitEffect(bitten);
 }
 
 void PlayerSecondSensor::BiteVulture(sv::Collider& vulture) {
@@ -245,19 +247,17 @@ void PlayerSecondSensor::BiteVulture(sv::Collider& vulture) {
   if (!receiver) return;
   lion->canHit = false;
   lion->MakeAttack1Sound();
+  const sv::Vec3 bitten = vulture.WorldCenter();
   receiver->DangerTakesDamage(gameObject(), 1000.f, 0);
   vulture.SetEnabled(false);
-  PlayHitEffect();
+  PlayHitEffect(bitten);
   AskForInterstitial(2.f);
 }
 
-void PlayerSecondSensor::PlayHitEffect() {
-  sv::ParticleSystem* fx = hitParticle.get();
-  sv::Object* place = hitPlaceT.get();
-  if (fx && place) {
-    fx->transform().SetPosition(place->transform.position());
-    fx->Play();
-  }
+void PlayerSecondSensor::PlayHitEffect(const sv::Vec3& at) {
+  // The effect rides on the running lion; its burst starts where the bite
+  // landed, so it is not left behind the lion.
+  if (sv::ParticleSystem* fx = hitParticle.get()) fx->PlayAt(at);
   if (sv::Camera* cam = sv::Camera::main(scene())) {
     if (auto* shake = cam->GetComponent<sv::CameraShake>()) shake->InduceStress(0.7f);
   }

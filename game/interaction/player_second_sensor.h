@@ -199,7 +199,7 @@ class PlayerSecondSensor : public InteractionHub {
   // Contacts.
   void LandBite(sv::Collider& preySensor);
   void BiteVulture(sv::Collider& vulture);
-  void PlayHitEffect();
+  void PlayHitEffect(const sv::Vec3& at);
   void DeliverMeat();
   void DrinkAt(sv::Collider& water);
   // One step of the tutorial arrow, when there is one.

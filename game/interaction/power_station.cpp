@@ -8,6 +8,7 @@
 #include "game/core/ui_helpers.h"
 #include "game/interaction/player_second_sensor.h"
 #include "game/progression/game_manager.h"
+#include "game/sound/soundscape.h"
 
 namespace game {
 
@@ -114,6 +115,7 @@ void PowerStation::Unlock() {
   BoughtLook(true);
   StoreBought();
   if (GameManager* gm = gameManager.get()) gm->MakeAppearSound();
+  Soundscape::Sting(scene(), sound::Moment::StationBought);
   gameObject().SetActive(false);
 }
 
@@ -124,6 +126,7 @@ sv::Sequence PowerStation::PondIsUnlocked() {
   Show(fillingCanvas, false);
   StoreBought();
   if (GameManager* gm = gameManager.get()) gm->MakeAppearSound();
+  Soundscape::Sting(scene(), sound::Moment::StationBought);
   co_await oneSecondDelay;
   if (sv::Object* water = pondModel.get()) sv::Tween::MoveLocalY(water->transform, 0.f, 4.f);
   co_await fiveSecondDelay;

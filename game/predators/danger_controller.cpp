@@ -41,6 +41,11 @@ std::string DangerController::ValidateContent() const {
     return "familyDanger, havenDanger, preyDanger: at most one role";
   }
   if (preyDanger && points.empty()) return "points: a prey predator needs a patrol point";
+  // A predator that raids the haven after giving up on the lion carries
+  // its loot there; without one it would stand on the haven for good.
+  const bool raids = havenDanger || familyDanger ||
+                     (preyDanger && PredatorRulesOf(WorldOf(*this)).everyRoleRaidsAfterPlayer);
+  if (raids && !dangerZone) return "dangerZone: a predator that raids needs a place to eat";
   if (!(remainTargetDistance > 0.f)) return "remainTargetDistance: must be above 0";
   if (!(walkSpeed >= 0.f) || !(runSpeed >= 0.f)) return "walkSpeed, runSpeed: must be 0 or more";
   if (!(playerHealthReduction >= 0.f)) return "playerHealthReduction: must be 0 or more";
@@ -183,6 +188,8 @@ sv::Sequence DangerController::AttackHaven() {
   if (loot) co_await StartSequence(EatTheMeat(loot));
   SetBool("IsWalking", false);
   SetBool("IsEating", false);
+  // Fed, a patrolling predator goes back to its rounds.
+  if (preyDanger) StartPatrol();
 }
 
 // --- the patrol and the corpses --------------------------------------------

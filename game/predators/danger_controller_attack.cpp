@@ -84,7 +84,7 @@ void DangerController::HitPlayer() {
   if (isAttackingPlayer) {
     const sv::Object* p = playerT.get();
     if (PlayerController* lion = p ? p->GetComponent<PlayerController>() : nullptr) {
-      lion->PlayerLoseHealth(playerHealthReduction);
+      lion->PlayerLoseHealthFrom(playerHealthReduction, Killer::Hyena);
     }
     return;
   }

@@ -18,9 +18,7 @@ DangerManager::DangerManager() {
 std::string DangerManager::ValidateContent() const {
   if (zones.empty()) return "zones: a pack needs at least one zone";
   if (dangers.empty()) return "dangers: a pack needs at least one template";
-  if (!(quickTimer >= 0.f) || !(longTimer >= 0.f))
-    return "quickTimer, longTimer: must be 0 or more";
-  return {};
+  return Spawner::ValidateContent();
 }
 
 bool DangerManager::MaySpawn() const {

@@ -17,6 +17,7 @@
 #include "game/predators/danger_ragdoll.h"
 #include "game/prey/huge_prey_controller.h"
 #include "game/progression/game_manager.h"
+#include "game/sound/soundscape.h"
 
 namespace game {
 
@@ -76,6 +77,11 @@ void DangerSensor::Die(sv::Object& attackerT, bool fighter) {
   gameObject().name = "Dead";
   const sv::Vec3 from = attackerT.transform.position();
   if (itsHugePey) {
+    // The first time the player brings this animal down (its big bonus not yet paid).
+    if (!fighter && !itsCroc && !hugePreyname.empty() &&
+        Store(*this).GetInt(KeyOf(WorldOf(*this), hugePreyname + keys::BigBonusSuffix), 0) == 0) {
+      Soundscape::Sting(scene(), sound::Moment::HugePreyKill);
+    }
     sv::NavAgent* walk = itsCroc ? nullptr : hugePreyAgent.get();
     if (walk) walk->SetEnabled(false);
     if (sv::Object* canvas = hugePreyHealthCanvas.get()) canvas->SetActive(false);

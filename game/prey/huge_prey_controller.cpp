@@ -181,24 +181,35 @@ sv::Sequence HugePreyController::AttackPlayer() {
 
 // --- the blows -----------------------------------------------------------------------------
 
-void HugePreyController::HitPlayer(const Vec3& direction, float health) {
+void HugePreyController::HitPlayer(const Vec3& direction, float health, Killer by) {
   sv::Object* player = playerT.get();
   if (!player) return;
-  if (auto* body = player->GetComponent<sv::Rigidbody>()) {
+  auto* lion = player->GetComponent<Avatar>();
+  if (lion) {
+    lion->ThrowClear(direction * kHitImpulse);
+  } else if (auto* body = player->GetComponent<sv::Rigidbody>()) {
     body->AddForce(direction * kHitImpulse, sv::ForceMode::Impulse);
   }
-  if (auto* lion = player->GetComponent<Avatar>()) lion->PlayerLoseHealth(health);
+  if (lion) lion->PlayerLoseHealthFrom(health, by);
   ThreatDamage::ShakeCamera(scene(), kBlowShake);
 }
 
-void HugePreyController::HitAttacker() { HitPlayer(transform().right(), playerHealthReductionGir); }
+void HugePreyController::HitAttacker() {
+  // The kick goes out on the side the lion stands: thrown to the right from
+  // the left side, it would be thrown into the giraffe's own legs.
+  Vec3 aside = transform().right();
+  if (sv::Object* player = playerT.get()) {
+    if (glm::dot(aside, player->transform.position() - BodyPosition()) < 0.f) aside = -aside;
+  }
+  HitPlayer(aside, playerHealthReductionGir, Killer::Giraffe);
+}
 
 void HugePreyController::RhinoHitsAttacker() {
-  HitPlayer(transform().forward(), playerHealthReductionRhi);
+  HitPlayer(transform().forward(), playerHealthReductionRhi, Killer::Rhino);
 }
 
 void HugePreyController::ElephantHitAttacker() {
-  HitPlayer(transform().forward(), playerHealthReductionEle);
+  HitPlayer(transform().forward(), playerHealthReductionEle, Killer::Elephant);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/time/sequence.h"
+#include "game/core/killer.h"
 #include "game/core/world.h"
 
 namespace sv {
@@ -67,7 +68,7 @@ class HugePreyController : public sv::Component {
 
  private:
   void BackToTheRoute();
-  void HitPlayer(const sv::Vec3& direction, float health);
+  void HitPlayer(const sv::Vec3& direction, float health, Killer by);
   bool PlayerIsInReach() const;
   bool GameIsRunning() const;
   sv::Object* CurrentPoint();

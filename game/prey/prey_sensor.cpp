@@ -5,6 +5,7 @@
 #include "engine/render/renderable.h"
 #include "game/core/body_removal.h"
 #include "game/core/shooter.h"
+#include "game/core/threat_damage.h"
 #include "game/prey/prey_controller.h"
 #include "game/prey/ragdoll_maker.h"
 #include "game/progression/game_manager.h"
@@ -57,6 +58,8 @@ void PreySensor::MakePreyDeadd(sv::Transform& attackerT) {
   if (RagdollMaker* ragdoll = ragdollMaker.get())
     ragdoll->ToggleRagdoll(true, attackerT.position());
   StartSequence(SinkWhenUntouched());
+  // The kill reads on the body that fell: it flashes white as it is thrown.
+  StartSequence(ThreatDamage::ShineFlash(modelRederer, shineMaterial, normalMaterial));
 }
 
 sv::Sequence PreySensor::SinkWhenUntouched() {

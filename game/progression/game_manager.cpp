@@ -15,6 +15,7 @@
 #include "game/camera/arrow_controller.h"
 #include "game/camera/cam_cam.h"
 #include "game/core/keys.h"
+#include "game/core/spawner.h"
 #include "game/core/store_access.h"
 #include "game/core/ui_helpers.h"
 #include "game/progression/counter.h"
@@ -357,14 +358,22 @@ void GameManager::GameIsStarted() {
 void GameManager::ResetTheGame() {
   gameIsRunning = true;
   Show(joystickCanvas, true);
-  if (Avatar* lion = playerController.get()) lion->ResetPlayerController();
+  if (Avatar* lion = playerController.get()) {
+    lion->ResetPlayerController();
+    // A fair start: what crowded the start place while the lion lay dead is
+    // sent away, and the spawners hold back their next group for a while.
+    const sv::Vec3 start = lion->transform().position();
+    for (Spawner* spawner : scene().FindObjectsOfType<Spawner>()) {
+      spawner->SendAwayFrom(start, kRestartClearance);
+    }
+  }
   ReducePowerForDeath();
   CompleteOwedBreeding();
 }
 
 void GameManager::ReducePowerForDeath() {
   if (powerAmount < deathCost) return;
-  powerAmount = std::max(0, powerAmount - 100);
+  powerAmount = std::max(0, powerAmount - deathCost);
   RefreshPowerLabel();
   SavePower();
   if (sv::Animator* a = powerConAnimator.get()) a->SetTrigger("PowerLost");

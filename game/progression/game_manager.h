@@ -43,6 +43,9 @@ const WorldRules& RulesOf(World world);
 class GameManager : public TutorialProgress {
   SV_COMPONENT_VARIANTS(GameManager, Twin)
 
+  // A Restart sends away the spawned threats this near the start place.
+  static constexpr float kRestartClearance = 60.f;
+
   // Counters and prices.
   int powerAmount = 100;
   int extendShrineLevel = 0;

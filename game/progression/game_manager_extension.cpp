@@ -14,6 +14,7 @@
 #include "game/core/store_access.h"
 #include "game/core/ui_helpers.h"
 #include "game/progression/game_manager.h"
+#include "game/sound/soundscape.h"
 
 namespace game {
 
@@ -127,6 +128,7 @@ sv::Sequence GameManager::CameraToShrineIE() {
 
 sv::Sequence GameManager::ExtensionStepIE(int level, bool paid) {
   co_await StartSequence(CameraToShrineIE());
+  Soundscape::Sting(scene(), sound::Moment::ExtensionStep);
   if (level == 1) {
     if (sv::Object* arc = extendShrineArc.get()) {
       arc->SetActive(true);

@@ -12,15 +12,24 @@
 #include "game/core/store_access.h"
 #include "game/core/ui_helpers.h"
 #include "game/progression/game_manager.h"
+#include "game/sound/soundscape.h"
 
 namespace game {
 
 namespace {
-// A damaged store must not make the load build thousands of animals.
-constexpr int kMaxFamilyAtLoad = 256;
+// A damaged or edited store must not make the load build thousands of
+// animals. Cubs wait at the meat place until fed, so a player has a few at
+// once; grown children come one breeding (up to 900 power) and three meat
+// pieces at a time, and hours of play reach a few dozen. Beyond these bounds
+// the roster is held to them, and the held count is saved.
+constexpr int kMostCubsAtLoad = 16;
+constexpr int kMostGrownChildrenAtLoad = 64;
 
-int LoadedCount(sv::KeyValueStore& store, const std::string& key) {
-  return std::clamp(store.GetInt(key), 0, kMaxFamilyAtLoad);
+int LoadedCount(sv::KeyValueStore& store, const std::string& key, int most) {
+  const int stored = store.GetInt(key);
+  const int held = std::clamp(stored, 0, most);
+  if (held != stored) store.SetInt(key, held);
+  return held;
 }
 }  // namespace
 
@@ -108,6 +117,7 @@ void GameManager::ChildGrows() {
   childIndex = std::max(childIndex - 1, 0);
   childCount = std::max(childCount - 1, 0);
   grownChildCount += 1;
+  Soundscape::Sting(scene(), sound::Moment::CubGrown);
   if (!childControllers.empty()) childControllers.erase(childControllers.begin());
   CheckChildsCollider();
   SaveRoster();
@@ -146,8 +156,8 @@ void GameManager::SetChilds() {
     GrowMeatManagerManagerIsOn = true;
     if (Unlockable* place = meatPlaceManager.get()) place->Unlock();
   }
-  childCount = LoadedCount(store, Key(*this, keys::ChildCount));
-  childIndex = LoadedCount(store, Key(*this, keys::ChildIndex));
+  childCount = LoadedCount(store, Key(*this, keys::ChildCount), kMostCubsAtLoad);
+  childIndex = LoadedCount(store, Key(*this, keys::ChildIndex), kMostCubsAtLoad);
   const sv::Object* wait = waitForMeatPlace.get();
   auto make = [&](const sv::Object& templ) {
     return wait ? scene().Instantiate(templ, wait->transform.position(), wait->transform.rotation())
@@ -163,13 +173,14 @@ void GameManager::SetChilds() {
     }
   }
   CheckChildsCollider();
-  firstChildEatenCount = std::max(store.GetInt(Key(*this, keys::FirstChildEatenCount)), 0);
+  // Three pieces grow a cub; more than that was never saved by a game.
+  firstChildEatenCount = LoadedCount(store, Key(*this, keys::FirstChildEatenCount), 3);
   if (!childControllers.empty()) {
     if (Cub* oldest = childControllers.front().get()) {
       oldest->SetNumberOfEatenMeats(firstChildEatenCount);
     }
   }
-  grownChildCount = LoadedCount(store, Key(*this, keys::GrownChildCount));
+  grownChildCount = LoadedCount(store, Key(*this, keys::GrownChildCount), kMostGrownChildrenAtLoad);
   if (const sv::Object* templ = grownChild.get()) {
     for (int i = 0; i < grownChildCount; ++i) {
       sv::Object* copy = make(*templ);

@@ -54,9 +54,11 @@ PlayStatistics::PlayStatistics(sv::Scene& scene, sv::KeyValueStore& store)
   scratch_.reserve(64);
   scene_.AddSystem(this);
   scene_.Provide<PlayStatistics>(this);
+  store_.AddSaveHook(this, [this] { NoteWallet(); });
 }
 
 PlayStatistics::~PlayStatistics() {
+  store_.RemoveSaveHooks(this);
   scene_.RemoveSystem(this);
   if (scene_.Get<PlayStatistics>() == this) scene_.Provide<PlayStatistics>(nullptr);
 }
@@ -73,11 +75,11 @@ float PlayStatistics::SecondsPlayed(World world) const {
   return store_.GetFloat(KeyName(world, "SecondsPlayed"));
 }
 
-void PlayStatistics::Add(World world, std::string_view stat, int amount) {
+void PlayStatistics::Add(World world, std::string_view stat, int64_t amount) {
   if (amount == 0) return;
   std::string key = KeyName(world, stat);
   // A count that has reached the top stays there rather than wrapping.
-  int64_t v = int64_t(store_.GetInt(key)) + amount;
+  int64_t v = int64_t{store_.GetInt(key)} + amount;
   store_.SetInt(key, int(std::clamp<int64_t>(v, 0, INT32_MAX)));
 }
 
@@ -87,7 +89,10 @@ std::optional<World> PlayStatistics::Playing() const {
   return std::nullopt;
 }
 
-void PlayStatistics::AfterLateUpdate(sv::Scene& scene) {
+// The wallet, the meat counts and the grown children against what was seen
+// last: run each frame and at the start of every save, so the earned and
+// spent counts are flushed with the wallet they follow.
+void PlayStatistics::NoteWallet() {
   std::optional<World> playing = Playing();
   if (!playing) return;
   const World w = *playing;
@@ -96,19 +101,28 @@ void PlayStatistics::AfterLateUpdate(sv::Scene& scene) {
     if (!store_.HasKey(name)) return std::nullopt;
     return store_.GetInt(name);
   };
-  // Rises and falls since the last frame; the first look only takes note.
+  // Rises and falls since the last look (the first only takes note), wide
+  // enough for any two stored ints; Add holds the counts to the int range.
   auto delta = [](std::optional<int>& last, std::optional<int> now) {
-    int d = last && now ? *now - *last : 0;
+    int64_t d = last && now ? int64_t{*now} - *last : 0;
     last = now;
     return d;
   };
-  int power = delta(seen_.power, intKey(names.power));
-  Add(w, "PowerEarned", std::max(power, 0));
-  Add(w, "PowerSpent", std::max(-power, 0));
+  int64_t power = delta(seen_.power, intKey(names.power));
+  Add(w, "PowerEarned", std::max<int64_t>(power, 0));
+  Add(w, "PowerSpent", std::max<int64_t>(-power, 0));
   for (size_t i = 0; i < 3; ++i) {
-    Add(w, "MeatDelivered", std::max(delta(seen_.meat[i], intKey(names.meat[i])), 0));
+    Add(w, "MeatDelivered", std::max<int64_t>(delta(seen_.meat[i], intKey(names.meat[i])), 0));
   }
-  Add(w, "CubsRaised", std::max(delta(seen_.grown, intKey(names.grown)), 0));
+  Add(w, "CubsRaised", std::max<int64_t>(delta(seen_.grown, intKey(names.grown)), 0));
+}
+
+void PlayStatistics::AfterLateUpdate(sv::Scene& scene) {
+  std::optional<World> playing = Playing();
+  if (!playing) return;
+  const World w = *playing;
+  const Watch& names = watch_[w == World::Lion ? 0 : 1];
+  NoteWallet();
   if (store_.HasKey(names.health)) {
     bool alive = store_.GetFloat(names.health) >= kDeathLine;
     if (seen_.alive && *seen_.alive && !alive) Add(w, "Deaths", 1);

@@ -54,7 +54,8 @@ class PlayStatistics : public sv::System {
     seen_.alive = std::nullopt;
     seen_.corpses.clear();
   }
-  void Add(World world, std::string_view stat, int amount);
+  void Add(World world, std::string_view stat, int64_t amount);
+  void NoteWallet();
   std::optional<World> Playing() const;
 
   sv::Scene& scene_;

@@ -23,7 +23,8 @@ void BulletTaker::OnTriggerEnter(sv::Collider& other) {
   if (!other.CompareTag("Bullet")) return;
   // Spent on the player: it hurts once, whatever else of the player it touches.
   other.gameObject().SetActive(false);
-  if (PlayerController* lion = playerController.get()) lion->PlayerLoseHealth(kBulletDamage);
+  if (PlayerController* lion = playerController.get())
+    lion->PlayerLoseHealthFrom(kBulletDamage, Killer::Hunterman);
   const sv::Object* shooter = huntermanT.get();
   const sv::Vec3 from = shooter ? shooter->transform.position() : other.transform().position();
   const sv::Vec3 hitPoint = other.ClosestPoint(from);

@@ -1,5 +1,6 @@
 #include "game/scavengers/hunterman.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/animator.h"
@@ -131,7 +132,9 @@ void Hunterman::ShootWithRevolver(const Quat& target) {
   }
   bulletIndex = static_cast<size_t>(bulletIndex) + 1 >= count ? 0 : bulletIndex + 1;
   if (sv::ParticleSystem* flash = shootParticle.get()) flash->Play();
-  shootDelta = shootTime;
+  // The time past the shot counts towards the next one, so the rate of fire
+  // is the same at any frame rate; a long frame fires once, not a burst.
+  shootDelta = std::max(shootDelta + shootTime, 0.f);
 }
 
 void Hunterman::MakeHuntermanDead() {

@@ -130,7 +130,8 @@ void TribeController::Update() {
 
 void TribeController::HitPlayer() {
   if (tribeIsDead || !GameIsRunning()) return;
-  if (PlayerController* lion = Player()) lion->PlayerLoseHealth(playerHealthReduction);
+  if (PlayerController* lion = Player())
+    lion->PlayerLoseHealthFrom(playerHealthReduction, Killer::Tribesman);
 }
 
 void TribeController::Die() {

@@ -1,7 +1,5 @@
 #include "game/scavengers/tribe_manager.h"
 
-#include "game/core/content_checks.h"
-
 namespace game {
 
 void TribesManager::Describe(sv::TypeBuilder<TribesManager>& t) {
@@ -11,7 +9,7 @@ void TribesManager::Describe(sv::TypeBuilder<TribesManager>& t) {
 
 std::string TribesManager::ValidateContent() const {
   if (zones.empty()) return "zones: needs at least one zone";
-  return FirstProblem({NotNegative("quickTimer", quickTimer), NotNegative("longTimer", longTimer)});
+  return Spawner::ValidateContent();
 }
 
 std::vector<sv::Ref<sv::Object>>& TribesManager::Templates() {

@@ -1,8 +1,8 @@
 #pragma once
 // Releases groups of one or two tribesmen, copies of one template, at fixed
-// zones taken in turn, only at a zone more than 20 units from the player
-// (game/core/spawner.h). The copies are never removed here: a dead
-// tribesman switches itself off.
+// zones taken in turn, only at a zone more than 20 units from the player,
+// up to its cap of live copies (game/core/spawner.h). A dead tribesman
+// switches itself off; the spawner destroys it later.
 #include <vector>
 
 #include "game/core/spawner.h"

@@ -101,6 +101,26 @@ constexpr const char* kCrocStations =
        "ExtendShrineLevelCroc": 1)";
 
 const StoreCase kStores[] = {
+    // Counters at the ends of the int range (an edited or damaged store):
+    // nothing overflows (the Asan build stops at the first that does) and
+    // the roster is held to what a game reaches, not built 10,000 strong.
+    {"CountersAtTheIntLimits",
+     R"({"store": {"PowerAmount": -2147483648, "MeatCountZebra": 2147483647,
+                   "MeatCountOstrich": -2147483648, "Stats.lion.PowerEarned": 2147483647,
+                   "Stats.lion.MeatDelivered": 2147483647, "DamageParticleMinIdex": 2147483647,
+                   "ChildCount": 10000, "ChildIndex": 10000, "GrownChildCount": 10000,
+                   "FirstChildEatenCount": -2147483648}})",
+     "20",
+     [](const RunResult& r) {
+       const json& store = r.dump["store"];
+       // 16 cubs and 64 grown children; cubs fed in the run grow up.
+       const int cubs = store["ChildCount"]["value"], grown = store["GrownChildCount"]["value"];
+       EXPECT_LE(cubs, 16);
+       EXPECT_EQ(cubs + grown, 16 + 64);
+       EXPECT_GE(store["FirstChildEatenCount"]["value"], 0);
+       EXPECT_EQ(store["Stats.lion.PowerEarned"]["value"], 2147483647);
+       EXPECT_LT(r.dump["objects"].value("GrownChild", 0), 100) << r.dump["objects"];
+     }},
     {"RichWallet", R"({"store": {"PowerAmount": 1000}})", "200",
      [](const RunResult& r) {
        // The stations in the playbook's order, then a cub bred.

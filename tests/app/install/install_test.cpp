@@ -1,7 +1,8 @@
 // scripts/install puts the game, its desktop entry, icons and AppStream
-// metadata under a prefix, both pass their validators where these are
-// installed, the installed game starts and finds its content, and
-// --uninstall takes exactly that away again.
+// metadata (with the screenshots the game draws, when asked) under a
+// prefix, both pass their validators where these are installed, the
+// installed game starts and finds its content, and --uninstall takes
+// exactly that away again.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,8 +69,12 @@ const char* const kInstalled[] = {
     "lib/savanna/content/scenes/index.json",
     "share/applications/org.savanna.Savanna.desktop",
     "share/metainfo/org.savanna.Savanna.metainfo.xml",
+    "share/icons/hicolor/16x16/apps/org.savanna.Savanna.png",
     "share/icons/hicolor/48x48/apps/org.savanna.Savanna.png",
     "share/icons/hicolor/256x256/apps/org.savanna.Savanna.png",
+    "share/icons/hicolor/512x512/apps/org.savanna.Savanna.png",
+    "share/icons/hicolor/symbolic/apps/org.savanna.Savanna-symbolic.svg",
+    "lib/savanna/docs/how-to-play.md",
 };
 
 TEST_F(Install, PutsEverythingInPlaceAndUninstallTakesOnlyThatAway) {
@@ -99,11 +104,34 @@ TEST_F(Install, PutsEverythingInPlaceAndUninstallTakesOnlyThatAway) {
   EXPECT_EQ(Script("--uninstall " + Prefix()).status, 2) << "nothing left to take away";
 }
 
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 TEST_F(Install, TheDesktopEntryAndTheMetadataPassTheirValidators) {
   if (!Have("desktop-file-validate") && !Have("appstreamcli"))
     GTEST_SKIP() << "neither desktop-file-validate nor appstreamcli is installed";
-  Ran in = Script(Prefix());
+  // The screenshots as a packager who publishes them would ask for them.
+  Ran in =
+      Sh("SAVANNA_SHOT_SECONDS=1 SAVANNA_BUILD_DIR='" SAVANNA_BUILD_DIR "' '" SAVANNA_SOURCE_DIR
+         "/scripts/install' --screenshots https://example.org/savanna/ " +
+         Prefix());
   ASSERT_EQ(in.status, 0) << in.output;
+  std::string entry = Slurp(prefix / "share/applications/org.savanna.Savanna.desktop");
+  EXPECT_NE(entry.find("\nStartupWMClass=org.savanna.Savanna\n"), std::string::npos)
+      << "the window's class, as the game sets it";
+  std::string meta = Slurp(prefix / "share/metainfo/org.savanna.Savanna.metainfo.xml");
+  for (const char* field : {"<project_license>MIT</project_license>", "<developer_name>",
+                            "<content_attribute id=\"money-advertising\">",
+                            "<image type=\"source\" width=\"720\" height=\"1280\">"
+                            "https://example.org/savanna/lion-world.png</image>"}) {
+    EXPECT_NE(meta.find(field), std::string::npos) << field << "\n" << meta;
+  }
+  for (const char* shot : {"lion-world.png", "crocodile-world.png"})
+    EXPECT_GT(fs::file_size(prefix / "share/savanna/screenshots" / shot), 10000u) << shot;
   if (Have("desktop-file-validate")) {
     Ran v = Sh("desktop-file-validate " +
                Quoted(prefix / "share/applications/org.savanna.Savanna.desktop"));
@@ -118,7 +146,8 @@ TEST_F(Install, TheDesktopEntryAndTheMetadataPassTheirValidators) {
 }
 
 TEST_F(Install, ABadArgumentEndsWithStatusTwoAndOneLine) {
-  for (const char* args : {"--prefix", "--frobnicate"}) {
+  for (const char* args : {"--prefix", "--frobnicate", "--screenshots",
+                           "--screenshots file:///tmp/x", "--screenshots 'https://a/<b>'"}) {
     Ran r = Script(args);
     EXPECT_EQ(r.status, 2) << args << ": " << r.output;
     EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/music_player.h"
 #include "engine/audio/register.h"
 #include "engine/audio/synth.h"
 #include "engine/core/log.h"
@@ -188,6 +190,93 @@ TEST(Synth, EnvelopeRisesFallsAndEndsAtTheNoteLength) {
   EXPECT_EQ(synth::EnvelopeAt(env, -0.1f, 1.f), 0.f);
   synth::Envelope struck{0.f, 0.2f, 0.f, 0.f};
   EXPECT_EQ(synth::EnvelopeAt(struck, 0.3f, 1.f), 0.f);  // percussive: silent after its decay
+}
+
+// --- music and ambience ---------------------------------------------------
+
+std::shared_ptr<CueBuffer> Beep(float seconds) {
+  return std::make_shared<CueBuffer>(CueBuffer{
+      synth::Track(seconds)
+          .Add(synth::Tone{
+              0.f, seconds, 440.f, 0.f, synth::Wave::Sine, 1.f, {0.002f, 0.f, 1.f, 0.01f}})
+          .Finish(0.5f)});
+}
+
+// A note placed just before the loop's end rings on into the next pass,
+// rather than being cut at the wrap.
+TEST(MusicLoopPlayer, ANoteNearTheEndRingsOnOverTheWrap) {
+  auto loop = std::make_shared<MusicLoop>(1.0);
+  loop->sounds.push_back({Beep(0.5f)->samples, 1});
+  loop->Add(0.9, 0);
+  loop->Add(1.3, 0);  // past the end: wraps to 0.3
+  loop->Finish();
+  ASSERT_EQ(loop->notes.size(), 2u);
+  EXPECT_EQ(loop->notes[0].at, synth::kSampleRate * 3 / 10);
+
+  MusicPlayer player;
+  player.Start(loop);
+  std::vector<float> out(static_cast<size_t>(synth::kSampleRate) * 2);
+  player.Render(out.data(), static_cast<int>(out.size()), 1.f);
+  auto at = [&](double s) { return std::fabs(out[static_cast<size_t>(s * synth::kSampleRate)]); };
+  float ringing = 0.f;  // the first 0.2 s of the second pass carry the end's note
+  for (double s = 1.0; s < 1.2; s += 0.001) ringing = std::max(ringing, at(s));
+  EXPECT_GT(ringing, 0.2f);
+  EXPECT_EQ(at(0.1), 0.f);  // nothing before the first note of the first pass
+}
+
+// The service follows the scene: paused, its music is held; a name is
+// recorded even where nothing is composed, and the volumes reach the mixer.
+TEST(AudioInScene, MusicIsHeldWhileTheSceneIsPausedAndNamedWithoutADevice) {
+  SetLogQuiet(true);
+  ClearLogLines();
+  Scene scene;
+  auto audio = InstallAudio(scene, {.muted = true, .useDevice = false, .logCues = true});
+  audio->PlayMusic("Calm", nullptr);
+  audio->PlayAmbience("Breeze", nullptr);
+  audio->PlaySting("Fanfare", nullptr);
+  EXPECT_EQ(audio->musicName(), "Calm");
+  EXPECT_EQ(audio->ambienceName(), "Breeze");
+  EXPECT_EQ(audio->stingCount(), 1u);
+  for (const char* line : {"music Calm", "ambience Breeze", "sting Fanfare"}) {
+    EXPECT_NE(std::find(LogLines().begin(), LogLines().end(), line), LogLines().end()) << line;
+  }
+  scene.Tick(1.f / 60, false);
+  EXPECT_FALSE(audio->mixer().musicHeld());
+  scene.SetPaused(true);
+  scene.Tick(1.f / 60, false);
+  EXPECT_TRUE(audio->mixer().musicHeld());
+  scene.SetPaused(false);
+  scene.Tick(1.f / 60, false);
+  EXPECT_FALSE(audio->mixer().musicHeld());
+
+  audio->SetVolumes(0.5f, 2.f, NAN);
+  MixVolumes v = audio->mixer().volumes();
+  EXPECT_FLOAT_EQ(v.master, 0.5f);
+  EXPECT_FLOAT_EQ(v.music, 1.f);
+  EXPECT_FLOAT_EQ(v.effects, 0.f);
+  EXPECT_TRUE(v.muted);
+}
+
+// A new loop crossfades in: the old one fades from where it was, and the
+// outgoing deck is freed once it is silent.
+TEST(MixerMusic, ANewLoopCrossfadesInAndTheOldOneLeaves) {
+  auto loopOf = [](float seconds) {
+    auto loop = std::make_shared<MusicLoop>(1.0);
+    loop->sounds.push_back({Beep(seconds)->samples, 2});  // stretched, as low sounds are
+    loop->Add(0.0, 0);
+    loop->Finish();
+    return loop;
+  };
+  Mixer mixer;
+  mixer.SetMusic(loopOf(0.45f), 0.f);  // 0.9 s once stretched
+  std::vector<float> out(4410);
+  mixer.Mix(out.data(), 4410);
+  EXPECT_EQ(mixer.musicVoices(), 1);
+  mixer.SetMusic(loopOf(0.45f), 0.5f);
+  mixer.Mix(out.data(), 4410);
+  EXPECT_EQ(mixer.musicVoices(), 2);  // both heard while they cross
+  for (int i = 0; i < 10; ++i) mixer.Mix(out.data(), 4410);
+  EXPECT_LE(mixer.musicVoices(), 1);
 }
 
 }  // namespace

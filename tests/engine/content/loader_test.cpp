@@ -194,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct BadCase {
   const char* name;
-  const char* scene;
-  const char* expected;  // part of the one error line
+  std::string_view scene;  // may hold a NUL byte
+  const char* expected;    // part of the one error line
 };
 
 class LoaderErrorTest : public LoaderTest, public ::testing::WithParamInterface<BadCase> {};
@@ -212,7 +212,7 @@ const std::string kDeepScene = [] {
 TEST_P(LoaderErrorTest, NamesFileObjectAndFieldAndLoadsNothing) {
   Write("prefabs/loop.json", R"({"name": "Loop", "prefab": "loop"})");
   Write("prefabs/zebra.json", kHerdPrefab);
-  std::string err = Load(GetParam().scene);
+  std::string err = Load(std::string(GetParam().scene));
   EXPECT_THAT(err, ::testing::HasSubstr("a.scene.json"));
   EXPECT_THAT(err, ::testing::HasSubstr(GetParam().expected));
   EXPECT_TRUE(scene.roots().empty()) << "a half-loaded scene started";
@@ -262,6 +262,12 @@ INSTANTIATE_TEST_SUITE_P(
                 "/A#Recorder: counter: number out of range: 18446744073709551615"},
         BadCase{"FloatBeyondItsRange", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
                 "/A: transform: number out of range: 1e+39"},
+        BadCase{"ScaleBeyondFloat", R"({"objects": [{"name": "A", "scale": 1e39}]})",
+                "/A: transform: \"scale\" takes finite numbers within +-1e6, not 1e+39"},
+        BadCase{"ScaleOfNoSense", R"({"objects": [{"name": "A", "scale": [1, 1e30, 1]}]})",
+                "/A: transform: \"scale\" takes finite numbers"},
+        BadCase{"NulByteAndJunk", std::string_view("{\"objects\": []}\0{\"junk", 22),
+                "a NUL byte at byte 16"},
         BadCase{"NumberBeyondDouble", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
                 "not valid JSON: number overflow parsing '1e400'"},
         BadCase{"NestedTooDeep", kDeepScene.c_str(), "nested deeper than 64 levels"},

@@ -278,7 +278,8 @@ TEST_F(NavCache, ChangedGeometryOrSettingsMakeItStale) {
 
 struct Damage {
   const char* name;
-  void (*apply)(std::vector<char>& bytes);
+  void (*apply)(std::vector<char>& bytes);          // edits the bytes, or
+  void (*replace)(const fs::path& file) = nullptr;  // puts something else in the file's place
 };
 const Damage kDamage[] = {
     {"FlippedByte", [](std::vector<char>& b) { b[b.size() / 2] ^= 0x5A; }},
@@ -291,6 +292,16 @@ const Damage kDamage[] = {
        for (char& c : b) c = static_cast<char>(rng());
      }},
     {"TrailingBytes", [](std::vector<char>& b) { b.insert(b.end(), 100, 'x'); }},
+    {"AFolderInItsPlace", nullptr,
+     [](const fs::path& f) {
+       fs::remove(f);
+       fs::create_directories(f / "inside");
+     }},
+    {"ALinkInItsPlace", nullptr,
+     [](const fs::path& f) {
+       fs::rename(f, f.string() + ".elsewhere");
+       fs::create_symlink(f.string() + ".elsewhere", f);
+     }},
 };
 
 class DamagedCache : public NavCache, public ::testing::WithParamInterface<Damage> {};
@@ -304,13 +315,15 @@ TEST_P(DamagedCache, IsRebuiltNeverTrusted) {
     built = Route(w);
     file = w.nav->lastBuild().cacheFile;
   }
-  std::vector<char> bytes;
-  {
-    std::ifstream in(file, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  GetParam().apply(bytes);
-  {
+  if (GetParam().replace) {
+    GetParam().replace(file);
+  } else {
+    std::vector<char> bytes;
+    {
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    GetParam().apply(bytes);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
@@ -324,6 +337,7 @@ TEST_P(DamagedCache, IsRebuiltNeverTrusted) {
   World w(dir);
   ASSERT_TRUE(w.nav->isReady());
   EXPECT_TRUE(w.nav->lastBuild().fromCache) << "a good cache replaced the damaged one";
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedCache, ::testing::ValuesIn(kDamage),

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/input/input_module.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "tests/engine/render/test_scenes.h"
+#include "tests/engine/render/x_window.h"
 
 namespace sv {
 namespace {
@@ -46,14 +48,12 @@ struct Frame {
   }
 };
 
-std::unique_ptr<Renderer> MakeRenderer(const std::string& screenshotDir = "") {
-  RenderOptions o;
+std::unique_ptr<Renderer> MakeRenderer(RenderOptions o = {}) {
   o.width = kW;
   o.height = kH;
   o.fitToDisplay = false;
   o.hidden = true;
   o.vsync = false;
-  o.screenshotDir = screenshotDir;
   std::string error;
   auto r = CreateRenderer(o, &error);
   EXPECT_NE(r, nullptr) << "no window under Xvfb: " << error;
@@ -436,12 +436,10 @@ TEST(TheGame, ShowsTheLionWorldInAWindowAndSavesTheLastFrame) {
 
 // --- window events (a window of their own: closing it ends it) -------------
 
-TEST(Window, ClosingItEndsTheLoopAndF12SavesAScreenshot) {
+TEST(Window, ClosingItEndsTheLoopAndEveryRebindableKeyReachesTheGame) {
   SetLogQuiet(true);
   RegisterRenderTypes();
-  std::string dir = testing::TempDir() + "/render_f12";
-  std::filesystem::remove_all(dir);
-  auto r = MakeRenderer(dir);
+  auto r = MakeRenderer();
   ASSERT_NE(r, nullptr);
   Scene scene;
   auto input = InstallInput(scene);
@@ -460,15 +458,19 @@ TEST(Window, ClosingItEndsTheLoopAndF12SavesAScreenshot) {
   EXPECT_TRUE(input->input().GetKey(KeyCode::W)) << "keys reach the game's input";
   EXPECT_GE(seen, 1);
 
-  SDL_Event f12{};
-  f12.type = SDL_KEYDOWN;
-  f12.key.keysym.sym = SDLK_F12;
-  SDL_PushEvent(&f12);
-  EXPECT_TRUE(r->PumpEvents());
-  int pngs = 0;
-  for (const auto& e : std::filesystem::directory_iterator(dir))
-    pngs += e.path().extension() == ".png";
-  EXPECT_EQ(pngs, 1);
+  // F11 and F12 are the game's keys to bind, not the window's.
+  for (auto [sym, code, name] : {std::tuple{SDLK_F11, SDL_SCANCODE_F11, KeyCode::F11},
+                                 std::tuple{SDLK_F12, SDL_SCANCODE_F12, KeyCode::F12}}) {
+    SDL_Event f{};
+    f.type = SDL_KEYDOWN;
+    f.key.keysym.sym = sym;
+    f.key.keysym.scancode = code;
+    SDL_PushEvent(&f);
+    EXPECT_TRUE(r->PumpEvents());
+    scene.Tick(1.f / 60.f);
+    EXPECT_TRUE(input->input().GetKey(name));
+  }
+  EXPECT_FALSE(r->fullscreen());
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
@@ -478,5 +480,31 @@ TEST(Window, ClosingItEndsTheLoopAndF12SavesAScreenshot) {
   r->Uninstall();
 }
 
+// The class a desktop matches to the program's entry and the icon it
+// shows, read back from the X server.
+TEST(Window, CarriesItsClassAndIconOnTheDisplay) {
+  SetLogQuiet(true);
+  RegisterRenderTypes();
+  RenderOptions o;
+  o.appId = "org.example.Test";
+  o.iconSize = 16;
+  o.iconRgba.assign(16 * 16 * 4, 0);
+  for (int i = 0; i < 16 * 16; ++i) o.iconRgba[size_t(i) * 4 + 3] = i % 2 ? 255 : 0;
+  auto r = MakeRenderer(o);
+  ASSERT_NE(r, nullptr);
+  // The window's requests reach the server in their own time: wait a little.
+  XWindowFacts facts;
+  for (int i = 0; i < 100 && !(facts = ReadXWindow(o.appId)).found; ++i) {
+    r->PumpEvents();
+    SDL_Delay(20);
+  }
+  ASSERT_TRUE(facts.found) << "no window of class " << o.appId;
+  EXPECT_EQ(facts.instance, o.appId);
+  EXPECT_EQ(facts.iconWidth, 16);
+  EXPECT_EQ(facts.iconHeight, 16);
+  ASSERT_EQ(facts.iconArgb.size(), 256u);
+  EXPECT_EQ(facts.iconArgb[0] >> 24, 0u) << "transparent where the icon is";
+  EXPECT_EQ(facts.iconArgb[1] >> 24, 255u);
+}
 }  // namespace
 }  // namespace sv

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/content/loader.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/render/mesh_data.h"
@@ -110,16 +111,38 @@ TEST(Material, LerpTowardsBlendsAndKeepsTheName) {
   EXPECT_EQ(plain.name, "Plain");
 }
 
-TEST(InstallMaterials, ABadFileKeepsTheBuiltInsAndTheGameRuns) {
+// The materials file is content: a fault in it ends the run naming the file,
+// a missing one leaves the built-ins.
+TEST(InstallMaterials, ABadFileEndsTheRunAndAMissingOneKeepsTheBuiltIns) {
   SetLogQuiet(true);
-  std::string path = testing::TempDir() + "/materials_bad.json";
-  std::ofstream(path) << "{ not json";
+  struct {
+    const char* name;
+    std::string text;
+    const char* expected;
+  } bad[] = {
+      {"NotJson", "{ not json", "not valid JSON"},
+      {"ValueOutOfRange", R"({"materials": [{"name": "Glow", "shine": 7}]})",
+       "\"Glow\".shine: expected 0 to 1"},
+      {"NotFinite", R"({"materials": [{"name": "Glow", "floats": {"pulse": 1e39}}]})",
+       "expected a finite number"},
+      {"NulAndJunk", std::string(R"({"materials": []})") + '\0' + "junk", "a NUL byte"},
+  };
   Scene scene;
-  auto lib = InstallMaterials(scene, path);
-  ASSERT_EQ(Materials(scene), lib.get());
-  EXPECT_NE(lib->Find("Shine"), nullptr);
-  auto missing = InstallMaterials(scene, testing::TempDir() + "/no_such_file.json");
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.name);
+    std::string path = testing::TempDir() + "/materials_bad.json";
+    std::ofstream(path, std::ios::binary) << c.text;
+    try {
+      InstallMaterials(scene, path);
+      ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
+  auto missing = InstallMaterials(scene, "");
   EXPECT_NE(missing->Find("Default"), nullptr);
+  EXPECT_NE(missing->Find("Shine"), nullptr);
 }
 
 TEST(InstallMaterials, TheProjectsMaterialsFileLoads) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -105,8 +106,13 @@ TEST_F(AnalyticsTest, AnUnwritableFolderIsLoggedOnceAndEventsStayInMemory) {
   } cases[] = {
       {"a file stands where the folder should be", dir_ / "file"},
       {"a folder without write permission", dir_ / "locked"},
+      // Never written through: the events land in our folder or nowhere.
+      {"a link stands where the file should be", dir_ / "linked"},
   };
   std::ofstream(dir_ / "file") << "x";
+  std::ofstream(dir_ / "outside") << "not the game's";
+  fs::create_directories(dir_ / "linked");
+  fs::create_symlink(dir_ / "outside", dir_ / "linked" / Analytics::kFileName);
   fs::create_directories(dir_ / "locked");
   fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
   bool rootCanWriteAnyway = false;
@@ -126,6 +132,8 @@ TEST_F(AnalyticsTest, AnUnwritableFolderIsLoggedOnceAndEventsStayInMemory) {
     ASSERT_EQ(LogLines().size(), 1u);
     EXPECT_NE(LogLines()[0].find("analytics"), std::string::npos);
   }
+  std::ifstream outside(dir_ / "outside");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), "not the game's");
 }
 
 TEST_F(AnalyticsTest, TextThatIsNotUtf8IsRepairedRatherThanLosingTheEvent) {

@@ -84,7 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"unknown_setting", "{\"cheats\": true, \"showFrameRate\": true}", "cheats"},
         BadCase{"unknown_key_name", "{\"keys\": {\"pause\": \"Hyper\"}}", "keys"},
         BadCase{"unknown_action", "{\"keys\": {\"fly\": \"F\"}}", "keys"},
-        BadCase{"keys_not_object", "{\"keys\": \"Escape\"}", "keys"}),
+        BadCase{"keys_not_object", "{\"keys\": \"Escape\"}", "keys"},
+        BadCase{"key_bound_twice", "{\"keys\": {\"screenshot\": \"Escape\"}}", "keys"},
+        BadCase{"position_one_number", "{\"windowPosition\": 40}", "windowPosition"},
+        BadCase{"position_three_numbers", "{\"windowPosition\": [1, 2, 3]}", "windowPosition"},
+        BadCase{"position_far_away", "{\"windowPosition\": [0, 99999999]}", "windowPosition"},
+        BadCase{"position_fraction", "{\"windowPosition\": [0.5, 2]}", "windowPosition"},
+        BadCase{"ads_unknown", "{\"ads\": \"none\"}", "ads"},
+        BadCase{"ads_as_flag", "{\"ads\": false}", "ads"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsFile, AMissingFileGivesTheDefaultsQuietly) {
@@ -111,12 +118,19 @@ TEST_F(SettingsFile, ChangedValuesRoundTripAndOnlyTheyAreWritten) {
   s.vsync = false;
   s.frameCap = 144;
   s.keys["photo"] = "P";
+  s.keys["screenshot"] = "F8";
+  s.keys["fullscreen"] = "F9";
+  s.windowPlaced = true;
+  s.windowX = -1200;  // a display left of the first
+  s.windowY = 40;
+  s.ads = AdsMode::Off;
   std::string error;
   ASSERT_TRUE(SaveSettingsFile(path, s, &error)) << error;  // its folder is made too
   Json written = Json::parse(Read());
   EXPECT_EQ(written, Json::parse(R"({"masterVolume": 0.25, "quality": "low",
       "windowMode": "fullscreen", "windowWidth": 1280, "windowHeight": 720, "vsync": false,
-      "frameCap": 144, "keys": {"photo": "P"}})"));
+      "frameCap": 144, "windowPosition": [-1200, 40], "ads": "off",
+      "keys": {"photo": "P", "screenshot": "F8", "fullscreen": "F9"}})"));
   SettingsLoad back = LoadSettingsFile(path);
   EXPECT_TRUE(back.problem.empty()) << back.problem;
   EXPECT_EQ(back.settings, s);

@@ -82,30 +82,40 @@ TEST_P(KeyValueStoreTest, KeysAreCaseSensitive) {
   EXPECT_FALSE(store_->HasKey("CHILDCOUNT"));
 }
 
-TEST_P(KeyValueStoreTest, ReadingTheOtherKindGivesTheDefaultAndLogsOncePerKey) {
-  store_->SetInt("PowerAmount", 75);
-  store_->SetFloat("Health", 0.5f);
-  EXPECT_EQ(store_->GetFloat("PowerAmount", 3.f), 3.f);
-  EXPECT_EQ(store_->GetFloat("PowerAmount"), 0.f);
-  EXPECT_EQ(store_->GetInt("Health", 7), 7);
-  EXPECT_EQ(store_->GetInt("Health"), 0);
-  ASSERT_EQ(LogLines().size(), 2u);
-  EXPECT_EQ(test::LogLinesWith("\"PowerAmount\""), 1);
-  EXPECT_EQ(test::LogLinesWith("\"Health\""), 1);
-  // The values themselves are untouched.
-  EXPECT_EQ(store_->GetInt("PowerAmount"), 75);
-  EXPECT_EQ(store_->GetFloat("Health"), 0.5f);
-}
+struct KindCase {
+  const char* name;
+  float stored;  // written as a float, then read as an int
+  int def;
+  int expected;
+};
 
-TEST_P(KeyValueStoreTest, WritingTheOtherKindIsRefusedAndLoggedOnce) {
+const KindCase kFloatsReadAsInts[] = {
+    {"FractionGoesTowardsZero", 500.5f, 0, 500},
+    {"NegativeFractionGoesTowardsZero", -2.75f, 0, -2},
+    {"BeyondTheIntRangeIsHeldToIt", 1e20f, 0, std::numeric_limits<int>::max()},
+    {"NotANumberReadsAsTheDefault", std::numeric_limits<float>::quiet_NaN(), 7, 7},
+    {"InfinityReadsAsTheDefault", -std::numeric_limits<float>::infinity(), 3, 3},
+};
+
+TEST_P(KeyValueStoreTest, AValueOfTheOtherKindIsReadAsTheGamesKindAndKeptSo) {
+  for (const KindCase& c : kFloatsReadAsInts) {
+    SCOPED_TRACE(c.name);
+    const std::string key = std::string("PowerAmount") + c.name;
+    store_->SetFloat(key, c.stored);
+    EXPECT_EQ(store_->GetInt(key, c.def), c.expected);
+    EXPECT_EQ(store_->GetInt(key, c.def + 1), c.expected);  // it is an int now
+    store_->SetInt(key, c.expected + 1);                    // and later writes land
+    EXPECT_EQ(store_->GetInt(key), c.expected + 1);
+    EXPECT_EQ(test::LogLinesWith("\"" + key + "\""), 1);
+  }
+  store_->SetInt("Health", 3);
+  EXPECT_EQ(store_->GetFloat("Health", 1.f), 3.f);
   store_->SetFloat("MaxHealth", 120.f);
-  store_->SetInt("MaxHealth", 240);
-  store_->SetInt("MaxHealth", 360);
-  EXPECT_EQ(store_->GetFloat("MaxHealth"), 120.f);
-  EXPECT_EQ(LogLines().size(), 1u);
-  EXPECT_EQ(test::LogLinesWith("refused"), 1);
-  ASSERT_EQ(store_->Entries().size(), 1u);
-  EXPECT_EQ(store_->Entries()[0].kind, StoreKind::Float);
+  store_->SetInt("MaxHealth", 240);  // a write of the other kind takes the key over
+  EXPECT_EQ(store_->GetInt("MaxHealth"), 240);
+  for (const StoreEntry& e : store_->Entries()) {
+    EXPECT_EQ(e.kind, e.key == "Health" ? StoreKind::Float : StoreKind::Int) << e.key;
+  }
 }
 
 TEST_P(KeyValueStoreTest, DeleteKeyRemovesTheValueAndFreesItsKind) {
@@ -169,12 +179,11 @@ TEST_P(KeyValueStoreTest, ReadsAllocateNothing) {
   const std::string power = "PowerAmount", health = "Health", missing = "NeverWritten";
   store_->SetInt(power, 75);
   store_->SetFloat(health, 0.5f);
-  store_->GetFloat(power);  // the one mismatch line is logged here, once
   long sum = 0;
   const long before = allocations;
   for (int i = 0; i < 100; ++i) {
     sum += store_->GetInt(power) + store_->GetInt(missing) + store_->HasKey(health);
-    sum += static_cast<long>(store_->GetFloat(health) + store_->GetFloat(power));
+    sum += static_cast<long>(store_->GetFloat(health) + store_->GetFloat(missing));
   }
   EXPECT_EQ(allocations - before, 0);
   EXPECT_EQ(sum, 100 * 76);

@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -306,7 +308,12 @@ TEST_F(SqliteStoreTest, TheNewestCopyThatPassesTheCheckIsRestored) {
   SqliteStore store(dir_.Data());
   EXPECT_EQ(store.GetInt("gen"), 2);
   EXPECT_EQ(LogLines().size(), 1u);
-  EXPECT_EQ(ReadBytes(File("store.db.1")), badCopy);  // left as it was
+  // Out of the rotation, as it was: the copies taken later never push the
+  // restored generation out behind it.
+  EXPECT_FALSE(fs::exists(File("store.db.1")));
+  auto aside = FilesStartingWith(dir_.Data(), "store.db.1.corrupt-");
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadBytes(File(aside[0])), badCopy);
 }
 
 // A run killed after it moved a damaged file aside and before it restored
@@ -486,16 +493,22 @@ std::map<std::string, std::string> CopyBytes(const fs::path& data) {
 
 struct RestoreFault {
   const char* name;
-  int failingRestores;  // how many restores in a row fail
+  const char* step;  // the store step that fails
+  int failingCalls;  // how many of its calls in a row fail
   int err;
-  int restoredGen;  // 0: none can be restored
+  int restoredGen;             // 0: none can be restored
+  bool damagedNewest = false;  // store.db.1 is damaged as well
 };
 
 const RestoreFault kRestoreFaults[] = {
-    {"IoErrorOnTheNewestCopy", 1, EIO, 2},
-    {"IoErrorOnTwoCopies", 2, EIO, 1},
-    {"IoErrorOnEveryCopy", 3, EIO, 0},
-    {"DiskFullForEveryCopy", 99, ENOSPC, 0},
+    {"IoErrorOnTheNewestCopy", "restore", 1, EIO, 2},
+    {"IoErrorOnTwoCopies", "restore", 2, EIO, 1},
+    {"IoErrorOnEveryCopy", "restore", 3, EIO, 0},
+    {"DiskFullForEveryCopy", "restore", 99, ENOSPC, 0},
+    // A read error that passes is read through; one that lasts keeps the copy.
+    {"PassingReadErrorOnTheNewestCopy", "read store.db.1", 1, EIO, 3},
+    {"LastingReadErrorOnTheNewestCopy", "read store.db.1", 99, EIO, 2},
+    {"DamagedNewestCopy", "", 0, 0, 2, true},
 };
 
 void PrintTo(const RestoreFault& f, std::ostream* os) { *os << f.name; }
@@ -510,19 +523,27 @@ TEST_P(RestoreFaultTest, ACopyThatCannotBeRestoredStaysAndNoneIsEverLost) {
   rec::MakeThreeCopies(dir_.Data());
   const std::string damaged = test::PseudoRandomBytes(4096, 21);
   WriteBytes(Db(), damaged);
+  if (f.damagedNewest) WriteBytes(File("store.db.1"), test::PseudoRandomBytes(4096, 22));
   const auto copies = rec::CopyBytes(dir_.Data());
   ClearLogLines();
 
   int calls = 0;
   SqliteStoreOptions options = CopyOnEverySave();
   options.fault = [&](std::string_view step) {
-    return step == "restore" && calls++ < f.failingRestores ? f.err : 0;
+    return step == f.step && calls++ < f.failingCalls ? f.err : 0;
   };
   {
     SqliteStore store(dir_.Data(), options);
     if (f.restoredGen > 0) {
       EXPECT_TRUE(store.FatalError().empty()) << store.FatalError();
       EXPECT_EQ(store.GetInt("gen"), f.restoredGen);
+      const std::string used = "(store.db." + std::to_string(4 - f.restoredGen) + ")";
+      EXPECT_NE(store.RecoveryMessage().find(used), std::string::npos) << store.RecoveryMessage();
+      if (f.restoredGen < 3 && !f.damagedNewest) {
+        EXPECT_NE(store.RecoveryMessage().find("The newer store.db.1 could not be read"),
+                  std::string::npos)
+            << store.RecoveryMessage();
+      }
       store.SetInt("later", 1);
       EXPECT_TRUE(store.Save());
     } else {
@@ -536,8 +557,20 @@ TEST_P(RestoreFaultTest, ACopyThatCannotBeRestoredStaysAndNoneIsEverLost) {
     }
   }
   if (f.restoredGen > 0) {
-    // The restored store was played and copied, the failed copies rotated by one.
-    EXPECT_EQ(ReadBytes(File("store.db.2")), copies.at("store.db.1"));
+    // Ordinary restarts later, every copy newer than the one restored is
+    // still on disk, out of the rotation.
+    for (int run = 0; run < 4; ++run) {
+      SqliteStore store(dir_.Data(), CopyOnEverySave());
+      store.SetInt("run", run);
+      ASSERT_TRUE(store.Save());
+    }
+    for (int gen = f.restoredGen + 1; gen <= 3; ++gen) {
+      const std::string copy = "store.db." + std::to_string(4 - gen);
+      const char* label = f.damagedNewest ? ".corrupt-" : ".kept-";
+      auto kept = FilesStartingWith(dir_.Data(), copy + label);
+      ASSERT_EQ(kept.size(), 1u) << copy;
+      EXPECT_EQ(ReadBytes(File(kept[0])), copies.at(copy));
+    }
     return;
   }
   // Every file as it was: the damaged one in its place, every copy untouched.
@@ -555,11 +588,22 @@ INSTANTIATE_TEST_SUITE_P(Faults, RestoreFaultTest, ::testing::ValuesIn(rec::kRes
 struct NotAFile {
   const char* name;
   void (*make)(const fs::path& db);
+  const char* withoutCopy = "store.db is not a file";  // the line that ends the run
 };
+
+// A file outside the data folder that a planted link points at.
+fs::path Outside(const fs::path& db) { return db.parent_path().parent_path() / "outside"; }
 
 const NotAFile kNotAFiles[] = {
     {"Folder", [](const fs::path& db) { fs::create_directory(db); }},
-    {"DanglingLink", [](const fs::path& db) { fs::create_symlink(db.string() + ".gone", db); }},
+    {"DanglingLink", [](const fs::path& db) { fs::create_symlink(db.string() + ".gone", db); },
+     "store.db is a link"},
+    {"LinkOutsideTheFolder",
+     [](const fs::path& db) {
+       WriteBytes(Outside(db), "not the game's");
+       fs::create_symlink(Outside(db), db);
+     },
+     "store.db is a link; saved progress is never written through one"},
     {"Fifo", [](const fs::path& db) { ASSERT_EQ(::mkfifo(db.c_str(), 0600), 0); }},
 };
 
@@ -574,16 +618,23 @@ TEST_P(NotAFileTest, TheNewestCopyTakesItsPlaceElseTheRunEnds) {
   fs::remove(Db());
   if (!withCopy) fs::create_directories(dir_.Data());
   notAFile.make(Db());
-  SqliteStore store(dir_.Data());
-  if (withCopy) {
-    EXPECT_TRUE(store.FatalError().empty()) << store.FatalError();
-    EXPECT_TRUE(store.IsPersistent());
-    EXPECT_EQ(store.GetInt("key9"), 9);
-    EXPECT_NE(store.RecoveryMessage().find("not a file"), std::string::npos);
-  } else {
-    EXPECT_NE(store.FatalError().find("store.db is not a file"), std::string::npos)
-        << store.FatalError();
-    EXPECT_FALSE(store.IsPersistent());
+  {
+    SqliteStore store(dir_.Data());
+    if (withCopy) {
+      EXPECT_TRUE(store.FatalError().empty()) << store.FatalError();
+      EXPECT_TRUE(store.IsPersistent());
+      EXPECT_EQ(store.GetInt("key9"), 9);
+      EXPECT_NE(store.RecoveryMessage().find("not a file"), std::string::npos);
+      store.SetInt("key9", 90);
+      EXPECT_TRUE(store.Save());
+    } else {
+      EXPECT_NE(store.FatalError().find(notAFile.withoutCopy), std::string::npos)
+          << store.FatalError();
+      EXPECT_FALSE(store.IsPersistent());
+    }
+  }
+  if (fs::exists(Outside(Db()))) {
+    EXPECT_EQ(ReadBytes(Outside(Db())), "not the game's");
   }
 }
 
@@ -593,6 +644,69 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NotAFileTest,
                            return std::string(std::get<0>(info.param).name) +
                                   (std::get<1>(info.param) ? "WithCopy" : "WithoutCopy");
                          });
+
+// A journal planted as a link: SQLite would write the progress through it.
+// The run ends naming it, and nothing on either side of the link is touched.
+TEST_F(SqliteStoreTest, AJournalThatIsALinkEndsTheRunNamingItAndNothingIsWrittenThroughIt) {
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    SCOPED_TRACE(suffix);
+    MakeStore(10, 0, true);
+    const std::string before = ReadBytes(Db());
+    const fs::path outside = dir_.Root() / "outside";
+    WriteBytes(outside, "not the game's");
+    fs::create_symlink(outside, Db().string() + suffix);
+    {
+      SqliteStore store(dir_.Data());
+      EXPECT_NE(store.FatalError().find("store.db" + std::string(suffix) + " is a link"),
+                std::string::npos)
+          << store.FatalError();
+      store.SetInt("key1", 100);
+      EXPECT_FALSE(store.Save());
+    }
+    EXPECT_EQ(ReadBytes(outside), "not the game's");
+    EXPECT_EQ(ReadBytes(Db()), before);
+    fs::remove(Db().string() + suffix);
+  }
+}
+
+// What a save hook writes (statistics that follow the wallet) is in the very
+// flush that saves the wallet: a kill right after it loses neither.
+TEST_F(SqliteStoreTest, WhatASaveHookWritesLandsInTheSameFlush) {
+  SqliteStore store(dir_.Data());
+  int owner = 0;
+  store.AddSaveHook(&owner, [&] { store.SetInt("Earned", store.GetInt("PowerAmount") * 2); });
+  store.SetInt("PowerAmount", 21);
+  ASSERT_TRUE(store.Save());
+  auto onDisk = ReadIntsOnDisk(Db());
+  ASSERT_TRUE(onDisk);
+  EXPECT_EQ(onDisk->at("Earned"), 42);
+  store.RemoveSaveHooks(&owner);
+  store.SetInt("PowerAmount", 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(ReadIntsOnDisk(Db())->at("Earned"), 42);
+}
+
+// A value saved as the other kind (an edited file, an older game): read as
+// the kind the game uses and written back so, so later saves of it land.
+TEST_F(SqliteStoreTest, AValueSavedAsTheOtherKindIsSavedBackAsTheGamesKind) {
+  MakeStore(1, 0, false);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Db().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "INSERT INTO kv VALUES('PowerAmount', 1, 500.5)", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  for (int run = 0; run < 2; ++run) {
+    SqliteStore store(dir_.Data());
+    EXPECT_EQ(store.GetInt("PowerAmount"), 500 + run);
+    store.SetInt("PowerAmount", 501);
+    ASSERT_TRUE(store.Save());
+  }
+  EXPECT_EQ(ReadIntsOnDisk(Db())->at("PowerAmount"), 501);
+  EXPECT_EQ(test::LogLinesWith("\"PowerAmount\" held a float"), 1);
+}
 
 TEST_F(SqliteStoreTest, AnUnwritableFolderWithADamagedFileAndGoodCopiesEndsTheRun) {
   MakeStore(10, 0, true);
@@ -644,19 +758,30 @@ TEST_F(SqliteStoreTest, OneGamePerFolderAndAKilledGameLeavesNoLockBehind) {
 }
 
 TEST_F(SqliteStoreTest, ASaveOnAFullDiskFailsSaysWhyAndKeepsTheFileAsItWas) {
-  MakeStore(10, 0, true);
-  bool full = true;
-  SqliteStoreOptions options;
-  options.fault = [&](std::string_view step) { return step == "save" && full ? ENOSPC : 0; };
-  {
-    SqliteStore store(dir_.Data(), options);
-    store.SetInt("key1", 100);
-    EXPECT_FALSE(store.Save());
-    EXPECT_EQ(store.LastSaveError(), "the disk is full");
-    full = false;
-    EXPECT_TRUE(store.Save());  // what failed is still pending
+  for (bool writerThread : {false, true}) {
+    SCOPED_TRACE(writerThread ? "on the writer's thread" : "in the call");
+    MakeStore(10, 0, true);
+    std::atomic<bool> full = true;
+    SqliteStoreOptions options;
+    options.writerThread = writerThread;
+    options.fault = [&](std::string_view step) { return step == "save" && full ? ENOSPC : 0; };
+    {
+      SqliteStore store(dir_.Data(), options);
+      store.SetInt("key1", 100 + writerThread);
+      // The writer only takes the batch; Flush is where its fate is known.
+      EXPECT_EQ(store.Save(), writerThread);
+      EXPECT_FALSE(store.Flush());
+      EXPECT_EQ(store.LastSaveError(), "the disk is full");
+      EXPECT_FALSE(store.Save());  // the next save says so at once
+      EXPECT_EQ(ReadIntsOnDisk(Db())->at("key1"), 1);
+      full = false;
+      EXPECT_TRUE(store.Flush());  // what failed is still pending
+      EXPECT_EQ(ReadIntsOnDisk(Db())->at("key1"), 100 + writerThread);
+    }
+    EXPECT_EQ(test::LogLinesWith("Saving progress failed (the disk is full)"), 1);
+    ClearLogLines();
+    fs::remove_all(dir_.Data());
   }
-  EXPECT_EQ(ReadIntsOnDisk(Db())->at("key1"), 100);
 }
 
 }  // namespace

@@ -1,9 +1,10 @@
-// A Save() that returned is never lost, and one cut short is all or nothing:
-// a writer process saves generation after generation and reports each
-// finished Save through a pipe; it is SIGKILLed at random moments (while
-// opening, writing, committing or taking a copy) hundreds of times, and after
-// each kill the store must hold the last reported generation or the one after
-// it, every key from the same generation.
+// A save that landed is never lost, and one cut short is all or nothing: a
+// writer process saves generation after generation and reports each landed
+// one through a pipe; it is SIGKILLed at random moments (while opening,
+// writing, committing or taking a copy) hundreds of times, and after each
+// kill the store must hold the last reported generation or one handed over
+// since, every key from the same generation. Saves written in the call and
+// saves on the store's writer thread alike.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -50,16 +51,23 @@ void WriteGeneration(KeyValueStore& store, const std::vector<std::string>& keys,
   store.SetInt("gen", gen);
 }
 
-[[noreturn]] void RunWriter(const fs::path& dir, int ackFd) {
+// With the writer thread a Save only hands its generation over; a Flush
+// every few generations is what reports them landed.
+constexpr int kSavesAFlush = 3;
+
+[[noreturn]] void RunWriter(const fs::path& dir, int ackFd, bool writerThread) {
   SetLogQuiet(true);
   SqliteStoreOptions options;
   options.copyInterval = 2ms;  // copies taken often, so kills land inside them too
+  options.writerThread = writerThread;
   SqliteStore store(dir, options);
   if (!store.IsPersistent() || !store.RecoveryMessage().empty()) _exit(3);
   const auto keys = KeyNames();
   for (int gen = store.GetInt("gen") + 1;; ++gen) {
     WriteGeneration(store, keys, gen);
     if (!store.Save()) _exit(4);
+    if (writerThread && gen % kSavesAFlush != 0) continue;
+    if (writerThread && !store.Flush()) _exit(4);
     if (write(ackFd, &gen, sizeof gen) != sizeof gen) _exit(5);
   }
 }
@@ -81,7 +89,12 @@ std::string CheckGeneration(const KeyValueStore& store, const std::vector<std::s
   return {};
 }
 
-TEST(StoreDurabilityTest, AKillAtAnyMomentNeverLosesNorSplitsASavedGeneration) {
+class StoreDurabilityTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StoreDurabilityTest, AKillAtAnyMomentNeverLosesNorSplitsASavedGeneration) {
+  const bool writerThread = GetParam();
+  // Generations handed to the writer and not yet reported landed.
+  const int inFlight = writerThread ? kSavesAFlush : 1;
   SetLogQuiet(true);
   test::ScratchDir scratch;
   const fs::path dir = scratch.Data();
@@ -101,7 +114,7 @@ TEST(StoreDurabilityTest, AKillAtAnyMomentNeverLosesNorSplitsASavedGeneration) {
     ASSERT_GE(pid, 0);
     if (pid == 0) {
       close(ack[0]);
-      RunWriter(dir, ack[1]);
+      RunWriter(dir, ack[1], writerThread);
     }
     close(ack[1]);
     usleep(static_cast<useconds_t>(delayUs(rng)));
@@ -119,8 +132,8 @@ TEST(StoreDurabilityTest, AKillAtAnyMomentNeverLosesNorSplitsASavedGeneration) {
     SqliteStore store(dir);
     ASSERT_TRUE(store.RecoveryMessage().empty()) << store.RecoveryMessage();
     const int found = store.GetInt("gen");
-    // A finished Save is kept; the one cut short is either all there or not at all.
-    ASSERT_TRUE(found == known || found == known + 1)
+    // A finished Save is kept; one cut short is either all there or not at all.
+    ASSERT_TRUE(found >= known && found <= known + inFlight)
         << "after kill " << kills << ": generation " << found << ", acknowledged " << known;
     const std::string wrong = CheckGeneration(store, keys, found);
     ASSERT_TRUE(wrong.empty()) << "after kill " << kills << ": " << wrong;
@@ -150,10 +163,14 @@ TEST(StoreDurabilityTest, AKillAtAnyMomentNeverLosesNorSplitsASavedGeneration) {
   RecordProperty("generations", known);
 }
 
+INSTANTIATE_TEST_SUITE_P(Writers, StoreDurabilityTest, ::testing::Bool(), [](const auto& info) {
+  return std::string(info.param ? "OnTheWritersThread" : "InTheCall");
+});
+
 // Recovery is as safe against a kill as saving: a store damaged again and
 // again is recovered by a process killed at a random moment; the next start
 // always ends with the copy's values, and the copy itself is never harmed.
-TEST(StoreDurabilityTest, AKillWhileRecoveringNeverCostsTheGoodCopy) {
+TEST(StoreRecoveryDurabilityTest, AKillWhileRecoveringNeverCostsTheGoodCopy) {
   SetLogQuiet(true);
   test::ScratchDir scratch;
   const fs::path dir = scratch.Data();

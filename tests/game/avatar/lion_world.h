@@ -38,7 +38,7 @@ namespace game::test {
 class CountingStore final : public sv::KeyValueStore {
  public:
   int saves = 0;
-  bool Save() override {
+  bool Commit() override {
     ++saves;
     return true;
   }

@@ -32,6 +32,7 @@ class Lion : public Avatar {
  public:
   int heals = 0;
   std::vector<float> lost;
+  sv::Vec3 thrown{0.f};
   void StopMovement() override {}
   void StartMovement() override {}
   void ResetPlayerController() override {}
@@ -39,6 +40,9 @@ class Lion : public Avatar {
   sv::Sequence StartBreedingProcessIE() override { co_return; }
   void IncreaseHealth() override { ++heals; }
   void PlayerLoseHealth(float amount) override { lost.push_back(amount); }
+  void ThrowClear(const sv::Vec3& impulse) override { thrown += impulse; }
+  bool dead = false;
+  bool isDead() const override { return dead; }
 };
 inline void Lion::Describe(sv::TypeBuilder<Lion>& t) { t.Inherit<Avatar>(); }
 

@@ -1,6 +1,8 @@
 // The pieces every threat shares: the damage table and its single death,
 // the hit flash and the camera shake, the limp body, its push and its sinking,
-// the kill reward a second later, and the spawner's turns and its hold-back.
+// the kill reward a second later, and the spawner's turns, its hold-back and
+// its bounds (the cap, the pause while the player is down, idle copies taken
+// away, a Restart's respite).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -299,6 +301,7 @@ TEST_F(ThreatScene, AHeldBackAttemptKeepsItsTurnsButStillWaitsTheLongTimer) {
   auto* spawner = build->CreateObject("Spawner")->AddComponent<Gated>();
   spawner->quickTimer = kQuick;
   spawner->longTimer = kLong;
+  spawner->maxAlive = Spawner::kMaxCap;
   sv::Object* player = build->CreateObject("Player");
   spawner->playerT = player;
   const char* tags[] = {"A", "B"};
@@ -352,6 +355,99 @@ TEST_F(ThreatScene, AHeldBackAttemptKeepsItsTurnsButStillWaitsTheLongTimer) {
   Seconds(kLong);
   EXPECT_FALSE(sunk) << "destroyed";
   EXPECT_TRUE(alive && alive->activeSelf());
+}
+
+// One template "Copy", zones 30 units east and west, the lion between them.
+class SpawnerBounds : public ThreatScene {
+ protected:
+  static constexpr float kQuick = 1.f, kLong = 5.f;
+  void Make(int cap) {
+    spawner = build->CreateObject("Spawner")->AddComponent<Gated>();
+    spawner->quickTimer = kQuick;
+    spawner->longTimer = kLong;
+    spawner->maxAlive = cap;
+    spawner->open = true;
+    sv::Object* player = build->CreateObject("Player");
+    lion = player->AddComponent<test::Lion>();
+    spawner->playerT = player;
+    sv::Object* g = build->CreateObject("Copy");
+    g->tag = "Copy";
+    g->SetActive(false);
+    spawner->groups.emplace_back(g);
+    for (float x : {30.f, -30.f}) {
+      sv::Object* z = build->CreateObject("Zone");
+      z->transform.SetPosition(Vec3(x, 0.f, 0.f));
+      spawner->zones.emplace_back(z);
+    }
+    Wake();
+  }
+  size_t Copies() { return scene.FindGameObjectsWithTag("Copy").size(); }
+  Gated* spawner = nullptr;
+  test::Lion* lion = nullptr;
+};
+
+TEST_F(SpawnerBounds, KeepsAtMostItsCapAliveAndFillsAPlaceThatFreesUp) {
+  Make(2);
+  Seconds(kQuick + 10 * kLong);
+  EXPECT_EQ(Copies(), 2u);
+  EXPECT_EQ(spawner->Alive(), 2);
+  // A full spawner still keeps the level's rate: it looks again a long wait later.
+  EXPECT_GT(spawner->timeRemaining, kLong - 1.f);
+  // One dies and sinks away: the next look brings one back, not a group past the cap.
+  scene.FindGameObjectsWithTag("Copy")[0]->SetActive(false);
+  Seconds(kLong + 0.1f);
+  EXPECT_EQ(spawner->Alive(), 2);
+  EXPECT_EQ(Copies(), 2u);
+}
+
+TEST_F(SpawnerBounds, StandsStillWhileThePlayerIsDown) {
+  Make(Spawner::kMaxCap);
+  lion->dead = true;
+  const float before = spawner->timeRemaining;
+  Seconds(20 * kLong);
+  EXPECT_EQ(Copies(), 0u);
+  EXPECT_FLOAT_EQ(spawner->timeRemaining, before);
+  lion->dead = false;
+  Seconds(kQuick + 0.1f);
+  EXPECT_GE(Copies(), 1u);
+}
+
+TEST_F(SpawnerBounds, TakesAwayCopiesIdleOutOfSightForLongAndKeepsTheOthers) {
+  Make(Spawner::kMaxCap);
+  spawner->idleSeconds = 8.f;
+  Seconds(kQuick + kLong + 0.1f);  // one group at each zone
+  ASSERT_GE(Copies(), 2u);
+  spawner->open = false;
+  std::vector<sv::Object*> first = scene.FindGameObjectsWithTag("Copy");
+  sv::Ref<sv::Object> walker(first[0]), stander(first.back());
+  // The lion walks off out of sight (no camera: past the fog).
+  spawner->playerT->transform.SetPosition(Vec3(200.f, 0.f, 0.f));
+  for (int s = 0; s < 12; ++s) {
+    if (walker) walker->transform.SetPosition(Vec3(30.f + 2.f * s, 0.f, 0.f));
+    Seconds(1.f);
+  }
+  EXPECT_TRUE(walker) << "moving: not idle";
+  EXPECT_FALSE(stander) << "idle out of sight: taken away";
+  // Seen, an idle copy stays however long it stands.
+  spawner->playerT->transform.SetPosition(Vec3(25.f, 0.f, 0.f));
+  Seconds(20.f);
+  EXPECT_TRUE(walker);
+}
+
+TEST_F(SpawnerBounds, ARestartSendsAwayTheCopiesNearTheStartAndHoldsTheNextGroupBack) {
+  Make(Spawner::kMaxCap);
+  Seconds(kQuick + kLong + 0.1f);  // one group at each zone
+  std::vector<sv::Object*> copies = scene.FindGameObjectsWithTag("Copy");
+  ASSERT_GE(copies.size(), 2u);
+  copies[0]->transform.SetPosition(Vec3(5.f, 0.f, 0.f));
+  copies[1]->transform.SetPosition(Vec3(0.f, 0.f, 50.f));
+  sv::Ref<sv::Object> near(copies[0]), far(copies[1]);
+  spawner->timeRemaining = 0.5f;
+  spawner->SendAwayFrom(Vec3(0.f), 20.f);
+  Frames(1);
+  EXPECT_FALSE(near);
+  EXPECT_TRUE(far);
+  EXPECT_GE(spawner->timeRemaining, kLong - 0.1f);
 }
 
 }  // namespace

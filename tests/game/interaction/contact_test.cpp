@@ -42,7 +42,8 @@ TEST_P(BiteContact, LandsOnlyWithTheLionsPermissionAndEndsWhenTheOtherSideIsMiss
   EXPECT_EQ(hit->isPlaying(), c.lands);
   EXPECT_EQ(shake->trauma > 0.f, c.lands);
   if (!c.lands) return;
-  EXPECT_NEAR(sv::Distance(hit->transform().position(), Vec3(0.f, 1.f, 1.5f)), 0.f, 1e-3f);
+  // The effect bursts on the body bitten, not at the lion's mouth.
+  EXPECT_LT(sv::Distance(hit->burstOrigin, Vec3(0.f, 0.8f, -0.4f)), 0.6f);
   if (prey) {
     EXPECT_EQ(other->tag, "ZebraCorpse");
   }

@@ -89,7 +89,7 @@ class FlushingStore final : public sv::KeyValueStore {
  public:
   int saves = 0;
   std::map<std::string, int> flushedInts;
-  bool Save() override {
+  bool Commit() override {
     ++saves;
     for (const auto& e : Entries()) {
       if (e.kind == sv::StoreKind::Int) flushedInts[e.key] = e.intValue;

@@ -229,8 +229,7 @@ TEST_P(HugePreyBlow, ItsAttackAnimationThrowsTheLionAndCostsItsHealth) {
   ASSERT_LT(SecondsUntil([&] { return !lion->lost.empty(); }, 3.f), 3.f);
   ASSERT_EQ(lion->lost.size(), 1u);
   EXPECT_FLOAT_EQ(lion->lost[0], c.health);
-  Frames(2);  // at least one physics step
-  const Vec3 push = sv::Normalized(body->velocity());
+  const Vec3 push = sv::Normalized(lion->thrown);
   const Vec3 want = c.sideways ? a.root->transform.right() : a.root->transform.forward();
   EXPECT_GT(glm::dot(push, want), 0.95f);
   EXPECT_GT(shake->trauma, 0.f) << "a heavy blow shakes the camera";

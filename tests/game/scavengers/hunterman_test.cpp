@@ -2,11 +2,13 @@
 // lion, the pool of bullets used in turn, the range that starts and stops
 // the shooting, the bite's death and its reward; bullets that hit the lion,
 // bullets that miss and are taken out of the air, and bullets that cover the
-// same ground at any frame rate.
+// same ground and land the same hits at any frame rate.
 #include "game/scavengers/hunterman.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -47,8 +49,9 @@ class HuntermanWorld : public ScavengerWorld {
  protected:
   static constexpr float kRange = 14.f;
 
-  // A hunterman at `at` facing +z with a range of 14 and a pool of `bullets`.
-  void MakeHunterman(const Vec3& at, int bullets = 20, const char* typeName = "Hunterman") {
+  // A hunterman at `at` facing +z with a range of `reach` and a pool of `bullets`.
+  void MakeHunterman(const Vec3& at, int bullets = 20, const char* typeName = "Hunterman",
+                     float reach = kRange) {
     root = scene.CreateObject("Hunterman");
     root->transform.SetPosition(at);
     animator = root->AddComponent<sv::Animator>();
@@ -62,7 +65,7 @@ class HuntermanWorld : public ScavengerWorld {
     range = scene.CreateObject("ShootingRange", root);
     auto* sphere = range->AddComponent<sv::SphereCollider>();
     sphere->isTrigger = true;
-    sphere->radius = kRange;
+    sphere->radius = reach;
     sv::Object* rag = scene.CreateObject("Ragdoll", root);
     sv::Object* pelvis = scene.CreateObject("Pelvis", rag);
     pelvis->transform.SetLocalPosition(Vec3(0.f, 1.f, 0.f));
@@ -140,8 +143,7 @@ TEST_F(HuntermanWorld, ALionBehindHimIsShotOnlyASecondAfterHeHasTurnedToIt) {
   ASSERT_GE(aligned, 5);  // turning round takes him a while
   ASSERT_GT(firstShot, aligned);
   EXPECT_NEAR((firstShot - aligned) * kFrame, 1.f, 2.5f * kFrame);
-  // Then one every 0.2 s (a frame more where the interval ends between
-  // frames), the aim line along the shot.
+  // Then one every 0.2 s, the aim line along the shot.
   WatchSeconds(2.2f);
   EXPECT_NEAR(Fired(), 10, 1);
   EXPECT_LT(sv::Angle(aimLine->transform.forward(), root->transform.forward()), 5.f);
@@ -322,6 +324,22 @@ TEST_F(HuntermanWorld, ABiteStopsAllShootingAtOncePaysASecondLaterAndSinksHimAft
 
 class BulletFlight : public HuntermanWorld {
  protected:
+  // The lion's body low on the ground, where a far hunterman's aim meets
+  // it, and its bullet taker with a hit effect.
+  BulletTaker* Body() {
+    auto* body = player->AddComponent<sv::CapsuleCollider>();
+    body->radius = 0.45f;
+    body->height = 1.9f;
+    body->direction = 2;
+    body->center = Vec3(0.f, 0.3f, 0.f);
+    auto* taker = player->AddComponent<BulletTaker>();
+    taker->modelRenderer = player->AddComponent<sv::MeshRenderer>();
+    sv::Object* fx = scene.CreateObject("Hit");
+    fx->AddComponent<sv::ParticleSystem>();
+    fx->SetActive(false);
+    taker->hitParticles.emplace_back(fx);
+    return taker;
+  }
   // One bullet from the pool, fired from `from` along `dir`.
   sv::Object* Fire(const Vec3& from, const Vec3& dir) {
     muzzle->transform.SetPosition(from);
@@ -409,6 +427,38 @@ TEST_F(BulletFlight, AMissFliesOnUntilSomethingTakesItOutOfTheAir) {
     TearDown();
     SetUp();
   }
+}
+
+// 20 s on a lion standing 16 units away: the same hits at 30, 60 and 144
+// frames a second (the shot timer keeps the time past each shot).
+TEST_F(BulletFlight, AStandingLionTakesTheSameHitsAtAnyFrameRate) {
+  std::vector<int> hits;
+  for (float fps : {30.f, 60.f, 144.f}) {
+    MakeLion(Vec3(0.f));
+    lion->maxHealth = 1e6f;  // it never dies of them
+    BulletTaker* taker = Body();
+    // Its attack trigger behind it: the shots meet its body first.
+    AttackCollider(-1.5f, 0.5f);
+    MakeHunterman(Vec3(0.f, 0.f, 16.f), 20, "Hunterman", 20.f);
+    taker->huntermanT = root;
+    const int frames = static_cast<int>(20.f * fps + 0.5f);
+    // As in the game's layers: his shots pass through himself and his range.
+    constexpr int kShots = 5, kHim = 6;
+    physics->IgnoreLayerCollision(kShots, kHim);
+    for (int i = 0; i < h->totalNumberOfBullets; ++i) Pooled(i)->layer = kShots;
+    range->layer = kHim;
+    pelvisRb->gameObject().layer = kHim;
+    const float before = Health();
+    for (int i = 0; i < frames; ++i) scene.Tick(1.f / fps, false);
+    hits.push_back(static_cast<int>(std::lround((before - Health()) * lion->maxHealth / 20.f)));
+    TearDown();
+    SetUp();
+  }
+  // One shot each 0.2 s after the first second of aim, less those still in
+  // the air at the end.
+  EXPECT_NEAR(hits[1], 88, 3);
+  const auto [few, many] = std::minmax_element(hits.begin(), hits.end());
+  EXPECT_LE(*many, *few * 1.05f) << hits[0] << " " << hits[1] << " " << hits[2];
 }
 
 TEST_F(BulletFlight, ABulletCoversTheSameGroundAtAnyFrameRate) {

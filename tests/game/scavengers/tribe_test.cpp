@@ -264,6 +264,8 @@ class TribeGroups : public TribeWorld {
     manager->playerT = player;
     manager->quickTimer = kQuick;
     manager->longTimer = kLong;
+    // Uncapped here: these cases follow the groups' turns, not the cap.
+    manager->maxAlive = Spawner::kMaxCap;
     for (const Vec3& z : zoneAt) {
       sv::Object* o = scene.CreateObject("Zone");
       o->transform.SetPosition(z);

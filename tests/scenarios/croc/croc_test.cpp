@@ -336,6 +336,14 @@ TEST_F(CrocScenario, AFirstGiraffeKillPaysTheBigBonusOnceUnderTheCrocodileFlag) 
   EXPECT_EQ(Stored(dump, "GiraffeBigBonusCroc"), 1);
   EXPECT_FALSE(dump["store"].contains("GiraffeBigBonus"));
   EXPECT_EQ(Stored(dump, "PowerAmountCroc"), 250) << "the first kill's 150";
+  // The first kill is marked by the crocodile world's sting, over its own music.
+  int stings = 0, rivers = 0;
+  for (const auto& line : dump["log"]) {
+    stings += line.get<std::string>() == "sting HugePreyKill";
+    rivers += line.get<std::string>() == "music Rivers";
+  }
+  EXPECT_EQ(stings, 1);
+  EXPECT_EQ(rivers, 1);
   const auto& fell = At(dump, diedAt + 1.0)[kGiraffe]["position"];
   const auto& last = dump["watch"][kGiraffe]["position"];
   EXPECT_NEAR(last[0].get<float>(), fell[0].get<float>(), 0.05f) << "it lies where it fell";

@@ -82,9 +82,10 @@ TEST_F(EnemiesScenario, ALionThatCutsTheJackalOffWinsThePieceBackAndBringsItHome
   }
   EXPECT_TRUE(carriedByJackal);
   EXPECT_TRUE(carriedByLion);
-  // Taken from the stock, won back, delivered: the stock is whole and paid.
+  // Taken from the stock with its 25 power, won back, delivered: the stock
+  // and the wallet are whole again, and no richer.
   EXPECT_EQ(dump["watch"][std::string(kSensor) + ".meatCountZebra"], 3);
-  EXPECT_EQ(dump["store"]["PowerAmount"]["value"], 125);
+  EXPECT_EQ(dump["store"]["PowerAmount"]["value"], 100);
   EXPECT_EQ(dump["watch"][kCarries], false);
 }
 

@@ -18,6 +18,11 @@ class ExtensionScenario : public ScriptedRuns {
   static bool Active(const nlohmann::json& watch, const char* path) {
     return watch[path]["active"].get<bool>();
   }
+  static int LogLines(const nlohmann::json& dump, const std::string& line) {
+    int n = 0;
+    for (const auto& l : dump["log"]) n += l.get<std::string>() == line ? 1 : 0;
+    return n;
+  }
   static int Events(const nlohmann::json& dump, const char* name) {
     int n = 0;
     for (const auto& e : dump["events"]) n += e["name"] == name ? 1 : 0;
@@ -64,6 +69,10 @@ TEST_F(ExtensionScenario, TheFirstStepFor150PowerOpensTheWestForGood) {
   EXPECT_EQ(first.dump["store"]["ExtendShrineLevel"]["value"], 1);
   EXPECT_EQ(first.dump["store"]["PowerAmount"]["value"], 0);
   EXPECT_EQ(Events(first.dump, "level_finish"), 1);
+  // The world's own music plays throughout, and the step is marked by its sting.
+  EXPECT_EQ(LogLines(first.dump, "music Savanna"), 1);
+  EXPECT_EQ(LogLines(first.dump, "ambience Savanna"), 1);
+  EXPECT_EQ(LogLines(first.dump, "sting ExtensionStep"), 1);
 
   RunResult second = Run(R"({"steps": [{"at": 1.0, "quit": true}],
       "watch": ["/Ostriches", "/Ostriches/Ostriches0/Ostrich0", "/LockedWest",
@@ -80,6 +89,7 @@ TEST_F(ExtensionScenario, TheFirstStepFor150PowerOpensTheWestForGood) {
   // The world is restored as it stands, without the step's sequences.
   EXPECT_FALSE(again["/MainCamera#CamCam.notShowingPlayer"].get<bool>());
   EXPECT_EQ(Events(second.dump, "level_finish"), 0);
+  EXPECT_EQ(LogLines(second.dump, "sting ExtensionStep"), 0) << "a restored step is not a new one";
 }
 
 struct HerdsCase {

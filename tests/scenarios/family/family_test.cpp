@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -69,6 +70,7 @@ TEST_F(FamilyScenario, BreedFeedTheCubAndFindTheGrownChildAfterARestart) {
   EXPECT_EQ(Stored(first.dump, "ChildCount"), 0);
   EXPECT_EQ(Stored(first.dump, "ChildIndex"), 0);
   EXPECT_EQ(Stored(first.dump, "GrownChildCount"), 1);
+  EXPECT_EQ(std::count(first.dump["log"].begin(), first.dump["log"].end(), "sting CubGrown"), 1);
   EXPECT_EQ(Stored(first.dump, "FirstChildEatenCount"), 0);
   EXPECT_EQ(Stored(first.dump, "GrowMeatAmount"), 0);
   EXPECT_EQ(Stored(first.dump, "MeatCountZebra"), 0);
@@ -95,6 +97,7 @@ TEST_F(FamilyScenario, BreedFeedTheCubAndFindTheGrownChildAfterARestart) {
                                  grown["position"][2].get<float>() - early[2].get<float>());
   EXPECT_GT(moved, 2.f) << "it goes after the herd";
   EXPECT_EQ(Stored(again.dump, "GrownChildCount"), 1);
+  EXPECT_EQ(std::count(again.dump["log"].begin(), again.dump["log"].end(), "sting CubGrown"), 0);
 }
 
 // The mate in the scene: with the fight over (no family predators here, so

@@ -213,6 +213,7 @@ struct BadRun {
   const char* args;    // "{dir}" stands for the test's folder
   const char* expected;
   const char* config = nullptr;  // written to {dir}/ads.json and given as --config
+  std::size_t scriptBytes = 0;   // the script's length, where it holds a NUL byte
 };
 
 std::string Repeated(const std::string& s, int n) {
@@ -230,13 +231,13 @@ constexpr const char* kWellFormedAds =
     R"({"sdkKey": "not-a-key", "bannerAdUnitId": "0123456789abcdef",
         "interstitialAdUnitId": "0123456789abcdef", "rewardedAdUnitId": "0123456789abcdef"})";
 
-TEST_F(FoundationScenario, AConfigWhoseKeyIsRejectedTurnsAdsOffAndNeverShowsTheKey) {
+TEST_F(FoundationScenario, AConfigWhoseKeyIsRejectedEndsTheRunAndNeverShowsTheKey) {
   WriteFile(dir / "ads.json", kWellFormedAds);
   RunResult r = Run(R"({"steps": [{"at": 0.1, "quit": true}]})",
                     "--config " + Quote((dir / "ads.json").string()));
-  ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_THAT(r.dump["log"].dump(), HasSubstr("ads disabled: ads config"));
-  EXPECT_THAT(r.dump.dump() + r.output, ::testing::Not(HasSubstr("not-a-key")));
+  EXPECT_EQ(r.exitCode, 2) << r.output;
+  EXPECT_THAT(r.output, HasSubstr("\"sdkKey\" is not 86 characters"));
+  EXPECT_THAT(r.output, ::testing::Not(HasSubstr("not-a-key")));
 }
 
 class BadRunScenario : public FoundationScenario, public ::testing::WithParamInterface<BadRun> {};
@@ -252,7 +253,7 @@ TEST_P(BadRunScenario, ExitsWithStatusTwoAndOneClearLine) {
   }
   RunResult r;
   if (c.script) {
-    r = Run(c.script, args);
+    r = Run(c.scriptBytes ? std::string(c.script, c.scriptBytes) : std::string(c.script), args);
   } else {
     r = RunGame(std::string("--data-dir ") + Quote((dir / "data").string()) + " " + args);
   }
@@ -334,6 +335,8 @@ INSTANTIATE_TEST_SUITE_P(
                "\"sample\" of 1e-300 s is shorter than a frame"},
         BadRun{"StepBeyondTheRunsCap", R"({"steps": [{"at": 1e300, "quit": true}]})", "",
                "step 1: \"at\" must be a game time from 0 to 1000000 seconds, not 1e+300"},
+        BadRun{"ScriptWithANulByteAndJunk", "{\"steps\": []}\0{\"junk", "",
+               "script.json: not valid JSON: a NUL byte at byte 14", nullptr, 20},
         // A config named on the command line must be one.
         BadRun{"ConfigMissing", nullptr, "--headless --config /nonexistent/ads.json",
                "ads config /nonexistent/ads.json: cannot be read"},
@@ -348,6 +351,16 @@ INSTANTIATE_TEST_SUITE_P(
                "data/store.db: that is the saved progress"},
         BadRun{"DumpOnACopy", nullptr, "--headless --frames 1 --dump {dir}/data/store.db.2",
                "that is the saved progress or a copy of it"},
+        // A write that fails is a failure, naming the file and the reason.
+        BadRun{"DumpToAFullDevice", nullptr, "--headless --frames 1 --dump /dev/full",
+               "cannot write the dump to /dev/full: No space left on device"},
+        BadRun{"RecordToAFullDevice", nullptr, "--headless --frames 1 --record /dev/full",
+               "cannot write the recording to /dev/full: No space left on device"},
+        BadRun{"ScreenshotToAFullDevice", nullptr,
+               "--frames 1 --window 200x200 --screenshot /dev/full",
+               "cannot write the screenshot /dev/full: No space left on device"},
+        BadRun{"DumpToAFolder", nullptr, "--headless --frames 1 --dump {dir}",
+               "that is a folder; name a file"},
         BadRun{"ScreenshotOnTheStore", nullptr,
                "--frames 1 --window 200x200 --screenshot {dir}/data/../data/store.db",
                "that is the saved progress"}),

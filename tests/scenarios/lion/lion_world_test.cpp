@@ -127,10 +127,13 @@ TEST_F(LionWorldScenario, StandingOnTheUpgradeStoneBuysItAndARestartKeepsItBough
   EXPECT_EQ(first.dump["watch"]["/UpgradeStone/UpgradePanelZone"]["active"], true);
   EXPECT_EQ(first.dump["watch"]["/Canvas/UpgradePanel"]["active"], true)
       << "the lion stands in the upgrade panel's zone";
-  int appears = 0;
-  for (const auto& line : first.dump["log"])
+  int appears = 0, stings = 0;
+  for (const auto& line : first.dump["log"]) {
     appears += line.get<std::string>() == "cue Appear 1.00";
+    stings += line.get<std::string>() == "sting StationBought";
+  }
   EXPECT_EQ(appears, 1);
+  EXPECT_EQ(stings, 1);
 
   // Relaunched, the stone is bought at once, without its sound, and takes no power.
   RunResult second = Run(R"({"steps": [{"at": 0.5, "seek": "name:UpgradeStone", "stop": 0.5},
@@ -144,7 +147,10 @@ TEST_F(LionWorldScenario, StandingOnTheUpgradeStoneBuysItAndARestartKeepsItBough
   EXPECT_EQ(w["/UpgradeStone#ModelRenderer.material"], "ShrineGlow");
   EXPECT_EQ(w["/GameManager#GameManager.powerAmount"], 25);
   EXPECT_EQ(second.dump["store"]["StoneUnlocked"]["value"], 1);
-  for (const auto& line : second.dump["log"]) EXPECT_NE(line.get<std::string>(), "cue Appear 1.00");
+  for (const auto& line : second.dump["log"]) {
+    EXPECT_NE(line.get<std::string>(), "cue Appear 1.00");
+    EXPECT_NE(line.get<std::string>(), "sting StationBought");
+  }
 }
 
 TEST_F(LionWorldScenario, SavedExtensionLevelOpensTheWorldAtLoad) {

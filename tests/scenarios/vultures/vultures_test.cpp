@@ -54,7 +54,7 @@ TEST_F(VultureScenario, VulturesStealFromTheKillAndABittenOnePaysAndIsReplaced) 
     watch += ", \"" + Perch(i) + "\", \"" + Bird(i) + "\", \"" + kEmpty[i] + "\"";
   }
   // The kill, then away from it; up to the vulture that has landed by the
-  // corpse to bite it, and home again.
+  // corpse, turning to face it to bite it, and home again.
   RunResult r = Run(R"({
     "store": {"LevelNumber": 1, "ExtendShrineLevel": 1, "PowerAmount": 300},
     "steps": [
@@ -63,6 +63,8 @@ TEST_F(VultureScenario, VulturesStealFromTheKillAndABittenOnePaysAndIsReplaced) 
       {"at": 4.5, "joystick": null},
       {"at": 4.6, "teleport": {"path": "/Player", "position": [31, 0, 12]}},
       {"at": 6.5, "teleport": {"path": "/Player", "near": "tag:Vulture", "distance": 0.6}},
+      {"at": 6.55, "seek": "tag:Vulture", "stop": 0.2},
+      {"at": 7.9, "joystick": null},
       {"at": 8.0, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
       {"at": 60.0, "quit": true}
     ],
@@ -136,10 +138,13 @@ TEST_F(VultureScenario, CrocodileWorldVulturesRobADeerKillAndABittenOnePaysTheCr
     "steps": [
       {"at": 0.5, "teleport": {"path": "/Player", "near": "/Deers/Deer5", "distance": 1}},
       {"at": 0.6, "seek": "/Deers/Deer5", "stop": 0.5},
-      {"at": 4.5, "joystick": null},
-      {"at": 4.6, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
+      {"at": 2.0, "joystick": null},
+      {"at": 2.1, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
       {"at": 9.0, "teleport": {"path": "/Player", "near": ")") +
                     Bird(1) + R"(/HitSensor", "distance": 0.6}},
+      {"at": 9.05, "seek": ")" +
+                    Bird(1) + R"(/HitSensor", "stop": 0.2},
+      {"at": 9.9, "joystick": null},
       {"at": 10.0, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
       {"at": 12.0, "quit": true}
     ],
