@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/collider.h"
+#include "game/core/spawner.h"
 
 namespace game::autoplay {
 namespace {
@@ -270,6 +271,16 @@ void AutoPlayer::Watch(double now) {
       if (o.tag == tag) threats[tag] = threats.value(tag, 0) + 1;
     }
   });
+  // Each threat spawner's live copies against its cap, where it has any.
+  sv::Json spawners = sv::Json::object();
+  scene_.ForEachObject([&](sv::Object& o) {
+    std::vector<game::Spawner*> found;
+    o.GetComponents(found);
+    for (const game::Spawner* s : found) {
+      if (const int alive = s->Alive(); alive > 0)
+        spawners[sv::PathOf(&o)] = sv::Json::array({alive, s->maxAlive});
+    }
+  });
   sv::Json family = sv::Json::object();
   for (const auto& [name, type] : book_->familyTypes) family[name] = 0;
   scene_.ForEachObject([&](sv::Object& o) {
@@ -291,11 +302,11 @@ void AutoPlayer::Watch(double now) {
     }
     if (!field.empty()) fields[key] = Read(field);
   }
-  sv::Json s = {{"scene", sceneIndex_},     {"alive", f.alive},
-                {"goal", goal_.why},        {"power", ReadInt(book_->power)},
-                {"threats", threats},       {"family", family},
-                {"store", saved},           {"fields", fields},
-                {"waitingFor", waitingFor_}};
+  sv::Json s = {{"scene", sceneIndex_}, {"alive", f.alive},
+                {"goal", goal_.why},    {"power", ReadInt(book_->power)},
+                {"threats", threats},   {"family", family},
+                {"store", saved},       {"fields", fields},
+                {"spawners", spawners}, {"waitingFor", waitingFor_}};
   watch_.Status(now, std::move(s));
 }
 
@@ -336,11 +347,15 @@ bool AutoPlayer::Rescue(double now) {
 }
 
 bool AutoPlayer::Threat(double now) {
-  const float range = affordable_ ? book_->threatRangeWhenBuying : book_->threatRange;
+  sv::Json health = Read(book_->health);
+  const bool weak = health.is_number() && health.get<float>() < book_->fleeBelow;
+  // A weak player keeps away from a threat at its heels and otherwise goes
+  // on with its goals: health comes back only with a kill or a way back,
+  // and fleeing every threat in sight earned nothing for an hour.
+  const float range =
+      weak ? book_->fleeWithin : (affordable_ ? book_->threatRangeWhenBuying : book_->threatRange);
   sv::Object* threat = Nearest(book_->threatTags, range, false, now);
   if (!threat) return false;
-  sv::Json health = Read(book_->health);
-  bool weak = health.is_number() && health.get<float>() < book_->fleeBelow;
   SetGoal(weak ? "fleeing " + threat->name : "fighting " + threat->name, threat,
           weak ? Move::Flee : Move::Walk, 0.f);
   return true;

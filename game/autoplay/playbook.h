@@ -92,6 +92,7 @@ struct Playbook {
   // With the next purchase paid for, only a threat this near is fought: a
   // crowd of predators must not keep it from the place for ever.
   float threatRangeWhenBuying = 4.f;
+  float fleeWithin = 5.f;  // how near a threat a weak player runs from
   // Fields that read true while the game holds the player in a timed
   // sequence (a tour of the map, a birth): no push can move it then.
   std::vector<std::string> heldBy;
