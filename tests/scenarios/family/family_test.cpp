@@ -105,8 +105,9 @@ TEST_F(FamilyScenario, BreedFeedTheCubAndFindTheGrownChildAfterARestart) {
 // stands beside her with her ring shown, and stops with it white once he
 // gets too far ahead.
 TEST_F(FamilyScenario, TheMateFollowsTheLionWithHerRingOnceTheFightIsOver) {
+  // A returning player who never had the tutorial: the mate is in the world.
   RunResult run = Run(std::string(R"({
-    "store": {"LevelNumber": 1},
+    "store": {"LevelNumber": 1, "PowerAmount": 50},
     "steps": [
 )") + kFightOver + R"(
       {"at": 3.0, "teleport": {"path": "/Player", "position": [28, 0, -8]}},
@@ -136,7 +137,7 @@ TEST_F(FamilyScenario, TheMateFollowsTheLionWithHerRingOnceTheFightIsOver) {
 // (once she followed for ever: the breed place's tag had nothing to touch).
 TEST_F(FamilyScenario, TheMateLedToTheBreedPlaceLiesDownBesideItOutsideItsPayZone) {
   RunResult run = Run(std::string(R"({
-    "store": {"LevelNumber": 1},
+    "store": {"LevelNumber": 1, "PowerAmount": 50},
     "steps": [
 )") + kFightOver + R"(
       {"at": 3.0, "teleport": {"path": "/Player", "position": [23, 0, -4]}},
@@ -158,7 +159,7 @@ TEST_F(FamilyScenario, TheMateLedToTheBreedPlaceLiesDownBesideItOutsideItsPayZon
 // Her fight runs between the scene's run points (once she stood still).
 TEST_F(FamilyScenario, TheMateFightsOnTheRunBetweenHerRunPoints) {
   RunResult run = Run(R"({
-    "store": {"LevelNumber": 1},
+    "store": {"LevelNumber": 1, "PowerAmount": 50},
     "steps": [
       {"at": 0.5, "call": "/Mother#MotherController.StartFightAndRun"},
       {"at": 8.0, "quit": true}
