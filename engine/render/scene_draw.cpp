@@ -405,6 +405,14 @@ void GlRenderer::Collect(Scene& scene) {
         // Far away and small on screen: a reduced version.
         float depth = std::max(glm::dot(centre - view_.position, view_.forward), 0.1f);
         float onScreen = radius * pixelsPerUnit_ / depth;
+        if (mr->minScreenSize > 0.f && 2.f * onScreen < mr->minScreenSize && onScreen > 1e-4f) {
+          // Grown about its own origin, where it is held.
+          const float grow = mr->minScreenSize / (2.f * onScreen);
+          world = world * glm::scale(Mat4(1.f), Vec3(grow));
+          centre = Vec3(world * Vec4(mesh->bounds.center(), 1.f));
+          radius *= grow;
+          onScreen *= grow;
+        }
         int lod = onScreen < kLodPixels[1] ? 2 : (onScreen < kLodPixels[0] ? 1 : 0);
         bool blob = lod == 2 && def->rig != Rig::Static && mr->castShadows;
         ++stats_.modelsByLod[lod];
