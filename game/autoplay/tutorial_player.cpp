@@ -171,12 +171,15 @@ void TutorialPlayer::Decide(double now) {
   }
   standFor_ = kStandFor;
   stepOff_ = kStepOff;
-  const std::string hint = Hint();
+  std::string hint = Hint();
   sv::Object* shown = Arrow();
   if (hint.empty() && !shown) {
     goal_ = {};
     return;
   }
+  // The line steps aside for a station's panel: the player remembers it.
+  if (hint.empty()) hint = remembered_;
+  remembered_ = hint;
   auto pressWord = hint.find("press ");
   if (pressWord != std::string::npos) Press(hint.substr(pressWord + 6), now);
   sv::Object* goal = shown;
