@@ -34,6 +34,7 @@ class TutorialPlayer {
     bool down = false;
     bool arrowSeen = false;
     std::string lastHint;
+    std::string stepHint;  // what the step asked when it came
     int lastStep = -1;
   };
 
@@ -64,7 +65,6 @@ class TutorialPlayer {
   double nextDecision_ = 0, lastPress_ = -1;
   double standingSince_ = -1, awayUntil_ = -1;
   std::string standingHint_;
-  std::string remembered_;  // the last words the hint line showed
   sv::Vec3 watchFrom_{0.f};
   double watchSince_ = 0, detourUntil_ = -1;
   float detourSide_ = 1.f;
