@@ -176,6 +176,8 @@ TEST_P(HudPieces, AtLevelTwoWithFiveDigitsOfPowerNeverOverlap) {
       {"no power", Piece(scene, {"/Canvas/NoPowerPanel"})},
       {"not enough meat", Piece(scene, {"/Canvas/NotEnoughMeatPanel"})},
       {"coming soon", Piece(scene, {"/Canvas/ComingSoonPanel"})}};
+  // The tutorial's hint line shows with any of them.
+  const std::vector<Named> hint = {{"hint line", Piece(scene, {"/HintCanvas/HintPanel"})}};
   auto inside = [&](const Named& n) {
     EXPECT_GE(n.rect.min.x, 0.f) << n.name;
     EXPECT_GE(n.rect.min.y, 0.f) << n.name;
@@ -189,13 +191,14 @@ TEST_P(HudPieces, AtLevelTwoWithFiveDigitsOfPowerNeverOverlap) {
       }
     }
   };
-  for (const auto* group : {&always, &stations, &messages}) {
+  for (const auto* group : {&always, &stations, &messages, &hint}) {
     for (const Named& n : *group) inside(n);
   }
   apart(always, always);
   apart(always, stations);
   apart(always, messages);
   apart(stations, messages);
+  for (const auto* group : {&always, &stations, &messages}) apart(hint, *group);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudShapes,
