@@ -176,8 +176,6 @@ TEST_P(HudPieces, AtLevelTwoWithFiveDigitsOfPowerNeverOverlap) {
       {"no power", Piece(scene, {"/Canvas/NoPowerPanel"})},
       {"not enough meat", Piece(scene, {"/Canvas/NotEnoughMeatPanel"})},
       {"coming soon", Piece(scene, {"/Canvas/ComingSoonPanel"})}};
-  // The tutorial's hint line shows with any of them.
-  const std::vector<Named> hint = {{"hint line", Piece(scene, {"/HintCanvas/HintPanel"})}};
   auto inside = [&](const Named& n) {
     EXPECT_GE(n.rect.min.x, 0.f) << n.name;
     EXPECT_GE(n.rect.min.y, 0.f) << n.name;
@@ -191,14 +189,17 @@ TEST_P(HudPieces, AtLevelTwoWithFiveDigitsOfPowerNeverOverlap) {
       }
     }
   };
+  // The tutorial's hint line under the arrow steps aside for a station panel.
+  const std::vector<Named> hint = {{"hint", Piece(scene, {"/HintCanvas/HintPanel"})}};
   for (const auto* group : {&always, &stations, &messages, &hint}) {
     for (const Named& n : *group) inside(n);
   }
+  apart(hint, always);
+  apart(hint, messages);
   apart(always, always);
   apart(always, stations);
   apart(always, messages);
   apart(stations, messages);
-  for (const auto* group : {&always, &stations, &messages}) apart(hint, *group);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, HudShapes,
