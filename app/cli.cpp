@@ -27,7 +27,7 @@ const char* UsageText() {
   return "usage: savanna [--data-dir DIR] [--headless] [--seconds S | --frames N] [--fps F]\n"
          "               [--seed N] [--scene I] [--script FILE] [--dump FILE]\n"
          "               [--screenshot FILE] [--config FILE] [--mute]\n"
-         "               [--autoplay] [--record FILE]\n"
+         "               [--autoplay [tutorial]] [--record FILE]\n"
          "               [--fullscreen | --window WxH] [--help] [--version]\n";
 }
 
@@ -50,6 +50,11 @@ bool ParseCommandLine(const std::vector<std::string>& args, Options& o, std::str
       o.mute = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+      // The new player who only follows the tutorial's arrow and hint.
+      if (i + 1 < args.size() && args[i + 1] == "tutorial") {
+        o.autoplayTutorial = true;
+        ++i;
+      }
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
     } else if (a == "--help" || a == "-h") {

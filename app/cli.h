@@ -17,8 +17,9 @@ struct Options {
   int scene = 0;
   std::string script, dump, screenshot, config;
   bool mute = false;
-  bool autoplay = false;  // the game's own player drives the input
-  std::string record;     // where to write the run's input as a script
+  bool autoplay = false;          // the game's own player drives the input
+  bool autoplayTutorial = false;  // ... as a new player following the tutorial
+  std::string record;             // where to write the run's input as a script
   bool fullscreen = false;
   int windowWidth = 0, windowHeight = 0;  // 0: default size
   bool help = false, version = false;

@@ -21,6 +21,7 @@
 #include "engine/services/scene_services.h"
 #include "engine/store/sqlite_store.h"
 #include "game/autoplay/auto_player.h"
+#include "game/autoplay/tutorial_player.h"
 
 namespace app {
 namespace {
@@ -133,6 +134,7 @@ GameApp::~GameApp() { TearDown(); }
 
 void GameApp::TearDown() {
   autoplay_.reset();
+  tutorialPlayer_.reset();
   recording_.reset();
   // Objects go first (their OnDestroy may still use the services), then the
   // services, then the scene itself.
@@ -288,8 +290,11 @@ void GameApp::Init() {
   if (runner_ && sqlite_) runner_->SetBeforeKill([this] { sqlite_->WaitForWriter(); });
   if (recording_ && runner_)
     runner_->SetDirectStepListener([this](const Step& s) { recording_->AddDirectStep(s); });
-  if (options_.autoplay)
+  if (options_.autoplayTutorial) {
+    tutorialPlayer_ = std::make_unique<game::autoplay::TutorialPlayer>(*scene_, *store_);
+  } else if (options_.autoplay) {
     autoplay_ = std::make_unique<game::autoplay::AutoPlayer>(*scene_, *store_, seed);
+  }
 
   try {
     scene_->LoadSceneNow(options_.scene);
@@ -347,6 +352,7 @@ void GameApp::Run() {
         if (runner_->quitRequested()) break;
       }
       if (autoplay_) autoplay_->BeforeFrame();
+      if (tutorialPlayer_) tutorialPlayer_->BeforeFrame();
       float dt = framePlan_->Next(fixedDt);
       if (realTime) {
         auto now = std::chrono::steady_clock::now();
@@ -424,6 +430,7 @@ void GameApp::Finish() {
       dump["frameMs"] = frameStats_.Summary();
       dump["flushMs"] = flushStats_.Summary();
     }
+    if (tutorialPlayer_) dump["tutorial"] = tutorialPlayer_->Report();
     // Keys and log lines may hold bytes that are not UTF-8: they are replaced.
     WriteWhole(options_.dump, dump.dump(2, ' ', false, sv::Json::error_handler_t::replace) + "\n");
   }

@@ -24,7 +24,8 @@ class SqliteStore;
 
 namespace game::autoplay {
 class AutoPlayer;
-}
+class TutorialPlayer;
+}  // namespace game::autoplay
 
 namespace app {
 
@@ -79,6 +80,7 @@ class GameApp {
   std::unique_ptr<FramePlan> framePlan_;
   std::unique_ptr<Recording> recording_;
   std::unique_ptr<game::autoplay::AutoPlayer> autoplay_;
+  std::unique_ptr<game::autoplay::TutorialPlayer> tutorialPlayer_;
   FrameStats frameStats_;
   FrameStats flushStats_;  // how long each save held the game thread
   std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();

@@ -24,13 +24,29 @@ void MusicLoop::Finish() {
     return n.sound < 0 || n.sound >= static_cast<int>(sounds.size()) || !(n.gain > 0.f);
   });
   for (Sound& s : sounds) s.step = std::clamp(s.step, 1, 4);
+  sounds.shrink_to_fit();
+}
+
+MusicLoop::Sound MusicLoop::Sound::From(const std::vector<float>& samples, int step) {
+  Sound s;
+  s.step = std::clamp(step, 1, 4);
+  float peak = 0.f;
+  for (float v : samples) peak = std::max(peak, std::isfinite(v) ? std::fabs(v) : 0.f);
+  s.scale = peak > 0.f ? peak / 32767.f : 0.f;
+  s.samples.reserve(samples.size());
+  for (float v : samples) {
+    float q = s.scale > 0.f && std::isfinite(v) ? v / s.scale : 0.f;
+    s.samples.push_back(static_cast<int16_t>(std::lround(std::clamp(q, -32767.f, 32767.f))));
+  }
+  return s;
 }
 
 void MusicLoop::AddTo(const Sound& sound, int64_t at, int64_t n, float gain, float* out) {
   n = std::min(n, sound.length() - at);
-  const float* src = sound.samples.data();
+  const int16_t* src = sound.samples.data();
+  gain *= sound.scale;
   if (sound.step == 1) {
-    for (int64_t i = 0; i < n; ++i) out[i] += gain * src[at + i];
+    for (int64_t i = 0; i < n; ++i) out[i] += gain * static_cast<float>(src[at + i]);
     return;
   }
   // Stretched back to the output rate by drawing straight lines between samples.
@@ -39,8 +55,8 @@ void MusicLoop::AddTo(const Sound& sound, int64_t at, int64_t n, float gain, flo
   for (int64_t i = 0; i < n; ++i) {
     const int64_t k = at + i;
     const int64_t j = k / sound.step;
-    const float a = src[j];
-    const float b = j < last ? src[j + 1] : 0.f;
+    const auto a = static_cast<float>(src[j]);
+    const float b = j < last ? static_cast<float>(src[j + 1]) : 0.f;
     out[i] += gain * (a + (b - a) * static_cast<float>(k % sound.step) * inv);
   }
 }

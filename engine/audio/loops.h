@@ -18,13 +18,16 @@ struct MusicLoop {
     float gain = 1.f;
   };
 
-  // A note's sound, rendered once. A sound with no high content may be
-  // rendered at a fraction of the rate (kSampleRate / step) to take less
-  // memory; it is stretched back as it plays.
+  // A note's sound, rendered once and kept in 16 bits (a loop holds many).
+  // A sound with no high content may be rendered at a fraction of the rate
+  // (kSampleRate / step) to take less memory; it is stretched back as it plays.
   struct Sound {
-    std::vector<float> samples;
-    int step = 1;  // 1, 2 or 4
+    std::vector<int16_t> samples;
+    float scale = 0.f;  // a sample's value is samples[i] * scale
+    int step = 1;       // 1, 2 or 4
     int64_t length() const { return static_cast<int64_t>(samples.size()) * step; }
+    float at(size_t i) const { return static_cast<float>(samples[i]) * scale; }
+    static Sound From(const std::vector<float>& samples, int step);
   };
 
   int64_t length = 0;  // samples; the timeline wraps here
@@ -56,8 +59,8 @@ struct NoiseLayer {
 
 // Short sounds dropped over the bed at random gaps.
 struct ScatterSet {
-  std::vector<int> sounds;  // indices into the bed's `sounds`
-  float minGap = 0.5f;      // seconds between two
+  std::vector<int> sounds = {};  // indices into the bed's `sounds`
+  float minGap = 0.5f;           // seconds between two
   float meanGap = 3.f;
   float gainMin = 0.3f;
   float gainMax = 0.6f;

@@ -41,27 +41,32 @@ void Mixer::PlaySting(std::shared_ptr<const MusicLoop::Sound> sting, float gain)
   stingDip_.To(kStingDip, 0.15f);
 }
 
+namespace {
+
+// The playing deck becomes the outgoing one and fades from where it is; the
+// new one starts on the other deck and fades in.
+template <typename Player, typename Item>
+void Crossfade(std::array<Player, 2>& decks, std::array<GainRamp, 2>& fades, Item item,
+               float fadeSeconds, void (Player::*start)(Item)) {
+  float fade = std::isfinite(fadeSeconds) ? std::max(fadeSeconds, 0.02f) : 0.02f;
+  std::swap(decks[0], decks[1]);
+  std::swap(fades[0], fades[1]);
+  fades[1].To(0.f, fade);
+  (decks[0].*start)(std::move(item));
+  fades[0].Set(0.f);
+  fades[0].To(1.f, fade);
+}
+
+}  // namespace
+
 void Mixer::SetMusic(std::shared_ptr<const MusicLoop> loop, float fadeSeconds) {
   std::lock_guard lock(mutex_);
-  float fade = std::isfinite(fadeSeconds) ? std::max(fadeSeconds, 0.02f) : 0.02f;
-  // The playing loop becomes the outgoing one and fades from where it is.
-  std::swap(music_[0], music_[1]);
-  std::swap(musicFade_[0], musicFade_[1]);
-  musicFade_[1].To(0.f, fade);
-  music_[0].Start(std::move(loop));
-  musicFade_[0].Set(0.f);
-  if (music_[0].loop()) musicFade_[0].To(1.f, fade);
+  Crossfade(music_, musicFade_, std::move(loop), fadeSeconds, &MusicPlayer::Start);
 }
 
 void Mixer::SetAmbience(std::shared_ptr<const AmbienceBed> bed, float fadeSeconds) {
   std::lock_guard lock(mutex_);
-  float fade = std::isfinite(fadeSeconds) ? std::max(fadeSeconds, 0.02f) : 0.02f;
-  std::swap(ambience_[0], ambience_[1]);
-  std::swap(ambienceFade_[0], ambienceFade_[1]);
-  ambienceFade_[1].To(0.f, fade);
-  ambience_[0].Start(std::move(bed));
-  ambienceFade_[0].Set(0.f);
-  if (ambience_[0].bed()) ambienceFade_[0].To(1.f, fade);
+  Crossfade(ambience_, ambienceFade_, std::move(bed), fadeSeconds, &AmbiencePlayer::Start);
 }
 
 void Mixer::SetAmbienceLevel(int group, float level, float seconds) {

@@ -1,6 +1,8 @@
 // The scene's canvases drawn through the UI painter, last in the frame.
+#include <algorithm>
 #include <cctype>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string_view>
 
 #include "engine/core/log.h"
 #include "engine/render/renderer_gl.h"
@@ -102,6 +104,8 @@ void DrawImage(UiPainter& p, const PaintRect& r, const Image& img, const Vec4& c
   }
 }
 
+constexpr float kNarrowestText = 0.55f;
+
 void DrawText(UiPainter& p, const PaintRect& r, const Text& t, float scale, float alpha) {
   UiTextStyle st;
   st.size = t.fontSize * scale;
@@ -111,6 +115,19 @@ void DrawText(UiPainter& p, const PaintRect& r, const Text& t, float scale, floa
   st.align = a % 3 == 0 ? UiAlign::Start : (a % 3 == 1 ? UiAlign::Center : UiAlign::End);
   st.valign = a / 3 == 0 ? UiAlign::Start : (a / 3 == 1 ? UiAlign::Center : UiAlign::End);
   st.wrap = true;
+  // A word wider than its box (a long number, a long word of a language)
+  // cannot wrap: the label shrinks until it fits, to a little over half size.
+  float widest = 0.f;
+  size_t start = 0;
+  const std::string_view all(t.text);
+  while (start <= all.size()) {
+    size_t end = all.find_first_of(" \n", start);
+    if (end == std::string_view::npos) end = all.size();
+    if (end > start)
+      widest = std::max(widest, p.MeasureText(all.substr(start, end - start), st.size).x);
+    start = end + 1;
+  }
+  if (widest > r.w && r.w > 0.f) st.size *= std::max(kNarrowestText, r.w / widest);
   // Light text gets a dark rim so it reads over a bright savanna.
   float luma = glm::dot(Vec3(t.color), Vec3(0.3f, 0.59f, 0.11f));
   if (luma > 0.7f && st.size >= 14.f) {
@@ -123,6 +140,8 @@ void DrawText(UiPainter& p, const PaintRect& r, const Text& t, float scale, floa
 
 // How much of a world-space counter shows where it would cover the HUD.
 constexpr float kCoveredCounterAlpha = 0.18f;
+// How far down (a share of the screen's height) a covered counter may slide.
+constexpr float kCounterSlide = 0.25f;
 
 bool Overlap(const PaintRect& a, const PaintRect& b) {
   return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
@@ -276,7 +295,21 @@ void GlRenderer::DrawUi(Scene& scene) {
           Vec2((ndc.x * 0.5f + 0.5f) * float(drawW_), (0.5f - ndc.y * 0.5f) * float(drawH_));
       w.hud = &hud;
       const sv::UiLayout root = CanvasLayout(*c, screen);
-      if (w.CoversHud(c->gameObject(), root)) w.alpha = kCoveredCounterAlpha;
+      // A counter under the HUD slides down below it to stay readable; only
+      // one that cannot clear it within a quarter of the screen fades.
+      if (w.CoversHud(c->gameObject(), root)) {
+        const Vec2 at = w.map.anchor;
+        const float step = float(drawH_) * 0.01f;
+        bool clear = false;
+        for (float down = step; down <= float(drawH_) * kCounterSlide && !clear; down += step) {
+          w.map.anchor = at + Vec2(0.f, down);
+          clear = !w.CoversHud(c->gameObject(), root);
+        }
+        if (!clear) {
+          w.map.anchor = at;
+          w.alpha = kCoveredCounterAlpha;
+        }
+      }
       w.Element(c->gameObject(), root);
       continue;
     }

@@ -70,7 +70,8 @@ Object* MakeButton(Scene& scene, Object* parent, const char* name, const std::st
 
 Object* MakePage(Scene& scene, Object* parent, const char* name, const char* title, float height) {
   Object* page = scene.CreateObject(name, parent);
-  Place(page, Vec2(0.5f), Vec2(900.f, height));
+  // A page taller than a wide window shrinks to show its title and Back.
+  Place(page, Vec2(0.5f), Vec2(900.f, height))->shrinkToFit = true;
   Object* t = scene.CreateObject("Title", page);
   Place(t, Vec2(0.5f, 1.f), Vec2(900.f, 140.f), Vec2(0.5f, 1.f));
   Label(t, title, 90.f, true)->color = kPaper;

@@ -21,6 +21,7 @@ void Joystick::Awake() {
 void Joystick::Start() {
   if (RectTransform* bg = background.get()) {
     backgroundRest_ = bg->anchoredPosition;
+    wideBackgroundRest_ = bg->wideAnchoredPosition;
     restKnown_ = true;
   }
 }
@@ -66,6 +67,7 @@ void Joystick::ShowKnob(Vec2 deflection) {
 void Joystick::Rest() {
   if (RectTransform* bg = background.get(); bg && floating && restKnown_) {
     bg->anchoredPosition = backgroundRest_;
+    bg->wideAnchoredPosition = wideBackgroundRest_;
   }
   if (RectTransform* h = handle.get()) h->anchoredPosition = Vec2(0.f);
 }
@@ -78,6 +80,7 @@ void Joystick::PointerDown(int id, Vec2 screen) {
   if (bg && floating) {
     if (!restKnown_) {
       backgroundRest_ = bg->anchoredPosition;
+      wideBackgroundRest_ = bg->wideAnchoredPosition;
       restKnown_ = true;
     }
     // The ring and a knob pushed to its edge stay inside the stick's area,

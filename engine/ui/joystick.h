@@ -64,6 +64,7 @@ class Joystick : public Component {
   bool dragging_ = false;
   Vec2 origin_{0.f};
   Vec2 backgroundRest_{0.f};
+  Vec2 wideBackgroundRest_{0.f};  // the rest in a window wider than tall
   bool restKnown_ = false;
 };
 

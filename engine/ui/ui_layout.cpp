@@ -1,5 +1,6 @@
 #include "engine/ui/ui_layout.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -24,6 +25,7 @@ UiLayout CanvasLayout(const Canvas& canvas, Vec2 screenSize) {
   if (!l.worldSpace) {
     l.pixelScale = canvas.ScaleFactor(screenSize);
     l.rect = {Vec2(0.f), screenSize / l.pixelScale};
+    l.wide = screenSize.x > screenSize.y;
   } else {
     Vec2 size{100.f}, pivot{0.5f};
     if (const auto* rt = canvas.gameObject().GetComponent<RectTransform>()) {
@@ -38,14 +40,20 @@ UiLayout CanvasLayout(const Canvas& canvas, Vec2 screenSize) {
 
 UiLayout ChildLayout(const UiLayout& parent, const Object& child) {
   UiLayout l = parent;
+  float fit = 1.f;
   if (const auto* rt = child.GetComponent<RectTransform>()) {
-    l.rect = rt->Layout(parent.rect);
-    l.pivot = l.rect.min + l.rect.size() * rt->pivot;
+    l.rect = rt->Layout(parent.rect, parent.wide);
+    l.pivot = l.rect.min + l.rect.size() * rt->ActivePivot(parent.wide);
+    const Vec2 size = l.rect.size(), room = parent.rect.size();
+    if (rt->shrinkToFit && size.x > 0.f && size.y > 0.f) {
+      fit = std::min({1.f, room.x / size.x, room.y / size.y});
+    }
+    if (parent.wide && rt->wideLayout) fit *= rt->wideScale;
   } else {
     l.pivot = l.rect.center();
   }
   Vec3 s3 = child.transform.localScale();
-  Vec2 s{s3.x, s3.y};
+  Vec2 s = Vec2{s3.x, s3.y} * fit;
   if (s != Vec2(1.f)) {
     l.visOffset = parent.visOffset + parent.visScale * (l.pivot * (Vec2(1.f) - s));
     l.visScale = parent.visScale * s;
@@ -92,14 +100,17 @@ float Canvas::ScaleFactor(Vec2 screen) const {
   return std::exp2(lw + (lh - lw) * Clamp01(matchWidthOrHeight));
 }
 
-UiRect RectTransform::Layout(const UiRect& parent) const {
+UiRect RectTransform::Layout(const UiRect& parent, bool wide) const {
+  const bool w = wide && wideLayout;
+  const Vec2 lo = w ? wideAnchorMin : anchorMin, hi = w ? wideAnchorMax : anchorMax;
+  const Vec2 pv = w ? widePivot : pivot;
   Vec2 psize = parent.size();
-  Vec2 aMin = parent.min + anchorMin * psize;
-  Vec2 aMax = parent.min + anchorMax * psize;
-  Vec2 size = (aMax - aMin) + sizeDelta;
-  Vec2 pivotPos = aMin + (aMax - aMin) * pivot + anchoredPosition;
+  Vec2 aMin = parent.min + lo * psize;
+  Vec2 aMax = parent.min + hi * psize;
+  Vec2 size = (aMax - aMin) + (w ? wideSizeDelta : sizeDelta);
+  Vec2 pivotPos = aMin + (aMax - aMin) * pv + (w ? wideAnchoredPosition : anchoredPosition);
   UiRect r;
-  r.min = pivotPos - size * pivot;
+  r.min = pivotPos - size * pv;
   r.max = r.min + size;
   return r;
 }
@@ -118,6 +129,7 @@ void RectTransform::SetScreenPosition(Vec2 screenPoint) {
     anchoredPosition = screenPoint;
     return;
   }
+  Vec2& position = ActivePosition(parent.wide);
   // The pivot is fixed under the element's own scale, so only the parents'
   // scales stand between it and the screen.
   Vec2 visual = screenPoint / self.pixelScale;
@@ -127,7 +139,7 @@ void RectTransform::SetScreenPosition(Vec2 screenPoint) {
       wanted[i] = (visual[i] - parent.visOffset[i]) / parent.visScale[i];
     }
   }
-  anchoredPosition += wanted - self.pivot;
+  position += wanted - self.pivot;
 }
 
 }  // namespace sv

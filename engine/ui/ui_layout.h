@@ -13,6 +13,7 @@ struct UiLayout {
   const Canvas* canvas = nullptr;
   bool worldSpace = false;
   float pixelScale = 1.f;  // screen pixels per canvas unit (1 in world space)
+  bool wide = false;       // a screen canvas in a window wider than tall
   UiRect rect;             // laid out, in canvas units, before scales
   Vec2 pivot{0.f};         // pivot point in the same units
   // Scales of this element and its parents about their pivots:

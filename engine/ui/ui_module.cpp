@@ -2,6 +2,7 @@
 
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
+#include "engine/ui/text_echo.h"
 #include "engine/ui/ui_clip.h"
 
 namespace sv {
@@ -14,6 +15,7 @@ void RegisterUiTypes() {
   RegisterType<Button>();
   RegisterType<Joystick>();
   RegisterType<UiClip>();
+  RegisterType<TextEcho>();
   RegisterType<Camera>();
 }
 

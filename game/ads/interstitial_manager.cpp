@@ -61,9 +61,18 @@ void InterstitialManager::ShowInterstitialWithDelay(float delay) {
   Invoke("ShowInterstitialAd", delay);
 }
 
+bool InterstitialManager::TutorialLetsAdsIn() {
+  // Each world's own tutorial gates it, up to the mate's lesson; a missing
+  // key reads 0: a player who never started the tutorial is in it.
+  const sv::KeyValueStore& store = Store(*this);
+  if (scene().sceneIndex() == keys::kCrocWorld) {
+    return store.GetInt(KeyOf(World::Croc, keys::MotherTut)) > 0;
+  }
+  return store.GetInt(KeyOf(World::Lion, keys::ArrowTargetIndex)) > 4;
+}
+
 bool InterstitialManager::ShowInterstitialAd() {
-  // A missing key reads 0: a player who never started the tutorial is in it.
-  if (Store(*this).GetInt(KeyOf(World::Lion, keys::ArrowTargetIndex)) <= 4) return false;
+  if (!TutorialLetsAdsIn()) return false;
   const float now = Time().time;
   if (m_LastTimeUsed + m_CoolDownTime > now) {
     sv::LogWarn(kCooldownWarning);

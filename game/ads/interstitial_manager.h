@@ -31,6 +31,8 @@ class InterstitialManager : public InterstitialPlacement {
   void ShowInterstitialWithDelay(float delay) override;
   bool ShowInterstitialAd();
   void LoadInterstitial();
+  // The tutorial of the world in play is far enough for interstitials.
+  bool TutorialLetsAdsIn();
 
   static constexpr const char* kCooldownWarning =
       "[InterstitialManager] ShowInterstitialAd : Cooldown is not finished yet. skipping";

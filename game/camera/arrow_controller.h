@@ -42,6 +42,16 @@ class ArrowController : public sv::Component {
   bool lastMeatTut = false;
   // The crocodile world's two targets.
   sv::Ref<sv::Object> breedPlace;
+  // Stations a new player meets only once the mate lies at the breed place
+  // (the breed place and the meat place): paid too early they would spend
+  // the power and meat the lessons count on.
+  std::vector<sv::Ref<sv::Object>> familyStations;
+
+  // What the arrow shows this frame: its target, or, where that is gone, the
+  // nearest thing that still leads on (never nothing while it runs).
+  sv::Ref<sv::Object> showing;
+  // The words under the arrow for what it points at now.
+  std::string hint;
 
   // How it reads on screen: a pointer circling the lion at `pointerRadius`,
   // pulsing towards the target, and a marker hanging over the target.
@@ -73,17 +83,52 @@ class ArrowController : public sv::Component {
   void SetTheMeat(sv::Ref<sv::Object> meatIns);
 
   bool isCroc() const;
+  // The step stored last: it never goes back.
+  int storedStep() const { return storedStep_; }
+
+  // What the arrow points at, each with its hint.
+  enum class Pointing {
+    FirstPrey,
+    Haven,
+    Prey,
+    Lake,
+    FirstDanger,
+    Meat,
+    UpgradeStone,
+    Mother,
+    MotherInFollowing,
+    BreedPlace,
+    MeatPlace,
+    Zebras,
+    MeatPlaceAgain,
+    Shrine,
+  };
+  static const char* HintOf(Pointing p, bool croc);
+  Pointing pointing() const { return pointing_; }
 
  private:
-  // Stores `index`, saves at once and points at targets[index].
-  void StoreStep(int index);
+  // Stores `index` and saves at once, points at targets[index] and brings
+  // in the world of every step up to it. A step below the stored one is
+  // refused (a second cub born in the tutorial must not send it back).
+  bool StoreStep(int index, Pointing p);
+  void PointAt(sv::Ref<sv::Object> t, Pointing p);
   void PointAtStep();
   void Resume();
+  // The world of the steps up to `index`; while the tutorial runs, what
+  // later steps bring in is put away until then.
+  void ApplyWorld(int index, bool hideLater);
+  sv::Object* Resolve() const;
+  bool Carries() const;
+  bool TutorialRuns() const;
   void Mark(InteractionHub::Lesson lesson);
   void ShowTheMate();
   void ShowTheHerd();
   void ShowTheShrine();
   void ShowTheLakeAndStone();
+
+  int storedStep_ = 0;
+  Pointing pointing_ = Pointing::FirstPrey;
+  bool carriedHome_ = false;  // the haven step has seen meat in the mouth
 };
 
 }  // namespace game

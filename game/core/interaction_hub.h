@@ -31,6 +31,9 @@ class InteractionHub : public sv::Component {
   // it moves on, or when it resumes a later step.
   enum class Lesson { LakeIsSeen, DontShowFirstDanger, MeatOnGroundIsSeen, MeatAndHoleTutisDone };
   virtual void MarkLesson(Lesson) {}
+  // The crocodile world's first lesson (hunt, bring the meat home) runs: its
+  // arrow comes in only with the mate.
+  virtual bool FirstPreyLessonRuns() const { return false; }
   // The zebra stock and the wallet a resumed tutorial step starts from.
   virtual void SetMeatAndPowerForArrow(int, int) {}
 };

@@ -1,6 +1,7 @@
 #include "game/enemies/enemy_raids.h"
 
 #include "engine/core/scene.h"
+#include "game/camera/arrow_controller.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/interaction/player_second_sensor.h"
 #include "game/progression/game_manager.h"
@@ -58,7 +59,17 @@ void EnemyRaids::Update() {
   const PlayerSecondSensor* stock = playerSecondSensor.get();
   // Without a way there is no den to carry a piece to.
   if (theWay.empty() || !stock || stock->meatCountZebra <= 0 || e->hasMeat || !LionIsUp()) return;
+  if (!LessonsAllowRaids()) return;
   StartRaid(*e);
+}
+
+bool EnemyRaids::LessonsAllowRaids() const {
+  // The tutorial's lessons count the zebra stock piece by piece, and until
+  // the herd comes in there is no prey to make up a stolen piece.
+  const GameManager* gm = gameManager.get();
+  if (!gm || !gm->tutorial) return true;
+  const ArrowController* arrow = gm->arrowController.get();
+  return !arrow || arrow->storedStep() >= ArrowController::kZebras;
 }
 
 void EnemyRaids::StartRaid(EnemyController& e) {

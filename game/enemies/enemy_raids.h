@@ -46,6 +46,7 @@ class EnemyRaids : public sv::Component {
 
  private:
   bool LionIsUp() const;
+  bool LessonsAllowRaids() const;
   void StartRaid(EnemyController& e);
   void WatchRaid(EnemyController& e);
   void Engage(EnemyController& e);

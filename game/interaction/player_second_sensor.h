@@ -61,6 +61,7 @@ class PlayerSecondSensor : public InteractionHub {
   // The crocodile world's mate lesson, in place of the tutorial arrow.
   bool motherCrocTut = false;
   sv::Ref<sv::Object> mother, firstZebra;
+  sv::Ref<sv::Object> firstFamilyDangers;  // the hyenas her lesson brings in
   sv::Ref<CamCam> camCam;
   sv::Ref<sv::Object> meatHole;
   sv::Ref<sv::Object> haven;
@@ -122,6 +123,7 @@ class PlayerSecondSensor : public InteractionHub {
   void PlayerReciveMeatAndPowerFromOstrich();
   void PlayerReciveMeatAndPowerFromBuffalo();
   void SetMeatAndPowerForArrow(int meatAmount, int powerAmount) override;
+  bool FirstPreyLessonRuns() const override { return IsCroc() && !motherCrocTut; }
   void MarkLesson(Lesson lesson) override;
   void CheckHasMeat() override;
   void DisableSecondCollider() override;

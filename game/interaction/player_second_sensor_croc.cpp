@@ -3,6 +3,7 @@
 // of the lion's tutorial arrow.
 #include "engine/core/scene.h"
 #include "game/avatar/player_controller.h"
+#include "game/camera/arrow_controller.h"
 #include "game/camera/cam_cam.h"
 #include "game/core/keys.h"
 #include "game/core/store_access.h"
@@ -14,7 +15,7 @@ namespace game {
 
 void PlayerSecondSensor::DescribeCroc(sv::TypeBuilder<PlayerSecondSensor>& t, const Twin& twin) {
   if (twin.world != World::Croc) return;
-  SV_FIELDS(t, motherCrocTut, mother, firstZebra, camCam);
+  SV_FIELDS(t, motherCrocTut, mother, firstZebra, firstFamilyDangers, camCam);
   // The crocodile world's names of the fields both worlds share.
   t.Field("meatCountZebraCroc", &PlayerSecondSensor::meatCountZebra)
       .Field("meatCountOstrichCroc", &PlayerSecondSensor::meatCountOstrich)
@@ -41,6 +42,15 @@ void PlayerSecondSensor::LoadOrCreateCrocLessons(bool firstLaunch) {
   if (store.GetInt(Key(*this, keys::MotherTut)) > 0) {
     motherCrocTut = true;
     Show(mother, true);
+    // Not yet led home: her lesson starts again with its arrow, and with its
+    // hyenas while no breeding can be under way (the breed place not bought).
+    if (!store.HasKey(Key(*this, keys::MotherIsInSleepPlace))) {
+      if (store.GetInt(Key(*this, keys::BreedUnlocked)) <= 0) Show(firstFamilyDangers, true);
+      CamCam* cam = camCam.get();
+      if (ArrowController* arrow = cam ? cam->arrowControllerCroc.get() : nullptr) {
+        arrow->gameObject().SetActive(true);
+      }
+    }
   }
   if (store.GetInt(Key(*this, keys::FirstZebraTut)) > 0) Show(firstZebra, false);
 }
@@ -52,6 +62,8 @@ void PlayerSecondSensor::CrocDeliveryLesson() {
   store.SetInt(Key(*this, keys::FirstZebraTut), 1);
   motherCrocTut = true;
   store.SetInt(Key(*this, keys::MotherTut), 1);
+  Show(firstZebra, false);
+  Show(firstFamilyDangers, true);
   if (CamCam* cam = camCam.get()) cam->FollowMotherInCroc();
 }
 

@@ -74,6 +74,11 @@ void GameManager::LoadEverything() {
   sv::KeyValueStore& store = Store(*this);
   powerAmount = store.GetInt(Key(*this, keys::PowerAmount));
   RefreshPowerLabel();
+  // A tutorial left unfinished goes on in the next launch (the shrine, once
+  // bought, ends it).
+  if (rules().tutorial && store.HasKey(Key(*this, keys::ArrowTargetIndex)) &&
+      store.GetInt(Key(*this, keys::ShrineUnlocked)) <= 0)
+    tutorial = true;
   upgradeStoneAmount = store.GetInt(Key(*this, keys::StoneAmount));
   SetLabel(upgradeStoneAmountText, std::to_string(upgradeStoneAmount) + "/50");
   breedAmount = store.GetInt(Key(*this, keys::BreedAmount));

@@ -9,12 +9,6 @@
 namespace game::sound {
 namespace {
 
-struct Chord {
-  int bass;
-  int pad[3];
-  int tones[4];
-};
-
 constexpr Chord kChords[] = {
     {45, {57, 60, 64}, {57, 60, 64, 69}},  // Am
     {41, {57, 60, 65}, {60, 65, 69, 72}},  // F
@@ -26,11 +20,6 @@ constexpr Chord kChords[] = {
     {43, {55, 59, 62}, {62, 67, 71, 74}},  // G
 };
 
-struct Figure {
-  double beats[6];
-  int tone[6];
-  int count;
-};
 constexpr Figure kFigures[] = {
     {{0, 1.5, 3, 4, 6, 0}, {0, 1, 2, 1, 0, 0}, 5},
     {{0.5, 2, 3.5, 5, 0, 0}, {2, 3, 2, 1, 0, 0}, 4},
@@ -115,98 +104,38 @@ std::shared_ptr<sv::AmbienceBed> Ambience() {
                          .swellDepth = 0.9f,
                          .sweep = 0.f,
                          .group = 0});
-  sv::ScatterSet crickets{.sounds = {},
-                          .minGap = 0.4f,
-                          .meanGap = 1.4f,
-                          .gainMin = 0.06f,
-                          .gainMax = 0.14f,
-                          .group = 0};
-  for (int k = 0; k < 3; ++k) {
-    crickets.sounds.push_back(static_cast<int>(bed->sounds.size()));
-    bed->sounds.push_back(sv::CueBuffer{CricketTrain(k)});
-  }
-  bed->scatters.push_back(crickets);
-  sv::ScatterSet frogs{.sounds = {},
-                       .minGap = 2.f,
-                       .meanGap = 6.f,
-                       .gainMin = 0.1f,
-                       .gainMax = 0.2f,
-                       .group = kNearWater};
-  for (int k = 0; k < 2; ++k) {
-    frogs.sounds.push_back(static_cast<int>(bed->sounds.size()));
-    bed->sounds.push_back(sv::CueBuffer{FrogCroak(k)});
-  }
-  bed->scatters.push_back(frogs);
-  sv::ScatterSet plops{.sounds = {},
-                       .minGap = 1.f,
-                       .meanGap = 3.f,
-                       .gainMin = 0.06f,
-                       .gainMax = 0.14f,
-                       .group = kNearWater};
-  for (int k = 0; k < 3; ++k) {
-    plops.sounds.push_back(static_cast<int>(bed->sounds.size()));
-    bed->sounds.push_back(sv::CueBuffer{WaterPlop(k)});
-  }
-  bed->scatters.push_back(plops);
+  AddScatter(*bed, {.minGap = 0.4f, .meanGap = 1.4f, .gainMin = 0.06f, .gainMax = 0.14f},
+             {CricketTrain(0), CricketTrain(1), CricketTrain(2)});
+  AddScatter(*bed,
+             {.minGap = 2.f, .meanGap = 6.f, .gainMin = 0.1f, .gainMax = 0.2f, .group = kNearWater},
+             {FrogCroak(0), FrogCroak(1)});
+  AddScatter(
+      *bed,
+      {.minGap = 1.f, .meanGap = 3.f, .gainMin = 0.06f, .gainMax = 0.14f, .group = kNearWater},
+      {WaterPlop(0), WaterPlop(1), WaterPlop(2)});
   return bed;
 }
 
-std::shared_ptr<sv::MusicLoop::Sound> Sting(Moment m) {
+StingPalette Stings() {
   auto mallet = [](int midi, int rate) { return MalletNote(static_cast<float>(midi), 2.f, rate); };
-  const double beat = 60.0 / 66.0;
-  switch (m) {
-    case Moment::StationBought: {
-      Phrase p(2.6f);
-      const int notes[] = {57, 60, 64, 69, 76};
-      for (int i = 0; i < 5; ++i)
-        p.Add(i * beat * 0.5, mallet(notes[i], p.rate()), i == 4 ? 1.f : 0.8f);
-      p.Add(0.0, PadNote(57.f, 2.6f, 0.8f, p.rate()), 0.35f);
-      p.Add(4 * beat * 0.5, DropNote(88.f, p.rate()), 0.4f);
-      return p.Finish(0.6f);
-    }
-    case Moment::ExtensionStep: {
-      Phrase p(4.6f);
-      for (int midi : {45, 52, 57, 60, 64})
-        p.Add(0.0, PadNote(static_cast<float>(midi), 4.6f, 0.7f, p.rate()), 0.3f);
-      const int run[] = {57, 60, 62, 64, 67, 69, 72, 76, 81};
-      for (int i = 0; i < 9; ++i) p.Add(0.4 + i * beat * 0.33, mallet(run[i], p.rate()), 0.7f);
-      p.Add(0.4, HandDrum(40.f, 0.6f, p.rate()), 0.8f);
-      p.Add(0.4 + 8 * beat * 0.33, HandDrum(40.f, 0.6f, p.rate()), 0.9f);
-      p.Add(0.4 + 8 * beat * 0.33, DropNote(93.f, p.rate()), 0.5f);
-      return p.Finish(0.65f);
-    }
-    case Moment::HugePreyKill: {
-      Phrase p(3.2f);
-      p.Add(0.0, HandDrum(36.f, 0.7f, p.rate()), 1.f);
-      p.Add(beat * 0.5, HandDrum(36.f, 0.6f, p.rate()), 0.7f);
-      p.Add(beat, HandDrum(40.f, 0.7f, p.rate()), 0.9f);
-      for (int midi : {33, 40, 45, 52})
-        p.Add(beat, PadNote(static_cast<float>(midi), 2.2f, 0.4f, p.rate()), 0.45f);
-      for (int midi : {57, 64, 69}) p.Add(beat, mallet(midi, p.rate()), 0.7f);
-      return p.Finish(0.7f);
-    }
-    case Moment::CubGrown: {
-      Phrase p(3.4f);
-      const int tune[] = {64, 60, 67, 64, 69};
-      for (int i = 0; i < 5; ++i) p.Add(i * beat * 0.5, mallet(tune[i], p.rate()), 0.7f);
-      p.Add(4 * beat * 0.5, DropNote(88.f, p.rate()), 0.35f);
-      p.Add(0.0, PadNote(57.f, 3.4f, 0.8f, p.rate()), 0.3f);
-      p.Add(0.0, PadNote(64.f, 3.4f, 0.8f, p.rate()), 0.25f);
-      return p.Finish(0.55f);
-    }
-  }
-  return nullptr;
+  return {.beat = 60.0 / 66.0,
+          .warmth = 0.75f,
+          .lead = mallet,
+          .accent = [](int midi, int rate) { return DropNote(static_cast<float>(midi), rate); },
+          .tune = mallet,
+          .arpeggio = {57, 60, 64, 69, 76},
+          .swell = {45, 52, 57, 64},
+          .run = {57, 60, 62, 64, 67, 69, 72, 76, 81},
+          .accentNote = 88,
+          .fifth = {33, 40, 45, 52},
+          .fifthTop = {57, 64, 69},
+          .drum = 36.f,
+          .tuneNotes = {64, 60, 67, 64, 69},
+          .tunePad = {57, 64}};
 }
 
 }  // namespace
 
-WorldSounds ComposeRivers() {
-  WorldSounds w;
-  w.music = Music();
-  w.ambience = Ambience();
-  for (int m = 0; m < kMoments; ++m)
-    w.stings[static_cast<size_t>(m)] = Sting(static_cast<Moment>(m));
-  return w;
-}
+WorldSounds ComposeRivers() { return {Music(), Ambience(), ComposeStings(Stings())}; }
 
 }  // namespace game::sound

@@ -9,12 +9,6 @@
 namespace game::sound {
 namespace {
 
-struct Chord {
-  int bass;
-  int pad[3];
-  int tones[4];  // the melody's resting notes over it
-};
-
 // Two bars each.
 constexpr Chord kChords[] = {
     {38, {62, 66, 69}, {62, 66, 69, 74}},  // D
@@ -27,12 +21,6 @@ constexpr Chord kChords[] = {
     {45, {61, 64, 69}, {69, 73, 76, 81}},  // A
 };
 
-// Rhythms of a two-bar phrase, in beats, and which chord tone each note takes.
-struct Figure {
-  double beats[8];
-  int tone[8];
-  int count;
-};
 constexpr Figure kFigures[] = {
     {{0, 1, 1.5, 2, 3, 4.5, 5, 6}, {0, 1, 2, 1, 3, 2, 1, 0}, 8},
     {{0, 0.5, 1, 2.5, 4, 5, 5.5, 6.5}, {2, 1, 0, 1, 3, 2, 1, 2}, 8},
@@ -133,94 +121,40 @@ std::shared_ptr<sv::AmbienceBed> Ambience() {
                          .swellDepth = 0.45f,
                          .sweep = 0.5f,
                          .group = kNearWater});
-  sv::ScatterSet birds{
-      .sounds = {}, .minGap = 1.2f, .meanGap = 3.6f, .gainMin = 0.1f, .gainMax = 0.26f, .group = 0};
-  for (int k = 0; k < 4; ++k) {
-    birds.sounds.push_back(static_cast<int>(bed->sounds.size()));
-    bed->sounds.push_back(sv::CueBuffer{BirdChirp(k)});
-  }
-  bed->scatters.push_back(birds);
-  sv::ScatterSet dove{.sounds = {static_cast<int>(bed->sounds.size())},
-                      .minGap = 6.f,
-                      .meanGap = 13.f,
-                      .gainMin = 0.08f,
-                      .gainMax = 0.15f,
-                      .group = 0};
-  bed->sounds.push_back(sv::CueBuffer{DoveCall()});
-  bed->scatters.push_back(dove);
-  sv::ScatterSet plops{.sounds = {},
-                       .minGap = 1.5f,
-                       .meanGap = 4.f,
-                       .gainMin = 0.05f,
-                       .gainMax = 0.12f,
-                       .group = kNearWater};
-  for (int k = 0; k < 3; ++k) {
-    plops.sounds.push_back(static_cast<int>(bed->sounds.size()));
-    bed->sounds.push_back(sv::CueBuffer{WaterPlop(k)});
-  }
-  bed->scatters.push_back(plops);
+  AddScatter(*bed, {.minGap = 1.2f, .meanGap = 3.6f, .gainMin = 0.1f, .gainMax = 0.26f},
+             {BirdChirp(0), BirdChirp(1), BirdChirp(2), BirdChirp(3)});
+  AddScatter(*bed, {.minGap = 6.f, .meanGap = 13.f, .gainMin = 0.08f, .gainMax = 0.15f},
+             {DoveCall()});
+  AddScatter(
+      *bed,
+      {.minGap = 1.5f, .meanGap = 4.f, .gainMin = 0.05f, .gainMax = 0.12f, .group = kNearWater},
+      {WaterPlop(0), WaterPlop(1), WaterPlop(2)});
   return bed;
 }
 
-std::shared_ptr<sv::MusicLoop::Sound> Sting(Moment m) {
+StingPalette Stings() {
   auto kora = [](int midi, int rate) {
     return KoraNote(static_cast<float>(midi), 2.2f, static_cast<uint32_t>(midi), rate);
   };
-  const double beat = 60.0 / 84.0;
-  switch (m) {
-    case Moment::StationBought: {  // a bright run up the chord
-      Phrase p(2.4f);
-      const int notes[] = {62, 66, 69, 74, 78};
-      for (int i = 0; i < 5; ++i)
-        p.Add(i * beat * 0.5, kora(notes[i], p.rate()), i == 4 ? 1.f : 0.8f);
-      p.Add(0.0, PadNote(62.f, 2.4f, 0.3f, p.rate()), 0.35f);
-      return p.Finish(0.6f);
-    }
-    case Moment::ExtensionStep: {  // the world opens: a swell and a climbing line
-      Phrase p(4.2f);
-      for (int midi : {50, 57, 62, 66})
-        p.Add(0.0, PadNote(static_cast<float>(midi), 4.2f, 0.2f, p.rate()), 0.35f);
-      const int run[] = {62, 64, 66, 69, 71, 74, 76, 78, 81};
-      for (int i = 0; i < 9; ++i) p.Add(0.3 + i * beat * 0.33, kora(run[i], p.rate()), 0.7f);
-      p.Add(0.3, HandDrum(45.f, 0.5f, p.rate()), 0.8f);
-      p.Add(0.3 + 8 * beat * 0.33, HandDrum(45.f, 0.5f, p.rate()), 0.9f);
-      p.Add(0.3 + 8 * beat * 0.33, FluteNote(86.f, 1.6f, p.rate()), 0.4f);
-      return p.Finish(0.65f);
-    }
-    case Moment::HugePreyKill: {  // drums and a wide open fifth
-      Phrase p(3.f);
-      p.Add(0.0, HandDrum(40.f, 0.6f, p.rate()), 1.f);
-      p.Add(beat * 0.5, HandDrum(40.f, 0.5f, p.rate()), 0.7f);
-      p.Add(beat, HandDrum(45.f, 0.6f, p.rate()), 0.9f);
-      for (int midi : {38, 45, 50, 57})
-        p.Add(beat, PadNote(static_cast<float>(midi), 2.f, 0.f, p.rate()), 0.4f);
-      for (int midi : {62, 69, 74}) p.Add(beat, kora(midi, p.rate()), 0.7f);
-      return p.Finish(0.7f);
-    }
-    case Moment::CubGrown: {  // a small tender tune
-      Phrase p(3.2f);
-      const int tune[] = {69, 66, 71, 69, 74};
-      const double at[] = {0, 0.5, 1.0, 1.5, 2.0};
-      for (int i = 0; i < 5; ++i)
-        p.Add(at[i] * beat * 2,
-              FluteNote(static_cast<float>(tune[i]), i == 4 ? 1.4f : 0.7f, p.rate()), 0.7f);
-      p.Add(0.0, PadNote(62.f, 3.2f, 0.5f, p.rate()), 0.3f);
-      p.Add(0.0, PadNote(66.f, 3.2f, 0.5f, p.rate()), 0.25f);
-      return p.Finish(0.55f);
-    }
-  }
-  return nullptr;
+  return {
+      .beat = 60.0 / 84.0,
+      .warmth = 0.3f,
+      .lead = kora,
+      .accent = [](int midi, int rate) { return FluteNote(static_cast<float>(midi), 1.6f, rate); },
+      .tune = [](int midi, int rate) { return FluteNote(static_cast<float>(midi), 0.9f, rate); },
+      .arpeggio = {62, 66, 69, 74, 78},
+      .swell = {50, 57, 62, 66},
+      .run = {62, 64, 66, 69, 71, 74, 76, 78, 81},
+      .accentNote = 81,
+      .fifth = {38, 45, 50, 57},
+      .fifthTop = {62, 69, 74},
+      .drum = 40.f,
+      .tuneNotes = {69, 66, 71, 69, 74},
+      .tunePad = {62, 66}};
 }
 
 }  // namespace
 
-WorldSounds ComposeSavanna() {
-  WorldSounds w;
-  w.music = Music();
-  w.ambience = Ambience();
-  for (int m = 0; m < kMoments; ++m)
-    w.stings[static_cast<size_t>(m)] = Sting(static_cast<Moment>(m));
-  return w;
-}
+WorldSounds ComposeSavanna() { return {Music(), Ambience(), ComposeStings(Stings())}; }
 
 }  // namespace game::sound

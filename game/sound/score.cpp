@@ -26,13 +26,19 @@ const char* MomentName(Moment m) {
 std::shared_ptr<const WorldSounds> SoundsOf(Piece piece) {
   static std::mutex mutex;
   static std::array<std::weak_ptr<const WorldSounds>, 2> kept;
+  // The world asked for last stays composed: a restart of it plays on with
+  // the same sounds instead of composing them again.
+  static std::shared_ptr<const WorldSounds> last;
   std::lock_guard lock(mutex);
   auto& slot = kept[piece == Piece::Rivers ? 1 : 0];
-  if (auto held = slot.lock()) return held;
-  auto made = std::make_shared<const WorldSounds>(piece == Piece::Rivers ? ComposeRivers()
-                                                                         : ComposeSavanna());
-  slot = made;
-  return made;
+  std::shared_ptr<const WorldSounds> held = slot.lock();
+  if (!held) {
+    held = std::make_shared<const WorldSounds>(piece == Piece::Rivers ? ComposeRivers()
+                                                                      : ComposeSavanna());
+    slot = held;
+  }
+  last = held;
+  return held;
 }
 
 Score::Score(float bpm, int bars, int beatsPerBar)
@@ -43,7 +49,7 @@ int Score::Sound(const std::string& key, int step,
   auto it = sounds_.find(key);
   if (it != sounds_.end()) return it->second;
   int index = static_cast<int>(loop_.sounds.size());
-  loop_.sounds.push_back({make(sv::synth::kSampleRate / step), step});
+  loop_.sounds.push_back(sv::MusicLoop::Sound::From(make(sv::synth::kSampleRate / step), step));
   sounds_.emplace(key, index);
   return index;
 }
@@ -54,17 +60,24 @@ void Score::Note(double beat, int sound, float gain) {
 
 std::shared_ptr<sv::MusicLoop> Score::Finish(float rms) {
   loop_.Finish();
-  auto loop = std::make_shared<sv::MusicLoop>(loop_);
-  // The second pass carries the first one's tails, as the game hears it.
+  auto loop = std::make_shared<sv::MusicLoop>(std::move(loop_));
+  // The second pass carries the first one's tails, as the game hears it;
+  // measured a block at a time, so composing needs no room for a whole pass.
   sv::MusicPlayer player;
   player.Start(loop);
-  std::vector<float> pass(static_cast<size_t>(loop->length));
-  player.Render(pass.data(), static_cast<int>(pass.size()), 1.f);
-  std::fill(pass.begin(), pass.end(), 0.f);
-  player.Render(pass.data(), static_cast<int>(pass.size()), 1.f);
+  std::array<float, 4096> block{};
   double sum = 0.0;
-  for (float s : pass) sum += static_cast<double>(s) * s;
-  const double measured = std::sqrt(sum / std::max<size_t>(1, pass.size()));
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int64_t at = 0; at < loop->length; at += static_cast<int64_t>(block.size())) {
+      const auto n = static_cast<int>(std::min<int64_t>(block.size(), loop->length - at));
+      std::fill(block.begin(), block.end(), 0.f);
+      player.Render(block.data(), n, 1.f);
+      if (pass == 0) continue;
+      for (int i = 0; i < n; ++i)
+        sum += static_cast<double>(block[static_cast<size_t>(i)]) * block[static_cast<size_t>(i)];
+    }
+  }
+  const double measured = std::sqrt(sum / static_cast<double>(std::max<int64_t>(1, loop->length)));
   if (measured > 0.0) {
     const auto k = static_cast<float>(rms / measured);
     for (sv::MusicLoop::Note& n : loop->notes) n.gain *= k;
@@ -96,7 +109,7 @@ std::shared_ptr<sv::MusicLoop::Sound> Phrase::Finish(float peak) {
   for (size_t i = 0; i < fade; ++i) {
     samples_[samples_.size() - 1 - i] *= static_cast<float>(i) / static_cast<float>(fade);
   }
-  return std::make_shared<sv::MusicLoop::Sound>(sv::MusicLoop::Sound{std::move(samples_), step_});
+  return std::make_shared<sv::MusicLoop::Sound>(sv::MusicLoop::Sound::From(samples_, step_));
 }
 
 }  // namespace game::sound

@@ -30,11 +30,51 @@ inline constexpr int kLoopBars = 16;
 // The ambience group that follows the nearness of water.
 inline constexpr int kNearWater = 1;
 
-// Composed on first use and kept while anyone holds them: a player who goes
-// to the other world leaves this one's sounds behind. Safe from any thread.
+// Composed on first use and kept while anyone holds them or until the other
+// world is asked for: a player who goes to the other world leaves this one's
+// sounds behind. Safe from any thread.
 std::shared_ptr<const WorldSounds> SoundsOf(Piece piece);
 WorldSounds ComposeSavanna();
 WorldSounds ComposeRivers();
+
+// Two bars of a loop: the bass, the pad's three notes and the four chord
+// tones the melody rests on.
+struct Chord {
+  int bass;
+  int pad[3];
+  int tones[4];
+};
+
+// The rhythm of a two-bar phrase, in beats, and which chord tone each note takes.
+struct Figure {
+  double beats[8];
+  int tone[8];
+  int count;
+};
+
+// A set of short sounds scattered over `bed`, each rendered once.
+void AddScatter(sv::AmbienceBed& bed, sv::ScatterSet set,
+                const std::vector<std::vector<float>>& sounds);
+
+// What a world's stings are played with; the stings follow one plan.
+struct StingPalette {
+  double beat = 0.75;  // seconds, the world's tempo
+  float warmth = 0.3f;
+  std::function<std::vector<float>(int midi, int rate)> lead;    // arpeggios, runs
+  std::function<std::vector<float>(int midi, int rate)> accent;  // the high note on top
+  std::function<std::vector<float>(int midi, int rate)> tune;    // the cub's small tune
+  int arpeggio[5];                                               // a station bought: up the chord
+  int swell[4];  // an extension step: the pad under...
+  int run[9];    // ...a climbing line
+  int accentNote;
+  int fifth[4];  // a huge prey: an open fifth under drums
+  int fifthTop[3];
+  float drum;  // MIDI of the low drum
+  int tuneNotes[5];
+  int tunePad[2];
+};
+std::array<std::shared_ptr<const sv::MusicLoop::Sound>, kMoments> ComposeStings(
+    const StingPalette& palette);
 
 class Score {
  public:

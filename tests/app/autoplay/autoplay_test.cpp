@@ -37,14 +37,14 @@ double LongestRest(const json& recording) {
 }
 
 TEST_F(AutoplayRuns, FromAFirstLaunchItBuysTheFirstStationAndExtendsTheMap) {
-  // Measured: the upgrade stone at 4.2 s of game time, the first kill at
-  // 7.6 s, the first delivery at 22 s and the shrine at 61 s; the bounds
-  // leave several times that.
+  // Measured: the first kill at 2 s of game time, the first delivery at 11 s,
+  // the upgrade stone (shown at the tutorial's fourth step) at 85 s and the
+  // shrine (shown at its last) at 175 s; the bounds leave room over that.
   RunResult r = Game("--autoplay --seconds 600 --record " + Path("rec.json"), "data", "dump.json");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   const json& m = r.dump["milestones"];
   ASSERT_TRUE(m["upgrade stone bought"].is_number()) << m;
-  EXPECT_LT(m["upgrade stone bought"].get<double>(), 30.0) << m;
+  EXPECT_LT(m["upgrade stone bought"].get<double>(), 240.0) << m;
   ASSERT_TRUE(m["first kill"].is_number()) << m;
   EXPECT_LT(m["first kill"].get<double>(), 60.0) << m;
   ASSERT_TRUE(m["first delivery"].is_number()) << m;

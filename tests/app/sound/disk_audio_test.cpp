@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -45,6 +46,15 @@ TEST_P(DiskAudio, AWindowedRunWritesItsWorldsSound) {
   const double db =
       10.0 * std::log10(std::max(sum / static_cast<double>(samples.size() - from), 1e-20));
   EXPECT_GT(db, -45.0) << samples.size() << " samples";
+  // From the moment the sound starts, something is heard nearly all the time
+  // (50 ms windows above -50 dBFS), the first second of its fade-in included.
+  int windows = 0, heard = 0;
+  for (size_t at = 0; at + 2205 <= samples.size(); at += 2205, ++windows) {
+    double e = 0.0;
+    for (size_t i = at; i < at + 2205; ++i) e += static_cast<double>(samples[i]) * samples[i];
+    heard += 10.0 * std::log10(std::max(e / 2205, 1e-20)) > -50.0;
+  }
+  EXPECT_GE(heard, windows * 9 / 10) << heard << " of " << windows;
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWorlds, DiskAudio, ::testing::Values(1, 2),

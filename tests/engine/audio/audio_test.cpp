@@ -206,7 +206,7 @@ std::shared_ptr<CueBuffer> Beep(float seconds) {
 // rather than being cut at the wrap.
 TEST(MusicLoopPlayer, ANoteNearTheEndRingsOnOverTheWrap) {
   auto loop = std::make_shared<MusicLoop>(1.0);
-  loop->sounds.push_back({Beep(0.5f)->samples, 1});
+  loop->sounds.push_back(MusicLoop::Sound::From(Beep(0.5f)->samples, 1));
   loop->Add(0.9, 0);
   loop->Add(1.3, 0);  // past the end: wraps to 0.3
   loop->Finish();
@@ -262,7 +262,7 @@ TEST(AudioInScene, MusicIsHeldWhileTheSceneIsPausedAndNamedWithoutADevice) {
 TEST(MixerMusic, ANewLoopCrossfadesInAndTheOldOneLeaves) {
   auto loopOf = [](float seconds) {
     auto loop = std::make_shared<MusicLoop>(1.0);
-    loop->sounds.push_back({Beep(seconds)->samples, 2});  // stretched, as low sounds are
+    loop->sounds.push_back(MusicLoop::Sound::From(Beep(seconds)->samples, 2));  // stretched
     loop->Add(0.0, 0);
     loop->Finish();
     return loop;

@@ -212,8 +212,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // Station counters sit below the HUD: a world-space canvas that would cover a
-// HUD picture fades as a whole, one clear of the HUD shows in full.
-TEST_F(Display, AWorldCounterOverTheHudFadesAndOneClearOfItDoesNot) {
+// HUD picture slides down until it clears it and shows in full; one that
+// cannot clear it within a quarter of the screen fades as a whole.
+TEST_F(Display, AWorldCounterOverTheHudSlidesBelowItOrFades) {
   scene_.CreateObject("Settings")->AddComponent<RenderSettings>()->fog = false;
   render_test::AddCamera(scene_, Vec3(0.f, 0.f, -6.f), Vec3(0.f), 60.f);
   // A HUD square in the top left corner: 133 pixels about (100, 100).
@@ -236,7 +237,15 @@ TEST_F(Display, AWorldCounterOverTheHudFadesAndOneClearOfItDoesNot) {
   counter("Clear", Vec3(0.f, -1.407f, 0.f));
   Frame f = Draw();
   EXPECT_TRUE(Near(f.At(100.f / kW, 100.f / kH), kRed)) << "the HUD stays on top";
-  const Vec3 faded = f.At(330.f / kW, 330.f / kH);
+  EXPECT_TRUE(Near(f.At(200.f / kW, 450.f / kH), kBlue)) << "slid below the HUD, in full";
+  EXPECT_TRUE(Near(f.At(360.f / kW, 900.f / kH), kBlue));
+  // A HUD column down the whole left side leaves it nowhere to go.
+  hr->anchoredPosition = Vec2(150.f, 0.f);
+  hr->anchorMin = Vec2(0.f, 0.f);
+  hr->anchorMax = Vec2(0.f, 1.f);
+  hr->sizeDelta = Vec2(200.f, 0.f);
+  f = Draw();
+  const Vec3 faded = f.At(300.f / kW, 250.f / kH);
   EXPECT_FALSE(Near(faded, kBlue, 60.f)) << faded.r << "," << faded.g << "," << faded.b;
   EXPECT_TRUE(Near(f.At(360.f / kW, 900.f / kH), kBlue));
 }

@@ -127,6 +127,8 @@ struct StepCase {
   const char* pointsAt;
   Active active;
   Notes notes;
+  // Steps taken first, not counted.
+  std::function<void(ArrowController&)> before = nullptr;
 };
 void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
@@ -137,6 +139,7 @@ TEST_P(ArrowStep, EachStepStoresItsNumberAtOnceAndSwitchesItsPartOfTheWorld) {
   Make();
   sv::Object* meat = scene.CreateObject("MeatOnGround");
   arrow->SetTheMeat(meat);
+  if (c.before) c.before(*arrow);
   const int saves = store.saves;
   c.step(*arrow);
   EXPECT_EQ(PointsAt(), c.pointsAt);
@@ -168,8 +171,11 @@ INSTANTIATE_TEST_SUITE_P(
                  [](A& a) { a.TargetIsMother(); },
                  5,
                  "Step5",
-                 {"FirstZebra", "Mother", "FirstFamilyDangers"},
-                 {}},
+                 {"UpgradeStone", "Crocodiles", "Mother", "FirstFamilyDangers"},
+                 {},
+                 [](A& a) { a.TargetIsUpgradeStone(); }},
+        // Two pieces in stock before the stone was shown: the stone comes first.
+        StepCase{"MotherBeforeTheStone", [](A& a) { a.TargetIsMother(); }, 4, "Step4", kStone, {}},
         StepCase{"MotherInFollowing",
                  [](A& a) { a.TargetIsMotherInFollowing(); },
                  -1,
@@ -180,42 +186,90 @@ INSTANTIATE_TEST_SUITE_P(
                  [](A& a) { a.TargetIsBreedPlace(); },
                  6,
                  "Step6",
-                 {"FirstZebra"},
+                 {"FirstZebra", "UpgradeStone"},
                  {"MotherTutIsDone"}},
-        StepCase{"MeatPlace", [](A& a) { a.TargetIsMeatPlace(); }, 7, "Step7", {"FirstZebra"}, {}},
-        StepCase{
-            "Zebras", [](A& a) { a.TargetIsZebras(); }, 8, "Step8", {"FirstZebra", "Zebras"}, {}},
+        StepCase{"MeatPlace",
+                 [](A& a) { a.TargetIsMeatPlace(); },
+                 7,
+                 "Step7",
+                 {"FirstZebra", "UpgradeStone"},
+                 {}},
+        StepCase{"Zebras",
+                 [](A& a) { a.TargetIsZebras(); },
+                 8,
+                 "Step8",
+                 {"FirstZebra", "UpgradeStone", "Zebras"},
+                 {}},
         StepCase{"MeatPlaceAgain",
                  [](A& a) { a.TargetIsMeatPlaceAgain(); },
                  9,
                  "Step9",
-                 {"FirstZebra"},
+                 {"FirstZebra", "UpgradeStone"},
                  {}},
         StepCase{"Shrine",
                  [](A& a) { a.TargetIsShrine(); },
                  10,
                  "Step10",
-                 {"FirstZebra", "ShrineManager"},
+                 {"FirstZebra", "UpgradeStone", "ShrineManager"},
                  {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(ArrowWorld, AStepOutOfOrderMovesTheStoredStepBack) {
+TEST_F(ArrowWorld, AStepOutOfOrderNeverMovesTheStoredStepBack) {
   Make();
   arrow->TargetIsZebras();
   arrow->TargetIsMeatPlace();  // a second cub born before the tutorial ends
-  EXPECT_EQ(Stored(), 7);
+  EXPECT_EQ(Stored(), 8);
+  EXPECT_EQ(arrow->targetIndex, 8);
+  EXPECT_EQ(PointsAt(), "Step8");
   arrow->TargetIsHaven();
-  EXPECT_EQ(Stored(), 7) << "a player who quits now resumes at the meat place";
+  EXPECT_EQ(Stored(), 8) << "a player who quits now resumes at the herd";
 }
 
 TEST_F(ArrowWorld, TheZebraLessonSetsItsFlagAndTheMateLessonShowsHerOnCamera) {
   Make();
-  arrow->TargetIsZebras();
-  EXPECT_TRUE(arrow->childTutIsDone);
+  arrow->TargetIsUpgradeStone();
   arrow->TargetIsMother();
   for (int i = 0; i < 105; ++i) scene.Tick(0.02f, false);  // the camera waits 2 s first
   EXPECT_TRUE(cam->notShowingPlayer) << "the camera glides to the mate";
+  arrow->TargetIsZebras();
+  EXPECT_TRUE(arrow->childTutIsDone);
 }
+
+// What the arrow shows when what it points at is gone: never nothing.
+struct GoneCase {
+  const char* name;
+  std::function<void(ArrowController&)> step;
+  std::vector<std::string> gone;   // put away, in order
+  std::vector<std::string> shows;  // after each
+};
+void PrintTo(const GoneCase& c, std::ostream* os) { *os << c.name; }
+
+class ArrowShows : public ArrowWorld, public ::testing::WithParamInterface<GoneCase> {};
+
+TEST_P(ArrowShows, WhereItsTargetIsGoneTheArrowShowsWhatStillLeadsOn) {
+  const GoneCase& c = GetParam();
+  Make();
+  scene.CreateObject("MeatOnGround");
+  c.step(*arrow);
+  for (size_t i = 0; i < c.gone.size(); ++i) {
+    scene.Find("/" + c.gone[i])->SetActive(false);
+    scene.Tick(0.02f, false);
+    sv::Object* shown = arrow->showing.get();
+    EXPECT_EQ(shown ? shown->name : "nothing", c.shows[i]) << "with " << c.gone[i] << " gone";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ArrowShows,
+    ::testing::Values(
+        // The stolen piece never set: the thief, then the step's own target.
+        GoneCase{"StolenMeat",
+                 [](A& a) { a.TargetIsMeat(); },
+                 {"FirstZebra", "FirstDanger"},
+                 {"FirstDanger", "Step0"}},
+        GoneCase{"FirstPrey", [](A& a) { a.TargetIsPrey(); }, {"FirstPrey"}, {"Step0"}},
+        GoneCase{"StepTarget", [](A& a) { a.TargetIsLake(); }, {"Step2"}, {"Step1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // --- pointing ------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 
 #include "engine/audio/cue_bank.h"
 #include "engine/audio/mixer.h"
+#include "engine/audio/music_player.h"
 #include "engine/audio/synth.h"
 #include "game/sound/score.h"
 
@@ -117,7 +118,13 @@ TEST_P(WorldMix, TheLoopJoinsWithoutAJump) {
   Start({.music = true, .ambience = false});
   const auto length = static_cast<size_t>(sounds.music->length);
   ASSERT_GT(length, static_cast<size_t>(20 * kRate));
-  std::vector<float> passes = Render(mixer, 2.0 * sounds.music->seconds() + 0.5);
+  std::vector<float> passes(static_cast<size_t>((2.0 * sounds.music->seconds() + 0.5) * kRate));
+  int busiest = 0;  // a note dropped for a new one would click: none ever is
+  for (size_t at = 0; at < passes.size(); at += 512) {
+    mixer.Mix(passes.data() + at, static_cast<int>(std::min<size_t>(512, passes.size() - at)));
+    busiest = std::max(busiest, mixer.musicVoices());
+  }
+  EXPECT_LT(busiest, sv::MusicPlayer::kMaxVoices);
   auto steepest = [&](size_t from, size_t to) {
     float most = 0.f;
     for (size_t i = from + 1; i < to; ++i)
@@ -270,8 +277,10 @@ TEST(WorldSoundsApart, EveryStingIsShortAndClean) {
       const double seconds = static_cast<double>(sting->length()) / kRate;
       EXPECT_GT(seconds, 1.0);
       EXPECT_LT(seconds, 5.0);
-      EXPECT_GT(Db(Rms(sting->samples)), -30.0);
-      EXPECT_LT(std::fabs(sting->samples.back()), 1e-3f);
+      std::vector<float> heard(static_cast<size_t>(sting->length()));
+      sv::MusicLoop::AddTo(*sting, 0, sting->length(), 1.f, heard.data());
+      EXPECT_GT(Db(Rms(heard)), -30.0);
+      EXPECT_LT(std::fabs(heard.back()), 1e-3f);
     }
   }
 }

@@ -132,7 +132,8 @@ TEST_F(ExtensionScenario, AHerdHuntedToItsLastZebraComesBackOnceTheLionHasLeftIt
   }
   steps += R"({"at": 14.0, "teleport": {"path": "/Player", "position": [0, 0, -12]}},
               {"at": 24.0, "quit": true})";
-  RunResult r = Run(R"({"steps": [)" + steps + R"(],
+  // Past the tutorial, which keeps the herd back for its own zebra.
+  RunResult r = Run(R"({"store": {"PowerAmount": 50}, "steps": [)" + steps + R"(],
       "watch": ["/Zebras#ZebrasManager.numberWeNeed", "/Zebras#ZebrasManager.maxNumberOfPreys"],
       "sample": 0.5})");
   ASSERT_EQ(r.exitCode, 0) << r.output;

@@ -97,8 +97,9 @@ TEST_F(FamilyScenario, BreedFeedTheCubAndFindTheGrownChildAfterARestart) {
 // stands beside her with her ring shown, and stops with it white once he
 // gets too far ahead.
 TEST_F(FamilyScenario, TheMateFollowsTheLionWithHerRingOnceTheFightIsOver) {
+  // A returning player who never had the tutorial: the mate is in the world.
   RunResult run = Run(R"({
-    "store": {"LevelNumber": 1},
+    "store": {"LevelNumber": 1, "PowerAmount": 50},
     "steps": [
       {"at": 0.5, "call": "/Mother#MotherController.CheckFamilyDangers"},
       {"at": 0.6, "call": "/Mother#MotherController.CheckFamilyDangers"},

@@ -58,8 +58,10 @@ TEST(HerdScenario, TheHerdFleesTheLionAndWalksAgainOnceItIsFarAway) {
     watch +=
         ", \"" + Zebra(i) + "\", \"" + Mover(i, "eating") + "\", \"" + Mover(i, "walking") + "\"";
   }
-  // Up to the herd without reaching it, then straight back south.
+  // Up to the herd without reaching it, then straight back south (a player
+  // past the tutorial, which keeps the herd back for its own zebra).
   WriteFile(dir / "script.json", R"({
+    "store": {"PowerAmount": 50},
     "steps": [
       {"at": 0.5, "seek": "/Zebras/Zebra0", "stop": 6},
       {"at": 4.0, "joystick": [0, -1]},

@@ -1,6 +1,7 @@
 // The lion world's HUD at the window shapes a player meets: every picture
 // and text of the screen canvas, panels included, lies inside the window
-// with a margin, and the stocks and levels it must show are there.
+// with a margin, its pieces never overlap, and the stocks and levels it must
+// show are there.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -110,10 +111,107 @@ TEST_P(HudShapes, TheStocksAndLevelsAreOnScreenFromTheStart) {
   EXPECT_EQ(scene.Find("/Canvas/Bars/CapacityLevel")->GetComponent<sv::Text>()->text, "Lvl. 1");
 }
 
+// The union of the named elements' rectangles on screen (one HUD piece).
+sv::UiRect Piece(sv::Scene& scene, std::initializer_list<const char*> paths) {
+  sv::UiRect u{sv::Vec2(1e9f), sv::Vec2(-1e9f)};
+  for (const char* path : paths) {
+    sv::Object* o = scene.Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    if (!o) continue;
+    const sv::UiRect r = sv::ScreenRectOf(*o);
+    u.min = glm::min(u.min, r.min);
+    u.max = glm::max(u.max, r.max);
+  }
+  return u;
+}
+
+bool Apart(const sv::UiRect& a, const sv::UiRect& b) {
+  return a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+}
+
+class HudPieces : public HudShapes {};
+
+TEST_P(HudPieces, AtLevelTwoWithFiveDigitsOfPowerNeverOverlap) {
+  const Shape& shape = GetParam();
+  sv::Scene& scene = game->scene();
+  sv::Screen* screen = scene.Get<sv::Screen>();
+  screen->width = shape.width;
+  screen->height = shape.height;
+  // All three meat counters show from level 2 on.
+  for (const char* path : {"/Canvas/MeatPanel/OstrichMeat", "/Canvas/MeatPanel/BuffaloMeat"}) {
+    scene.Find(path)->SetActive(true);
+  }
+  sv::Object* power = scene.Find("/Canvas/PowerPanel/PowerAmountText");
+  sv::Text* label = power->GetComponent<sv::Text>();
+  label->text = "12345";
+  // Five digits of the bold face (at most 0.7 of the size each) fit their box.
+  const float pixels = sv::ScreenRectOf(*scene.Find("/Canvas/PowerPanel")).size().y / 120.f;
+  EXPECT_GE(sv::ScreenRectOf(*power).size().x, 5 * 0.7f * label->fontSize * pixels);
+  const float scale = scene.Find("/Canvas")->GetComponent<sv::Canvas>()->ScaleFactor(
+      sv::Vec2(float(shape.width), float(shape.height)));
+  struct Named {
+    const char* name;
+    sv::UiRect rect;
+  };
+  const std::vector<Named> always = {
+      {"health bar", Piece(scene, {"/Canvas/Bars/HealthBar", "/Canvas/Bars/HealthBar/Icon"})},
+      {"energy bar", Piece(scene, {"/Canvas/Bars/EnergyBar", "/Canvas/Bars/EnergyBar/Icon"})},
+      {"speed row", Piece(scene, {"/Canvas/Bars/SpeedIcon", "/Canvas/Bars/SpeedCaption",
+                                  "/Canvas/Bars/SpeedLevel"})},
+      {"carry row", Piece(scene, {"/Canvas/Bars/CapacityIcon", "/Canvas/Bars/CapacityCaption",
+                                  "/Canvas/Bars/CapacityLevel"})},
+      {"power", Piece(scene, {"/Canvas/PowerPanel"})},
+      {"zebra meat", Piece(scene, {"/Canvas/MeatPanel/ZebraMeat"})},
+      {"ostrich meat", Piece(scene, {"/Canvas/MeatPanel/OstrichMeat"})},
+      {"buffalo meat", Piece(scene, {"/Canvas/MeatPanel/BuffaloMeat"})},
+      {"joystick", Piece(scene, {"/Canvas/JoystickCanvas/Joystick/Background"})},
+      // The ad banner: a strip 150 canvas units tall along the bottom.
+      {"banner", sv::UiRect{sv::Vec2(0.f), sv::Vec2(float(shape.width), 150.f * scale)}}};
+  // Station panels come one at a time; a message may show over any of them.
+  const std::vector<Named> stations = {
+      {"upgrade panel", Piece(scene, {"/Canvas/UpgradePanel"})},
+      {"breed panel", Piece(scene, {"/Canvas/BreedPanel"})},
+      {"extension panel", Piece(scene, {"/Canvas/ExtensionPanel"})}};
+  const std::vector<Named> messages = {
+      {"no power", Piece(scene, {"/Canvas/NoPowerPanel"})},
+      {"not enough meat", Piece(scene, {"/Canvas/NotEnoughMeatPanel"})},
+      {"coming soon", Piece(scene, {"/Canvas/ComingSoonPanel"})}};
+  auto inside = [&](const Named& n) {
+    EXPECT_GE(n.rect.min.x, 0.f) << n.name;
+    EXPECT_GE(n.rect.min.y, 0.f) << n.name;
+    EXPECT_LE(n.rect.max.x, float(shape.width)) << n.name;
+    EXPECT_LE(n.rect.max.y, float(shape.height)) << n.name;
+  };
+  auto apart = [](const std::vector<Named>& a, const std::vector<Named>& b) {
+    for (size_t i = 0; i < a.size(); ++i) {
+      for (size_t k = &a == &b ? i + 1 : 0; k < b.size(); ++k) {
+        EXPECT_TRUE(Apart(a[i].rect, b[k].rect)) << a[i].name << " and " << b[k].name;
+      }
+    }
+  };
+  for (const auto* group : {&always, &stations, &messages}) {
+    for (const Named& n : *group) inside(n);
+  }
+  apart(always, always);
+  apart(always, stations);
+  apart(always, messages);
+  apart(stations, messages);
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, HudShapes,
                          ::testing::Values(Shape{"Portrait", 720, 1280},
+                                           Shape{"SmallPortrait", 540, 960},
                                            Shape{"Landscape", 1280, 720},
+                                           Shape{"WideLandscape", 1920, 1080},
                                            Shape{"Square", 900, 900}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The four shapes of phones and desktops, upright and turned.
+INSTANTIATE_TEST_SUITE_P(Windows, HudPieces,
+                         ::testing::Values(Shape{"Portrait", 720, 1280},
+                                           Shape{"SmallPortrait", 540, 960},
+                                           Shape{"Landscape", 1280, 720},
+                                           Shape{"WideLandscape", 1920, 1080}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST_F(HuntScenario, StandingAtAStationSiteHandsThePowerOver) {
   RunResult r = Run(std::string(R"({
     "store": {"PowerAmount": 30},
     "steps": [
-      {"at": 0.5, "teleport": {"path": "/Player", "position": [-16, 0, -10]}},
+      {"at": 0.5, "teleport": {"path": "/Player", "position": [-24, 0, -16]}},
       {"at": 0.6, "call": ")") +
                     kSensor + R"(.GivePowerForStone", "arg": "/UpgradeStone"},
       {"at": 1.4, "call": ")" +
