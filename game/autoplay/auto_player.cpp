@@ -470,17 +470,6 @@ bool AutoPlayer::Upgrade(double now) {
   return true;
 }
 
-sv::Object* AutoPlayer::Guided(double now) const {
-  sv::MemberPath p;
-  if (book_->guide.empty() || !sv::ParseMemberPath(book_->guide, p)) return nullptr;
-  sv::Object* arrow = scene_.Find(p.object);
-  if (!arrow || !arrow->activeInHierarchy()) return nullptr;
-  sv::Json target = Read(book_->guide);
-  if (!target.is_string()) return nullptr;
-  sv::Object* o = scene_.Find(target.get<std::string>());
-  return o && !Blocked(*o, now) ? o : nullptr;
-}
-
 bool AutoPlayer::Hunt(double now) {
   sv::Object* corpse = Nearest(book_->corpseTags, 60.f, true, now);
   sv::Object* prey =
@@ -489,8 +478,6 @@ bool AutoPlayer::Hunt(double now) {
     SetGoal("taking meat", corpse, Move::Stand, 0.8f);
   } else if (prey) {
     SetGoal("hunting", prey, Move::Walk, 0.f);
-  } else if (sv::Object* guided = Guided(now)) {
-    SetGoal("following the arrow", guided, Move::Stand, 2.f);
   } else {
     Say("nothing to hunt in reach; roaming", true);
     SetGoal("roaming", nullptr, Move::Walk, 0.5f);

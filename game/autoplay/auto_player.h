@@ -59,8 +59,6 @@ class AutoPlayer {
   bool Buy(double now);
   bool Upgrade(double now);
   bool Hunt(double now);
-  // Where the guidance arrow points, while it shows.
-  sv::Object* Guided(double now) const;
   void Steer(double now);
   // The long-play checks of this frame (held, down, the status line).
   void Watch(double now);

@@ -141,7 +141,6 @@ struct WorldNames {
         FieldOf("/GrowMeatPlace/PowerPlace/MeatCatcher", "MeatCatcher", Key("growMeatAmount"));
     b.feedEnough = 3;
     b.rescueOps = {"ReviveButtonIsClicked", "ResetTheGameInPanel"};
-    b.guide = FieldOf("/Player/TutorialArrow", "ArrowController", "target");
     b.heldBy = {FieldOf("/Player", "PlayerController", "stopMoving"),
                 FieldOf("/Player", "PlayerController", "autoRun"),
                 "/MainCamera#CamCam.notShowingPlayer"};

@@ -93,9 +93,6 @@ struct Playbook {
   // crowd of predators must not keep it from the place for ever.
   float threatRangeWhenBuying = 4.f;
   float fleeWithin = 5.f;  // how near a threat a weak player runs from
-  // The guidance arrow's target field: with nothing to hunt it goes where
-  // the arrow points (a lesson that hides the herd until it is done).
-  std::string guide;
   // Fields that read true while the game holds the player in a timed
   // sequence (a tour of the map, a birth): no push can move it then.
   std::vector<std::string> heldBy;
