@@ -330,6 +330,7 @@ bool ArrowController::Carries() const {
 }
 
 void ArrowController::Update() {
+  ShowTheHerdIfNothingLeadsOn();
   if (pointing_ == Pointing::Haven) {
     if (Carries()) carriedHome_ = true;
     // Sent home after a drink, nothing in the mouth.
@@ -403,6 +404,27 @@ void ArrowController::ShowTheLakeAndStone() {
 void ArrowController::ShowTheMate() {
   Show(mother, true);
   Show(firstFamilyDangers, true);
+}
+
+void ArrowController::ShowTheHerdIfNothingLeadsOn() {
+  if (isCroc() || storedStep_ < kLake || storedStep_ >= kZebras) return;
+  // Once a second is enough, and keeps the store out of most frames.
+  if (Time().time < nextMeansCheck_) return;
+  nextMeansCheck_ = Time().time + 1.f;
+  sv::Object* zebra = zebras.get();
+  sv::Transform* herd = zebra ? zebra->transform.parent() : nullptr;
+  if (!herd || herd->gameObject().activeSelf()) return;
+  if (InPlay(firstZebra.get()) || Carries()) return;
+  if (meatKeys_[0].empty()) {
+    meatKeys_[0] = Key(*this, keys::MeatCountZebra);
+    meatKeys_[1] = Key(*this, keys::MeatCountOstrich);
+    meatKeys_[2] = Key(*this, keys::MeatCountBuffalo);
+  }
+  sv::KeyValueStore& store = Store(*this);
+  for (const std::string& key : meatKeys_) {
+    if (store.GetInt(key) > 0) return;
+  }
+  ShowTheHerd();
 }
 
 void ArrowController::ShowTheHerd() {

@@ -128,8 +128,13 @@ class ArrowController : public sv::Component {
   void ShowTheHerd();
   void ShowTheShrine();
   void ShowTheLakeAndStone();
+  // Before the herd's own step, a player left with nothing to hunt and no
+  // meat to spend gets the herd early: else no lesson can be finished.
+  void ShowTheHerdIfNothingLeadsOn();
 
   int storedStep_ = 0;
+  float nextMeansCheck_ = 0.f;
+  std::string meatKeys_[3];
   Pointing pointing_ = Pointing::FirstPrey;
   bool carriedHome_ = false;  // the haven step has seen meat in the mouth
 };

@@ -142,6 +142,28 @@ INSTANTIATE_TEST_SUITE_P(
         Resumed{10, "Stand on the shrine to grow the land", true, true, true, true, true}),
     [](const auto& info) { return "Step" + std::to_string(info.param.stored); });
 
+// A relaunch before the herd's step with no meat left and the lessons' zebra
+// gone: the herd comes early, so the lesson can still be finished.
+TEST_F(TutorialScenario, ARelaunchWithNothingToHuntOrSpendBringsTheHerdEarly) {
+  struct Case {
+    int stored;
+    int meat;
+    bool herd;
+  };
+  for (const Case& c : {Case{2, 0, true}, Case{4, 0, true}, Case{7, 0, true}, Case{7, 1, false}}) {
+    SCOPED_TRACE("step " + std::to_string(c.stored) + ", meat " + std::to_string(c.meat));
+    RunResult run =
+        Run(R"({
+      "store": {"PowerAmount": 10, "MeatCountZebra": )" +
+            std::to_string(c.meat) + R"(, "ArrowTargetIndex": )" + std::to_string(c.stored) + R"(},
+      "steps": [{"at": 2.5, "quit": true}],
+      "watch": ["/Zebras"]
+    })");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.dump["watch"]["/Zebras"]["active"], c.herd);
+  }
+}
+
 // --- a new player who only follows the arrow and its hint --------------------------------
 
 struct Guided {
