@@ -44,6 +44,8 @@ class ArrowResume : public ArrowWorld, public ::testing::WithParamInterface<Resu
 TEST_P(ArrowResume, EachStoredStepComesBackWithTheWorldItsEarlierStepsLeft) {
   const ResumeCase& c = GetParam();
   if (c.stored) store.SetInt("ArrowTargetIndex", *c.stored);
+  // Meat in stock: a player left with none gets the herd early.
+  store.SetInt("MeatCountZebra", 1);
   Make();
   EXPECT_EQ(arrow->targetIndex, c.resumesAt);
   EXPECT_EQ(Stored(), c.stored.value_or(0)) << "resuming writes nothing; a first launch writes 0";
