@@ -210,11 +210,16 @@ std::vector<IconDef> MakeIcons() {
                  }
                  return SdPolygon(p, pts);
                }});
-  v.push_back({"arrow", [](Vec2 p) {  // pointing up
-                 float head = SdPolygon(p, {{0.5f, 0.08f}, {0.9f, 0.5f}, {0.1f, 0.5f}});
-                 float shaft = SdBox(p, Vec2(0.5f, 0.68f), Vec2(0.14f, 0.24f), 0.03f);
-                 return std::min(head, shaft);
-               }});
+  const auto arrow = [](Vec2 p) {  // pointing up
+    float head = SdPolygon(p, {{0.5f, 0.08f}, {0.9f, 0.5f}, {0.1f, 0.5f}});
+    float shaft = SdBox(p, Vec2(0.5f, 0.68f), Vec2(0.14f, 0.24f), 0.03f);
+    return std::min(head, shaft);
+  };
+  v.push_back({"arrow", arrow});
+  // The same arrow turned, for markers at the other edges of the screen.
+  v.push_back({"arrow_right", [arrow](Vec2 p) { return arrow(Vec2(p.y, 1.f - p.x)); }});
+  v.push_back({"arrow_down", [arrow](Vec2 p) { return arrow(Vec2(p.x, 1.f - p.y)); }});
+  v.push_back({"arrow_left", [arrow](Vec2 p) { return arrow(Vec2(1.f - p.y, p.x)); }});
   v.push_back({"play", [](Vec2 p) {
                  return SdPolygon(p, {{0.3f, 0.18f}, {0.82f, 0.5f}, {0.3f, 0.82f}});
                }});

@@ -4,6 +4,7 @@
 #include "game/scavengers/bullet_destroyer.h"
 #include "game/scavengers/bullet_taker.h"
 #include "game/scavengers/hunterman.h"
+#include "game/scavengers/hunterman_edge_arrow.h"
 #include "game/scavengers/hunterman_shooting_sensor.h"
 #include "game/scavengers/tribe_controller.h"
 #include "game/scavengers/tribe_manager.h"
@@ -28,6 +29,7 @@ void RegisterScavengersTypes() {
   sv::RegisterType<TribesManager>();
   sv::RegisterTypeAs<Hunterman>("Hunterman", Twin{World::Lion});
   sv::RegisterTypeAs<Hunterman>("HuntermanCroc", Twin{World::Croc});
+  sv::RegisterType<HuntermanEdgeArrow>();
   sv::RegisterTypeAs<HuntermanShootingSensor>("HuntermanShootingSensor", Twin{World::Lion});
   sv::RegisterTypeAs<HuntermanShootingSensor>("HuntermanShootingSensorCroc", Twin{World::Croc});
   sv::RegisterType<BulletController>();

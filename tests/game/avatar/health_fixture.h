@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/physics.h"
+#include "engine/ui/text.h"
 #include "game/core/ad_requests.h"
 #include "game/progression/reset_panel_manager.h"
 #include "tests/game/avatar/lion_world.h"
@@ -65,6 +66,13 @@ class HealthWorld : public LionWorld {
       resetPanel->SetActive(false);
       resetManager = resetPanel->AddComponent<ResetPanelManager>();
       resetManager->gameManager = gm;
+      costText = build->CreateObject("Cost", resetPanel)->AddComponent<sv::Text>();
+      resetManager->costText = costText;
+      for (sv::Object* panel : {revivePanel, resetPanel}) {
+        auto* cause = build->CreateObject("Cause", panel)->AddComponent<sv::Text>();
+        causeTexts.push_back(cause);
+        lion->deathCauseTexts.emplace_back(cause);
+      }
       gm->joystickCanvas = lion->joystickCanvas;
       lion->resetPanel = resetPanel;
       reviveEffect = build->CreateObject("ReviveEffect", player);
@@ -100,6 +108,8 @@ class HealthWorld : public LionWorld {
   sv::Image* ring = nullptr;
   sv::Object* resetPanel = nullptr;
   ResetPanelManager* resetManager = nullptr;
+  sv::Text* costText = nullptr;
+  std::vector<sv::Text*> causeTexts;  // on the revive panel, then the restart panel
   sv::Object* reviveEffect = nullptr;
   Interstitials* ads = nullptr;
   RewardStub* rewards = nullptr;

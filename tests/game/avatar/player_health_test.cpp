@@ -1,6 +1,7 @@
 // The lion's health: hits against its maximum, death below a tenth, the
 // revive offer and its ring, revival by the reward, the restart from the
-// start with its power penalty, and a relaunch after a death.
+// start with its power penalty and the panel saying it, the killer named on
+// the death screen, and a relaunch after a death.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -196,6 +197,7 @@ struct RestartCase {
   const char* name;
   int power;
   int after;
+  const char* says;  // the panel's cost line
 };
 void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
 
@@ -216,6 +218,7 @@ TEST_P(Restart, ThePanelPutsTheLionBackAtTheStartAndTakesTheDeathPenaltyIfItCan)
   Die();
   StepsUntil([&] { return resetPanel->activeSelf(); }, 600);
   ASSERT_TRUE(resetPanel->activeSelf());
+  EXPECT_EQ(costText->text, c.says);
 
   resetManager->ResetTheGameInPanel();
   resetManager->DisablePanel();
@@ -238,12 +241,13 @@ TEST_P(Restart, ThePanelPutsTheLionBackAtTheStartAndTakesTheDeathPenaltyIfItCan)
   EXPECT_NEAR(sv::Distance(player->transform.position(), start), 0.f, 0.05f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Penalty, Restart,
-                         ::testing::Values(RestartCase{"From120Leaves20", 120, 20},
-                                           RestartCase{"From100LeavesNothing", 100, 0},
-                                           RestartCase{"From99TakesNothing", 99, 99},
-                                           RestartCase{"From80TakesNothing", 80, 80}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Penalty, Restart,
+    ::testing::Values(RestartCase{"From120Leaves20", 120, 20, "Restart costs 100 power"},
+                      RestartCase{"From100LeavesNothing", 100, 0, "Restart costs 100 power"},
+                      RestartCase{"From99TakesNothing", 99, 99, "Restart is free below 100 power"},
+                      RestartCase{"From80TakesNothing", 80, 80, "Restart is free below 100 power"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayerHealth, ALaunchAfterADeathStartsAsRestartLeavesItWithThePenaltyTakenOnce) {
   store.SetInt("PowerAmount", 150);
@@ -262,6 +266,48 @@ TEST_F(PlayerHealth, ALaunchAfterADeathStartsAsRestartLeavesItWithThePenaltyTake
   Hit(1.f);
   EXPECT_FALSE(lion->isDead());
 }
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The death screen names what dealt the killing blow, on the revive offer
+// and on the restart panel after it.
+struct CauseCase {
+  Killer by;
+  const char* line;
+};
+void PrintTo(const CauseCase& c, std::ostream* os) { *os << c.line; }
+
+class DeathCause : public HealthWorld, public ::testing::WithParamInterface<CauseCase> {};
+
+TEST_P(DeathCause, TheDeathScreenNamesTheKiller) {
+  const CauseCase& c = GetParam();
+  MakeHealthWorld();
+  // Earlier blows from others do not count: the last one killed it.
+  lion->PlayerLoseHealthFrom(50.f, Killer::Hyena);
+  while (!lion->isDead()) lion->PlayerLoseHealthFrom(20.f, c.by);
+  // A blow to the dead lion changes nothing.
+  lion->PlayerLoseHealthFrom(20.f, Killer::Elephant);
+  EXPECT_EQ(lion->deathCause, c.line);
+  for (const sv::Text* t : causeTexts) EXPECT_EQ(t->text, c.line);
+  StepsUntil([&] { return resetPanel->activeSelf(); }, 600);
+  EXPECT_EQ(causeTexts[1]->text, c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Killers, DeathCause,
+    ::testing::Values(CauseCase{Killer::Hyena, "Killed by a hyena"},
+                      CauseCase{Killer::Tribesman, "Killed by a tribesman"},
+                      CauseCase{Killer::Hunterman, "Killed by a hunterman's bullets"},
+                      CauseCase{Killer::Crocodile, "Killed by the lake's crocodile"},
+                      CauseCase{Killer::Giraffe, "Killed by a giraffe"},
+                      CauseCase{Killer::Rhino, "Killed by a rhino"},
+                      CauseCase{Killer::Elephant, "Killed by an elephant"},
+                      CauseCase{Killer::Unknown, "The lion fell"}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace
 }  // namespace game::test

@@ -14,9 +14,14 @@
 
 #include "engine/physics/capsule_collider.h"
 #include "engine/render/particle_system.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_layout.h"
 #include "game/scavengers/bullet_controller.h"
 #include "game/scavengers/bullet_destroyer.h"
 #include "game/scavengers/bullet_taker.h"
+#include "game/scavengers/hunterman_edge_arrow.h"
 #include "game/scavengers/hunterman_shooting_sensor.h"
 #include "game/scavengers/tribe_ragdoll.h"
 #include "tests/game/scavengers/scavenger_world.h"
@@ -148,6 +153,41 @@ TEST_F(HuntermanWorld, ALionBehindHimIsShotOnlyASecondAfterHeHasTurnedToIt) {
   EXPECT_NEAR(Fired(), 10, 1);
   EXPECT_LT(sv::Angle(aimLine->transform.forward(), root->transform.forward()), 5.f);
   EXPECT_TRUE(flash->isPlaying());
+}
+
+// A hunterman who shoots from outside the view shows as an arrow at the
+// screen's edge on his side; seen, or dead, he shows none.
+TEST_F(HuntermanWorld, OneShootingFromOutsideTheViewIsMarkedAtTheScreensEdge) {
+  MakeLion(Vec3(0.f));
+  AttackCollider(1.f, 0.5f);
+  MakeHunterman(Vec3(30.f, 0.f, 0.f), 20, "Hunterman", 40.f);
+  sv::Object* canvas = scene.CreateObject("Canvas");
+  canvas->AddComponent<sv::Canvas>();
+  sv::Object* mark = scene.CreateObject("Arrow", canvas);
+  auto* rect = mark->AddComponent<sv::RectTransform>();
+  rect->anchorMin = rect->anchorMax = sv::Vec2(0.f);
+  auto* image = mark->AddComponent<sv::Image>();
+  mark->SetActive(false);
+  auto* edge = scene.CreateObject("Edge")->AddComponent<HuntermanEdgeArrow>();
+  edge->huntermen.emplace_back(h);
+  edge->arrow = image;
+  Steps(5);
+  ASSERT_TRUE(h->shooting);
+  EXPECT_TRUE(mark->activeSelf());
+  EXPECT_EQ(image->sprite, "arrow_right");
+  EXPECT_EQ(edge->marked.get(), h);
+  EXPECT_GT(rect->screenPosition().x, 0.8f * sv::ScreenSizeOf(&scene).x);
+  // Beside the lion he is in plain view.
+  root->transform.SetPosition(Vec3(1.f, 0.f, 1.f));
+  Steps(2);
+  EXPECT_FALSE(mark->activeSelf());
+  root->transform.SetPosition(Vec3(-30.f, 0.f, 0.f));
+  Steps(2);
+  EXPECT_TRUE(mark->activeSelf());
+  EXPECT_EQ(image->sprite, "arrow_left");
+  h->MakeHuntermanDead();
+  Steps(1);
+  EXPECT_FALSE(mark->activeSelf());
 }
 
 // The lion world's hunterman aims a little above the player's position, the
