@@ -49,6 +49,8 @@ class GameApp {
   sv::Scene& scene() { return *scene_; }
   sv::KeyValueStore& store() { return *store_; }
   const std::string& dataDir() const { return dataDir_; }
+  // The pause menu, settings and the other comforts of the run (after Init).
+  Desktop* desktop() { return desktop_.get(); }
 
  private:
   bool Done() const;

@@ -192,8 +192,11 @@ bool GlRenderer::Init(const RenderOptions& o, std::string* error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  Log("render: " + glName_ + ", " + std::to_string(drawW_) + "x" + std::to_string(drawH_) +
-      (msaa_ ? ", " + std::to_string(msaa_) + "x MSAA" : ""));
+  // The window reaches the desktop now, not after the first scene has loaded.
+  SDL_PumpEvents();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  Log("render: " + glName_ + " (" + (driver ? driver : "?") + "), " + std::to_string(drawW_) + "x" +
+      std::to_string(drawH_) + (msaa_ ? ", " + std::to_string(msaa_) + "x MSAA" : ""));
   return true;
 }
 
@@ -374,6 +377,13 @@ void GlRenderer::SetFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) {
     fullscreen_ = on;
   }
+  if (!on && windowed_.w > 0) {
+    // Back where it was; the display's own size may still be on its way
+    // in events for a few frames, and is not the windowed size.
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    settlingFrames_ = 30;
+  }
 }
 
 void GlRenderer::NoteWindowedRect() {
@@ -397,6 +407,7 @@ void GlRenderer::SetFullResolution(bool on) {
 }
 
 bool GlRenderer::PumpEvents() {
+  if (settlingFrames_ > 0) --settlingFrames_;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     bool forward = true;
@@ -406,8 +417,8 @@ bool GlRenderer::PumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
-        if (e.window.event == SDL_WINDOWEVENT_MOVED ||
-            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (settlingFrames_ == 0 && (e.window.event == SDL_WINDOWEVENT_MOVED ||
+                                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
           NoteWindowedRect();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           std::string err;

@@ -174,6 +174,7 @@ class GlRenderer final : public Renderer {
   bool fullResolution_ = false;
   // The last place and size the window had while windowed.
   SDL_Rect windowed_{0, 0, 0, 0};
+  int settlingFrames_ = 0;  // just back from fullscreen: events may be stale
   void NoteWindowedRect();
   std::string glName_;
   Scene* scene_ = nullptr;    // the scene it is installed in

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/collider.h"
+#include "game/core/spawner.h"
 
 namespace game::autoplay {
 namespace {
@@ -22,6 +23,7 @@ constexpr double kRescueRetry = 5.0;
 constexpr double kStuckWindow = 2.5;  // a push that moves less than kStuckDistance in it is stuck
 constexpr float kStuckDistance = 1.f;
 constexpr double kDetour = 1.2;
+constexpr int kStuckGiveUp = 6;       // ways round a purchase's place before waiting a while
 constexpr double kStandLimit = 12.0;  // longest wait at one place before giving up on it
 constexpr double kOfferWait = 8.0;    // at an offer's place without its button showing
 constexpr double kUpgradeEvery = 90.0;
@@ -162,7 +164,13 @@ sv::Button* AutoPlayer::ButtonFor(const std::string& op, bool mustBeInteractable
   return nullptr;
 }
 
+bool AutoPlayer::Bought(const Purchase& p) const {
+  if (p.kind == Purchase::Kind::Station) return !p.flag.empty() && store_.GetInt(p.flag) > 0;
+  return store_.GetInt(p.countKey) >= p.most;
+}
+
 bool AutoPlayer::Available(const Purchase& p) const {
+  if (Bought(p)) return false;
   sv::Object* place = scene_.Find(p.place);
   if (!place || !place->activeInHierarchy()) return false;
   if (p.kind == Purchase::Kind::Station) return true;
@@ -173,7 +181,7 @@ bool AutoPlayer::Available(const Purchase& p) const {
     sv::Object* o = scene_.Find(p.shown);
     if (!o || !o->activeInHierarchy()) return false;
   }
-  return store_.GetInt(p.countKey) < p.most;
+  return true;
 }
 
 int AutoPlayer::PriceLeft(const Purchase& p) const {
@@ -263,6 +271,16 @@ void AutoPlayer::Watch(double now) {
       if (o.tag == tag) threats[tag] = threats.value(tag, 0) + 1;
     }
   });
+  // Each threat spawner's live copies against its cap, where it has any.
+  sv::Json spawners = sv::Json::object();
+  scene_.ForEachObject([&](sv::Object& o) {
+    std::vector<game::Spawner*> found;
+    o.GetComponents(found);
+    for (const game::Spawner* s : found) {
+      if (const int alive = s->Alive(); alive > 0)
+        spawners[sv::PathOf(&o)] = sv::Json::array({alive, s->maxAlive});
+    }
+  });
   sv::Json family = sv::Json::object();
   for (const auto& [name, type] : book_->familyTypes) family[name] = 0;
   scene_.ForEachObject([&](sv::Object& o) {
@@ -284,11 +302,11 @@ void AutoPlayer::Watch(double now) {
     }
     if (!field.empty()) fields[key] = Read(field);
   }
-  sv::Json s = {{"scene", sceneIndex_},     {"alive", f.alive},
-                {"goal", goal_.why},        {"power", ReadInt(book_->power)},
-                {"threats", threats},       {"family", family},
-                {"store", saved},           {"fields", fields},
-                {"waitingFor", waitingFor_}};
+  sv::Json s = {{"scene", sceneIndex_}, {"alive", f.alive},
+                {"goal", goal_.why},    {"power", ReadInt(book_->power)},
+                {"threats", threats},   {"family", family},
+                {"store", saved},       {"fields", fields},
+                {"spawners", spawners}, {"waitingFor", waitingFor_}};
   watch_.Status(now, std::move(s));
 }
 
@@ -300,6 +318,7 @@ void AutoPlayer::Decide(double now) {
     Hunt(now);
   if (goal_.why != before) {
     standingSince_ = -1;
+    stuckCount_ = 0;
     watchSince_ = now;
     if (sv::Object* p = Player()) watchFrom_ = p->transform.position();
   }
@@ -328,10 +347,15 @@ bool AutoPlayer::Rescue(double now) {
 }
 
 bool AutoPlayer::Threat(double now) {
-  sv::Object* threat = Nearest(book_->threatTags, book_->threatRange, false, now);
-  if (!threat) return false;
   sv::Json health = Read(book_->health);
-  bool weak = health.is_number() && health.get<float>() < book_->fleeBelow;
+  const bool weak = health.is_number() && health.get<float>() < book_->fleeBelow;
+  // A weak player keeps away from a threat at its heels and otherwise goes
+  // on with its goals: health comes back only with a kill or a way back,
+  // and fleeing every threat in sight earned nothing for an hour.
+  const float range =
+      weak ? book_->fleeWithin : (affordable_ ? book_->threatRangeWhenBuying : book_->threatRange);
+  sv::Object* threat = Nearest(book_->threatTags, range, false, now);
+  if (!threat) return false;
   SetGoal(weak ? "fleeing " + threat->name : "fighting " + threat->name, threat,
           weak ? Move::Flee : Move::Walk, 0.f);
   return true;
@@ -405,23 +429,33 @@ bool AutoPlayer::Buy(double now) {
     if (waitingFor_ != name) waitingSince_ = now;
     waitingFor_ = name;
   };
+  affordable_ = false;
+  // One goal at a time, in order: the first purchase not yet bought that is
+  // open now. One that is not open yet (its place still locked) is passed by
+  // and named only when nothing after it is open either.
+  std::string unopened;
   for (const Purchase& p : book_->purchases) {
-    if (!Available(p)) continue;
-    sv::Object* place = scene_.Find(p.place);
-    if (Blocked(*place, now)) continue;
+    if (Bought(p)) continue;
+    if (!Available(p)) {
+      if (unopened.empty()) unopened = p.name;
+      continue;
+    }
     if (p.kind == Purchase::Kind::Offer && !ButtonFor(p.op, false)) {
       // The offer's button is not in this scene (yet): the step is skipped.
       Say("no button calls " + p.op + " in this scene; " + p.name + " skipped", true);
       continue;
     }
     note(p.name);
-    // Saving up for the next thing in order: hunting earns it.
-    if (power < PriceLeft(p)) return false;
-    SetGoal("buying " + p.name, place, Move::Stand, p.kind == Purchase::Kind::Station ? 0.4f : 1.f);
+    // Saving up for it (hunting earns it), or back at it once a way round
+    // has been tried: never off to another purchase meanwhile.
+    if (power < PriceLeft(p) || Blocked(*scene_.Find(p.place), now)) return false;
+    affordable_ = true;
+    SetGoal("buying " + p.name, scene_.Find(p.place), Move::Stand,
+            p.kind == Purchase::Kind::Station ? 0.4f : 1.f);
     goal_.press = p.op;
     return true;
   }
-  note("");
+  note(unopened);
   return false;
 }
 
@@ -532,16 +566,34 @@ void AutoPlayer::Steer(double now) {
   if (sv::Object* cam = scene_.FindWithTag("MainCamera")) camYaw = cam->transform.eulerAngles().y;
   float rel = std::round((yaw - camYaw) / kStickStepDeg) * kStickStepDeg * sv::kDeg2Rad;
   push(sv::Vec2(std::sin(rel), std::cos(rel)));
+  // A timed sequence (a tour of the map, a birth) holds the player: no push
+  // moves it then, and nothing is in the way.
+  bool held = false;
+  for (const auto& field : book_->heldBy) held = held || Read(field) == true;
+  if (held) {
+    watchSince_ = now;
+    watchFrom_ = at;
+    return;
+  }
   if (now - watchSince_ >= kStuckWindow) {
     float moved = Flat(at, watchFrom_);
     watchSince_ = now;
     watchFrom_ = at;
+    if (moved >= kStuckDistance * 4.f) stuckCount_ = 0;
     if (moved < kStuckDistance && now >= detourUntil_) {
-      detourUntil_ = now + kDetour;
-      detourSide_ = (random_() & 1) ? 1.f : -1.f;
+      // Each way round is longer than the last and on the other side.
+      ++stuckCount_;
+      detourUntil_ = now + kDetour * std::min(stuckCount_, 5);
+      detourSide_ = stuckCount_ == 1 ? ((random_() & 1) ? 1.f : -1.f) : -detourSide_;
       std::string where = target ? sv::PathOf(target) : "the middle of the map";
       Say("stuck on the way to " + where + " (" + goal_.why + "); going round");
-      if (target && goal_.why != "delivering meat") blocked_[Key(*target)] = now + 20.0;
+      // A prey or corpse out of reach is given up for a while; a purchase
+      // only after many ways round, and then it is waited for, not replaced.
+      const bool buying = goal_.why.rfind("buying ", 0) == 0;
+      if (target && goal_.why != "delivering meat" && (!buying || stuckCount_ >= kStuckGiveUp)) {
+        blocked_[Key(*target)] = now + 20.0;
+        stuckCount_ = 0;
+      }
     }
   }
 }

@@ -84,6 +84,8 @@ class AutoPlayer {
   // The button bound to operation `op`, or at path `op` when it starts with "/".
   sv::Button* ButtonFor(const std::string& op, bool mustBeInteractable);
   bool Blocked(const sv::Object& o, double now) const;
+  bool Bought(const Purchase& p) const;
+  // Not bought and open now (its place shown, what it needs done).
   bool Available(const Purchase& p) const;
   int PriceLeft(const Purchase& p) const;
 
@@ -106,6 +108,8 @@ class AutoPlayer {
   sv::Vec3 watchFrom_{0.f};
   double watchSince_ = 0;
   double detourUntil_ = -1;
+  int stuckCount_ = 0;
+  bool affordable_ = false;  // the next purchase is paid for: going to buy it
   float detourSide_ = 1.f;
   double standingSince_ = -1;
   std::string standingAt_;

@@ -25,13 +25,15 @@ struct WorldNames {
     return FieldOf("/GameManager", "GameManager", name);
   }
 
-  Purchase Station(const char* name, const char* place, const char* paid, const char* cost) const {
+  Purchase Station(const char* name, const char* place, const char* paid, const char* cost,
+                   const char* flag) const {
     Purchase p;
     p.name = name;
     p.kind = Purchase::Kind::Station;
     p.place = place;
     p.paid = Field(paid + suffix);
     p.cost = Field(cost);
+    p.flag = Key(flag);
     return p;
   }
 
@@ -53,13 +55,15 @@ struct WorldNames {
   // The purchases both worlds have.
   Purchase Stone() const {
     return Station("upgrade stone", "/UpgradeStone/UpgradeStoneZone", "upgradeStoneAmount",
-                   "upgradeStoneCost");
+                   "upgradeStoneCost", "StoneUnlocked");
   }
   Purchase Shrine() const {
-    return Station("shrine", "/Shrine/ShrineUnlockZone", "shrineAmount", "shrineCost");
+    return Station("shrine", "/Shrine/ShrineUnlockZone", "shrineAmount", "shrineCost",
+                   "ShrineUnlocked");
   }
   Purchase BreedPlace() const {
-    return Station("breed place", "/BreedPlace/BreedPlaceZone", "breedAmount", "breedCost");
+    return Station("breed place", "/BreedPlace/BreedPlaceZone", "breedAmount", "breedCost",
+                   "BreedUnlocked");
   }
   Purchase Extension(int level) const {
     static const char* const kNames[] = {"extension level 1", "extension level 2",
@@ -137,6 +141,9 @@ struct WorldNames {
         FieldOf("/GrowMeatPlace/PowerPlace/MeatCatcher", "MeatCatcher", Key("growMeatAmount"));
     b.feedEnough = 3;
     b.rescueOps = {"ReviveButtonIsClicked", "ResetTheGameInPanel"};
+    b.heldBy = {FieldOf("/Player", "PlayerController", "stopMoving"),
+                FieldOf("/Player", "PlayerController", "autoRun"),
+                "/MainCamera#CamCam.notShowingPlayer"};
     b.upgradePlace = "/UpgradeStone/UpgradePanelZone";
     b.upgradeNeeds = Key("StoneUnlocked");
     for (const char* row :
@@ -188,10 +195,10 @@ Playbook Make() {
       w.Extension(1),
       w.BreedPlace(),
       w.Breeding(1),
-      w.Station("pond", "/Pond/PondZone", "pondAmount", "pondCost"),
+      w.Station("pond", "/Pond/PondZone", "pondAmount", "pondCost", "PondUnlocked"),
       w.Extension(2),
       w.Station("defenders' post", "/DangerFighterPost/DangerFighterPostZone",
-                "dangerFighterAmount", "dangerFighterCost"),
+                "dangerFighterAmount", "dangerFighterCost", "DangerFighterUnlocked"),
       w.Breeding(2),
       w.Extension(3),
       w.Offer("crocodile world", "/AnimalChooser", "UnlockCrocLevel", {}, "CrocLevelIsUnlocked", 1,

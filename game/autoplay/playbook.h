@@ -17,8 +17,9 @@ struct Purchase {
   std::string name;  // for the log and the milestones
   Kind kind = Kind::Station;
   std::string place;  // object path to go to
-  // Station: the field of the amount paid so far and of the price.
-  std::string paid, cost;
+  // Station: the field of the amount paid so far and of the price, and the
+  // store key that reads above 0 once it is bought.
+  std::string paid, cost, flag;
   // Offer: the operation its buy button calls (or, for a button wired in code
   // rather than bound in the scene, its path "/Canvas/..."), the store keys that
   // must all read 1 first, the store key counting how many were bought, the most
@@ -88,6 +89,13 @@ struct Playbook {
   // Below this health the player flees a threat; above it, it fights.
   float fleeBelow = 0.4f;
   float threatRange = 10.f;
+  // With the next purchase paid for, only a threat this near is fought: a
+  // crowd of predators must not keep it from the place for ever.
+  float threatRangeWhenBuying = 4.f;
+  float fleeWithin = 5.f;  // how near a threat a weak player runs from
+  // Fields that read true while the game holds the player in a timed
+  // sequence (a tour of the map, a birth): no push can move it then.
+  std::vector<std::string> heldBy;
 };
 
 // The lion world as it stands.

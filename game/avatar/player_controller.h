@@ -100,6 +100,8 @@ class PlayerController : public Avatar {
   // The breeding act.
   sv::Ref<sv::Object> hidePlace;
   sv::Ref<Mate> motherController;
+  static constexpr float kMateWait = 15.f;             // s at the hide place
+  static constexpr float kLongestBreedingWalk = 60.f;  // s from the start
   bool playerReached = false;
   bool motherReached = false;
   sv::Ref<sv::Object> makingLoveParticle;
@@ -209,6 +211,7 @@ class PlayerController : public Avatar {
   // The reward of the revive video: alive again where it lies.
   void Revive();
   void ResetPlayerController() override;
+  void EndBreedingWalk() override;
   bool isDead() const override { return dead_; }
 
   // Started by the interaction sensor on its own component, which has

@@ -30,8 +30,15 @@ sv::Sequence PlayerController::BreedingIE(sv::Ref<PlayerController> self) {
   if (sv::Animator* a = lion->animator.get()) a->SetFloat("Magnitude", 0.3f);
   if (Mate* mate = lion->motherController.get()) mate->MotherGoToHidePlace();
   if (InteractionHub* sensor = lion->playerSecondSensor.get()) sensor->DisableSecondCollider();
+  // The mate may be held (a fight, a long way round): the lion waits for her
+  // a while at the hide place, then the birth comes all the same, as it does
+  // when the walk itself takes too long.
+  float walked = 0.f, waited = 0.f;
   for (;;) {
     if (!(lion = self.get())) co_return;
+    walked += lion->Time().deltaTime;
+    if (lion->playerReached) waited += lion->Time().deltaTime;
+    if (waited > kMateWait || walked > kLongestBreedingWalk) lion->motherReached = true;
     const sv::Object* hide = lion->hidePlace.get();
     if (!hide) {
       // Nowhere to go: the lion must not be left on a walk that never ends.
@@ -84,6 +91,19 @@ sv::Sequence PlayerController::BreedingIE(sv::Ref<PlayerController> self) {
       }
     }
     co_await sv::NextFrame();
+  }
+}
+
+void PlayerController::EndBreedingWalk() {
+  playerReached = motherReached = false;
+  autoRun = false;
+  MoveForward = false;
+  currentSpeed = 0.f;
+  Show(makingLoveParticle, false);
+  if (CamCam* cam = camCam.get()) cam->notShowingPlayer = false;
+  GameManager* gm = gameManager.get();
+  if (gm && gm->tutorial) {
+    if (ArrowController* arrow = arrowController.get()) arrow->gameObject().SetActive(true);
   }
 }
 

@@ -53,7 +53,12 @@ void PlayerController::PlayerDied(Killer by) {
   deathCause = DeathLine(by, WorldOf(*this));
   for (const sv::Ref<sv::Text>& line : deathCauseTexts) SetLabel(line, deathCause);
   sv::Log(deathCause);
-  if (GameManager* gm = gameManager.get()) gm->gameIsRunning = false;
+  if (GameManager* gm = gameManager.get()) {
+    gm->gameIsRunning = false;
+    // A breeding walk must not lead the lion back after Restart: it is
+    // stopped here and its birth comes with the way back.
+    gm->BreedingWalkCutShort();
+  }
   Show(joystickCanvas, false);
   // Switching the sensor off stops a drink under way on it; its water and
   // look are put back here.
@@ -97,6 +102,7 @@ void PlayerController::ReviveButtonIsClicked() {
 
 void PlayerController::Revive() {
   StopAllSequences();
+  if (GameManager* gm = gameManager.get()) gm->CompleteOwedBreeding();
   CancelInvoke("ShowRevivePanelWithDelay");
   if (GameManager* gm = gameManager.get()) gm->gameIsRunning = true;
   Show(joystickCanvas, true);

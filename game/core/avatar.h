@@ -25,6 +25,8 @@ class Avatar : public GroundFitter {
   // The breeding walk to the hide place with the mate; it ends with the
   // manager's CreateChild. The caller runs it.
   virtual sv::Sequence StartBreedingProcessIE() = 0;
+  // That walk was stopped before the birth (the lion died on it).
+  virtual void EndBreedingWalk() {}
   // The heal a threat's kill gives.
   virtual void IncreaseHealth() = 0;
   // Tutorial lessons the guidance arrow marks as done when it resumes.

@@ -59,6 +59,10 @@ inline constexpr WorldKey ShrineUnlocked{"ShrineUnlocked"};
 inline constexpr WorldKey DangerFighterUnlocked{"DangerFighterUnlocked"};
 inline constexpr WorldKey DangerFighterIsDead{"DangerFighterIsDead"};
 inline constexpr WorldKey GrowMeatAmount{"GrowMeatAmount"};
+// A paid or rewarded breeding whose cub (egg) is not born yet: written with
+// the price's flush, cleared with the birth's, so a quit between the two
+// completes it at the next launch.
+inline constexpr WorldKey BreedingOwed{"BreedingOwed"};
 
 // Tutorial progress (lion world).
 inline constexpr WorldKey ArrowTargetIndex{"ArrowTargetIndex", KeyScope::LionOnly};

@@ -80,6 +80,14 @@ sv::Sequence ChildController::GotoMeatPlace(sv::Ref<sv::Object> _afterBirthT) {
 sv::Sequence ChildController::NewbornIE(sv::Ref<ChildController> self, sv::Ref<sv::Object> first) {
   ChildController* cub = self.get();
   if (!cub) co_return;
+  // The lion and the camera wait for this walk; whatever becomes of the cub
+  // they get their player back.
+  sv::Ref<PlayerController> lion = cub->playerController;
+  sv::Ref<CamCam> camera = cub->camCam;
+  auto giveBack = [lion, camera] {
+    if (PlayerController* l = lion.get()) l->StartMovementAfterBirth();
+    if (CamCam* cam = camera.get()) cam->notShowingPlayer = false;
+  };
   // A hatchling goes straight to the waiting place; the camera stays on its egg.
   const bool hatchling = cub->IsCroc();
   if (CamCam* cam = cub->camCam.get(); cam && !hatchling) {
@@ -92,32 +100,35 @@ sv::Sequence ChildController::NewbornIE(sv::Ref<ChildController> self, sv::Ref<s
     if (sv::Collider* c = cub->mainCollider.get()) c->SetEnabled(true);
   } else {
     cub->afterBirthT = first;
-    while (!cub->Arrived(cub->afterBirthT)) {
+    // Each leg ends at its place or, when the place is taken (three cubs
+    // waiting fill it), where the cub got to in the time a walk takes.
+    for (float walked = 0.f; !cub->Arrived(cub->afterBirthT) && walked < kLongestWalk;) {
+      walked += cub->Time().deltaTime;
       co_await sv::NextFrame();
-      if (!(cub = self.get())) co_return;
+      if (!(cub = self.get())) co_return giveBack();
     }
     cub->SetSpeed(0.f);
     cub->Trigger("Idle");
     if (sv::Collider* c = cub->mainCollider.get()) c->SetEnabled(true);
     co_await cub->oneSecondDelay;
-    if (!(cub = self.get())) co_return;
+    if (!(cub = self.get())) co_return giveBack();
   }
   if (GameManager* gm = cub->gameManager.get()) gm->MotherBackToSleep();
   if (!hatchling) {
     cub->SetSpeed(cub->runSpeed);
     cub->Trigger("Run");
   }
-  while (!cub->Arrived(cub->waitPlaceForMeat)) {
+  for (float walked = 0.f; !cub->Arrived(cub->waitPlaceForMeat) && walked < kLongestWalk;) {
+    walked += cub->Time().deltaTime;
     co_await sv::NextFrame();
-    if (!(cub = self.get())) co_return;
+    if (!(cub = self.get())) co_return giveBack();
   }
   cub->SetSpeed(0.f);
   cub->Trigger("Idle");
   co_await cub->oneSecondDelay;
-  if (!(cub = self.get())) co_return;
+  if (!(cub = self.get())) co_return giveBack();
   Show(cub->eatingCanvas, true);
-  if (PlayerController* lion = cub->playerController.get()) lion->StartMovementAfterBirth();
-  if (CamCam* cam = cub->camCam.get()) cam->notShowingPlayer = false;
+  giveBack();
   if (GameManager* gm = cub->gameManager.get()) {
     gm->CheckChildsCollider();
     // The crocodile world opened its grow-meat place at the hatching.

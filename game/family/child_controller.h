@@ -53,6 +53,7 @@ class ChildController : public Cub {
   sv::Ref<sv::Object> body;
   float bornScale = 0.8f, grownScale = 1.3f;
   sv::WaitForSeconds oneSecondDelay{1.f};
+  static constexpr float kLongestWalk = 20.f;  // s a newborn runs towards one place
 
   void Awake() override;
   void OnTriggerEnter(sv::Collider& other) override;

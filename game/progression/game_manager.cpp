@@ -192,6 +192,7 @@ void GameManager::Start() {
   // The family comes back whatever the tutorial step: the arrow's resume
   // rebuilds it from step 7 on, a player who bred earlier needs it too.
   if (FamilyWasStarted()) SetChilds();
+  CompleteOwedBreeding();
 }
 
 void GameManager::ShowBannerWithDelay() {
@@ -372,6 +373,7 @@ void GameManager::ResetTheGame() {
     }
   }
   ReducePowerForDeath();
+  CompleteOwedBreeding();
 }
 
 void GameManager::ReducePowerForDeath() {

@@ -204,6 +204,10 @@ class GameManager : public TutorialProgress {
   bool ProgressIsNew() const override { return progressIsNew_; }
   void SetChildTutIsDone() override { childTutIsDone = true; }
   void MotherBackToSleep();
+  // The lion died on its breeding walk: the walk stops, the mate goes back.
+  void BreedingWalkCutShort();
+  // A breeding paid (or watched) whose birth has not come: it comes now.
+  void CompleteOwedBreeding();
   // The price of a breeding at `step`.
   static int ChildCostOf(int step);
 
@@ -263,6 +267,8 @@ class GameManager : public TutorialProgress {
   bool extending_ = false;
   bool progressIsNew_ = false;
   bool familyRestored_ = false;
+  sv::SequenceId breedingWalk_{};
+  bool eggLaid_ = false;
 };
 
 }  // namespace game

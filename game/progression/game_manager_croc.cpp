@@ -113,6 +113,7 @@ void GameManager::CreateCrocEgg() {
   sv::Object* egg =
       scene().Instantiate(*templ, templ->transform.position(), templ->transform.rotation());
   egg->SetActive(true);
+  eggLaid_ = true;  // owed until it hatches
   if (CamCam* cam = camCam.get()) cam->FollowEggInCroc(egg);
 }
 
@@ -129,6 +130,9 @@ void GameManager::CreateCrocChild(sv::Ref<sv::Object> hatchling) {
     SetIfInWorld(keys::GrowManagerIsUnlocked, 1);
     CheckGrowMeatManager();
   }
+  // The hatchling is counted: the breeding it came from is paid off.
+  eggLaid_ = false;
+  Store(*this).SetInt(Key(*this, keys::BreedingOwed), 0);
   SaveRoster();
 }
 

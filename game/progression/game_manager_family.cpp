@@ -61,12 +61,34 @@ void GameManager::StartBreedingProcessWithReward() { BeginBreeding(); }
 void GameManager::BeginBreeding() {
   Show(breedPanel, false);
   if (CamCam* cam = camCam.get()) cam->notShowingPlayer = true;
-  if (Avatar* lion = playerController.get()) StartSequence(lion->StartBreedingProcessIE());
+  if (Avatar* lion = playerController.get())
+    breedingWalk_ = StartSequence(lion->StartBreedingProcessIE());
   childLevelCost += 1;
   childCost = ChildCostOf(childLevelCost);
   SetLabel(childCostText, std::to_string(childCost));
   Store(*this).SetInt(Key(*this, keys::ChildLevelCost), childLevelCost);
+  Store(*this).SetInt(Key(*this, keys::BreedingOwed), 1);
   Store(*this).Save();
+}
+
+void GameManager::BreedingWalkCutShort() {
+  if (!IsRunning(breedingWalk_)) return;
+  StopSequence(breedingWalk_);
+  if (Avatar* lion = playerController.get()) lion->EndBreedingWalk();
+  if (CamCam* cam = camCam.get()) cam->notShowingPlayer = false;
+  if (Mate* mate = motherController.get()) mate->StartMotherNeedsSleep();
+}
+
+void GameManager::CompleteOwedBreeding() {
+  if (IsRunning(breedingWalk_) || eggLaid_ ||
+      Store(*this).GetInt(Key(*this, keys::BreedingOwed)) <= 0)
+    return;
+  // The walk is over (a death, a quit): the cub (egg) it was for comes now.
+  if (IsCroc()) {
+    CreateCrocEgg();
+  } else {
+    CreateChild();
+  }
 }
 
 void GameManager::CreateChild() {
@@ -83,6 +105,7 @@ void GameManager::CreateChild() {
   // the cub's own object is only just waking.
   if (cub) StartSequence(cub->GotoMeatPlace(afterBirthT));
   childIndex += 1;
+  Store(*this).SetInt(Key(*this, keys::BreedingOwed), 0);
   SaveRoster();
 }
 

@@ -224,6 +224,28 @@ const StoreCase kStores[] = {
        EXPECT_GT(At(r, "croc: upgrade stone bought"), 20.0);
        EXPECT_EQ(r.dump["store"]["StoneUnlockedCroc"]["value"], 1);
      }},
+    {"RestartWhenThePanelShows",
+     std::string(R"({"store": {"PowerAmount": 0, "StoneUnlocked": 1, "StoneAmount": 50},
+         "ads": {"fill": false},
+         "steps": [)") +
+         LionHits() + R"(
+                   {"at": 5.0, "set": {"path": "/Player#PlayerController.healthAmount", "value": 0.5}}],
+         "watch": ["/GameManager#GameManager.gameIsRunning"]})",
+     "30",
+     [](const RunResult& r) {
+       // No video to revive with, and a health that does not read as dead:
+       // the restart panel shows all the same, and it is pressed.
+       EXPECT_THAT(r.dump["log"].dump(), testing::HasSubstr("(ResetTheGameInPanel)"));
+       EXPECT_EQ(r.dump["watch"]["/GameManager#GameManager.gameIsRunning"], true);
+     }},
+    {"ABoughtShrineIsNotWaitedFor",
+     R"({"store": {"PowerAmount": 0, "StoneUnlocked": 1, "StoneAmount": 50, "ShrineUnlocked": 1,
+                   "ShrineAmount": 50, "ArrowTargetIndex": 10}})",
+     "8",
+     [](const RunResult& r) {
+       // The next purchase in order, not the station already bought.
+       EXPECT_EQ(r.dump["waitingFor"]["name"], "extension level 1") << r.dump["waitingFor"];
+     }},
     {"SavingUp", R"({"store": {"PowerAmount": 0, "StoneUnlocked": 1, "StoneAmount": 50}})", "8",
      [](const RunResult& r) {
        // Penniless with the stone bought: the shrine is next, saved up for by hunting.

@@ -501,6 +501,11 @@ TEST(Window, CarriesItsClassAndIconOnTheDisplay) {
   for (int i = 0; i < 16 * 16; ++i) o.iconRgba[size_t(i) * 4 + 3] = i % 2 ? 255 : 0;
   auto r = MakeRenderer(o);
   ASSERT_NE(r, nullptr);
+  // SDL falls back to a window of its own when it cannot reach the X server.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::string(driver) != "x11")
+    GTEST_SKIP() << "the window is not on the X display (SDL drives " << (driver ? driver : "none")
+                 << ")";
   // The window's requests reach the server in their own time: wait a little.
   XWindowFacts facts;
   for (int i = 0; i < 100 && !(facts = ReadXWindow(o.appId)).found; ++i) {

@@ -4,11 +4,16 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 XWindowFacts ReadXWindow(const std::string& windowClass) {
   XWindowFacts out;
   Display* x = XOpenDisplay(nullptr);
-  if (!x) return out;
+  if (!x) {
+    std::fprintf(stderr, "x_window: cannot open the display %s\n", std::getenv("DISPLAY"));
+    return out;
+  }
   ::Window root = DefaultRootWindow(x), parent = 0, *kids = nullptr;
   unsigned n = 0;
   XQueryTree(x, root, &root, &parent, &kids, &n);
@@ -18,6 +23,13 @@ XWindowFacts ReadXWindow(const std::string& windowClass) {
     if (hint.res_class && windowClass == hint.res_class) {
       out.found = true;
       out.instance = hint.res_name ? hint.res_name : "";
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(x, kids[i], &a)) {
+        ::Window child = 0;
+        XTranslateCoordinates(x, kids[i], root, 0, 0, &out.x, &out.y, &child);
+        out.width = a.width;
+        out.height = a.height;
+      }
       Atom type;
       int format = 0;
       unsigned long items = 0, after = 0;

@@ -143,6 +143,11 @@ INSTANTIATE_TEST_SUITE_P(
                      {{std::string(kManager) + ".childCount", 1},
                       {"count:" + kChildren, 1},
                       {"key:ChildCount", 1}}},
+        // From step 6 she sleeps by the breed place (once 33.7 m off, half
+        // sunk in a locked area).
+        RelaunchCase{"TheMateSleepsBesideTheBreedPlace",
+                     Played({{"ArrowTargetIndex", 6}, {"BreedUnlocked", 1}}),
+                     {{"/Mother", json{{"active", true}, {"position", {24.0, 0.0, -8.0}}}}}},
         // Closed while dead: as Restart leaves it, the penalty once.
         RelaunchCase{"ClosedWhileDeadComesBackAsRestartLeavesIt",
                      Played({{"Health", 0.04}, {"PowerAmount", 250}}),
@@ -260,14 +265,16 @@ INSTANTIATE_TEST_SUITE_P(
                  Played({{"ExtendShrineLevel", 2}}),
                  Call(1.0, kManagerOp + "UnlockCrocLevelWithReward"),
                  {{"CrocLevelIsUnlocked", 1}, {"PowerAmount", 2125}}},
-        KillCase{"BreedingForPower",
-                 Played({{"PowerAmount", 100}, {"BreedUnlocked", 1}, {"ArrowTargetIndex", 6}}),
-                 Call(1.0, kManagerOp + "StartBreedingProcess"),
-                 {{"ChildLevelCost", 2}, {"PowerAmount", 50}}},
+        KillCase{
+            "BreedingForPower",
+            Played({{"PowerAmount", 100}, {"BreedUnlocked", 1}, {"ArrowTargetIndex", 6}}),
+            Call(1.0, kManagerOp + "StartBreedingProcess"),
+            // Killed on the breeding walk: the next launch has the cub.
+            {{"ChildLevelCost", 2}, {"PowerAmount", 50}, {"ChildCount", 1}, {"BreedingOwed", 0}}},
         KillCase{"BreedingForAVideo",
                  Played({{"BreedUnlocked", 1}, {"ArrowTargetIndex", 6}}),
                  Call(1.0, kManagerOp + "StartBreedingProcessWithReward"),
-                 {{"ChildLevelCost", 2}, {"PowerAmount", 2125}}}),
+                 {{"ChildLevelCost", 2}, {"PowerAmount", 2125}, {"ChildCount", 1}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
