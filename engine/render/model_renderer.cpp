@@ -4,7 +4,7 @@ namespace sv {
 
 void ModelRenderer::Describe(TypeBuilder<ModelRenderer>& t) {
   t.Inherit<Renderable>();
-  SV_FIELDS(t, model, scale, clip, clipSpeed, phase);
+  SV_FIELDS(t, model, scale, clip, clipSpeed, phase, minScreenSize);
   SV_OPS(t, SetModel, SetClip);
 }
 

@@ -18,6 +18,10 @@ class ModelRenderer : public Renderable {
   float clipSpeed = 1.f;  // cycles a second for `clip`
   // Phase offset so a herd does not move in lockstep; -1 picks one per object.
   float phase = -1.f;
+  // Never drawn smaller than this many pixels across (0: its own size): a
+  // small thing that matters, a piece of meat in a mouth, keeps reading in a
+  // wide window or a wide running view.
+  float minScreenSize = 0.f;
 
   void SetModel(std::string name) { model = std::move(name); }
   void SetClip(std::string name) { clip = std::move(name); }

@@ -12,6 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/render/models/model.h"
 #include "engine/render/models/pose.h"
+#include "engine/render/occluder_fade.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ui_atlas.h"
 #include "engine/render/ui_painter.h"
@@ -50,6 +51,8 @@ struct ViewState {
   Vec3 position{0.f}, forward{0.f, 0.f, 1.f}, right{1.f, 0.f, 0.f}, up{0.f, 1.f, 0.f};
   float fov = 60.f, nearClip = 0.3f, farClip = 500.f;
   Vec4 planes[6];
+  bool hasFocus = false;  // the camera keeps `focus` in view
+  Vec3 focus{0.f};
   bool Visible(const Vec3& centre, float radius) const;
 };
 
@@ -139,7 +142,8 @@ class GlRenderer final : public Renderer {
   void ReadLight(Scene& scene);
   void Collect(Scene& scene);
   void CollectRenderable(Renderable& r, const GpuMesh& mesh, const Mat4& world,
-                         const ModelDef* model, const Mat4* skin, int bones, float sway);
+                         const ModelDef* model, const Mat4* skin, int bones, float sway,
+                         float fade = 1.f);
   int PushBones(const Mat4& world, const Mat4* skin, int count);
   // `skinBase` < 0 draws the copy with `world`; otherwise its bones start there.
   void AddInstance(const GpuMesh& mesh, const Mat4& world, int skinBase, const Vec4& tint,
@@ -236,6 +240,8 @@ class GlRenderer final : public Renderer {
   std::unordered_map<uint32_t, FoliageCache> foliage_;
   void DrawFoliage(FoliageScatter& f, TerrainRenderer* ground);
   std::unordered_map<uint32_t, PoseMemory> poses_;
+  OccluderFades occluders_;  // canopies and rocks in the way, see-through
+  float fadeTime_ = 0.f;     // game time of the last fade step
   std::unique_ptr<MaterialLibrary> ownMaterials_;
 
   ViewState view_;

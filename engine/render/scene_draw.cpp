@@ -206,6 +206,10 @@ void GlRenderer::ReadView(Scene& scene) {
       v.nearClip = cam->nearClipPlane;
       v.farClip = cam->farClipPlane;
       have = true;
+      const Object* kept = cam->keepInView.get();
+      v.hasFocus = kept && kept->activeInHierarchy();
+      // Its body's middle, not its feet.
+      if (v.hasFocus) v.focus = kept->transform.position() + Vec3(0.f, 0.8f, 0.f);
     }
   }
   if (!have) {
@@ -335,7 +339,8 @@ void GlRenderer::AddInstance(const GpuMesh& mesh, const Mat4& world, int skinBas
 }
 
 void GlRenderer::CollectRenderable(Renderable& r, const GpuMesh& mesh, const Mat4& world,
-                                   const ModelDef* model, const Mat4* skin, int bones, float sway) {
+                                   const ModelDef* model, const Mat4* skin, int bones, float sway,
+                                   float fade) {
   const MaterialLibrary* lib = current_ ? Materials(*current_) : nullptr;
   static const Material kDefault;
   const Material& mat = lib ? lib->Get(r.material.empty() ? "Default" : r.material) : kDefault;
@@ -354,6 +359,7 @@ void GlRenderer::CollectRenderable(Renderable& r, const GpuMesh& mesh, const Mat
     emission = len > 1e-6f ? emission / len * e : Vec3(e);
   }
   Vec4 tint = mat.color * r.color;
+  tint.a *= fade;
   bool transparent = tint.a < 0.999f;
   int base = skin ? PushBones(world, skin, bones) : -1;
   Vec3 centre(world * Vec4(mesh.bounds.center(), 1.f));
@@ -399,6 +405,14 @@ void GlRenderer::Collect(Scene& scene) {
         // Far away and small on screen: a reduced version.
         float depth = std::max(glm::dot(centre - view_.position, view_.forward), 0.1f);
         float onScreen = radius * pixelsPerUnit_ / depth;
+        if (mr->minScreenSize > 0.f && 2.f * onScreen < mr->minScreenSize && onScreen > 1e-4f) {
+          // Grown about its own origin, where it is held.
+          const float grow = mr->minScreenSize / (2.f * onScreen);
+          world = world * glm::scale(Mat4(1.f), Vec3(grow));
+          centre = Vec3(world * Vec4(mesh->bounds.center(), 1.f));
+          radius *= grow;
+          onScreen *= grow;
+        }
         int lod = onScreen < kLodPixels[1] ? 2 : (onScreen < kLodPixels[0] ? 1 : 0);
         bool blob = lod == 2 && def->rig != Rig::Static && mr->castShadows;
         ++stats_.modelsByLod[lod];
@@ -414,7 +428,12 @@ void GlRenderer::Collect(Scene& scene) {
         bool animated =
             def->rig != Rig::Static || g.spin != 0.f || g.wobble != 0.f || g.bobIdle != 0.f;
         if (!animated) {
-          CollectRenderable(*mr, *mesh, world, def, nullptr, 1, g.sway);
+          float fade = 1.f;
+          if (view_.hasFocus) {
+            fade = occluders_.Step(id, OccluderTarget(view_.position, view_.focus, centre, radius),
+                                   now - fadeTime_);
+          }
+          CollectRenderable(*mr, *mesh, world, def, nullptr, 1, g.sway, fade);
           continue;
         }
         if (blob) {
@@ -483,6 +502,8 @@ void GlRenderer::Collect(Scene& scene) {
       }
     }
   });
+  occluders_.Sweep();
+  fadeTime_ = now;
 
   for (TerrainRenderer* t : terrains) {
     // The physics height field is the ground; the renderer only dresses it.

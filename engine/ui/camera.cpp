@@ -8,7 +8,7 @@
 namespace sv {
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
-  SV_FIELDS(t, fieldOfView, nearClipPlane, farClipPlane, isMain, backgroundColor);
+  SV_FIELDS(t, fieldOfView, nearClipPlane, farClipPlane, isMain, backgroundColor, keepInView);
 }
 
 Camera* Camera::main(const Scene& scene) {

@@ -23,6 +23,9 @@ class Camera : public Component {
   float farClipPlane = 1000.f;
   bool isMain = false;
   Vec4 backgroundColor{0.53f, 0.75f, 0.92f, 1.f};
+  // What the camera follows: still models between it and this turn
+  // see-through so it is never hidden (unset: nothing fades).
+  Ref<Object> keepInView;
 
   static Camera* main(const Scene& scene);
 

@@ -196,9 +196,9 @@ void main() {
   vec3 col = base * (amb + uSunColor * lit);
   vec3 h = normalize(uSunDir + v);
   col += uSunColor * pow(max(dot(n, h), 0.0), 28.0) * vShine * sh;
-  // A thin bright rim separates animals from the ground.
-  float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0);
-  col += uAmbSky * rim * 0.22;
+  // A soft bright rim lifts animals off the ground at a phone's size.
+  float rim = pow(1.0 - max(dot(n, v), 0.0), 2.5);
+  col += mix(uAmbSky, vec3(1.0), 0.4) * rim * 0.42;
   col = mix(col + vEmit.rgb * (1.0 - vEmit.a), vEmit.rgb, vEmit.a);
   oColor = vec4(Fogged(col, vWorld), vColor.a);
 }

@@ -52,22 +52,31 @@ QuadFrame BuildQuadFrame(ModelBuilder& b, const QuadDims& d) {
   return f;
 }
 
+namespace {
+// Seen from a game camera high behind it, a body as wide as the look says
+// reads as a stick: the kit fills bodies and limbs out beyond the measures.
+constexpr float kBodyFill = 1.18f;
+constexpr float kLegFill = 1.3f;
+}  // namespace
+
 void QuadTorso(ModelBuilder& b, const QuadFrame& f, const Vec4& color, const Paint& paint,
                float rearScale, float frontScale, int rings) {
   const QuadDims& d = f.d;
+  const Vec3 fill(kBodyFill, kBodyFill, 1.f);
   b.BallZ(f.body, f.rearCentre + Vec3(0.f, 0.f, -d.length * 0.05f),
-          Vec3(d.width * 0.5f, d.depth * 0.5f, d.length * 0.5f) * rearScale, color, 9, rings,
+          Vec3(d.width * 0.5f, d.depth * 0.5f, d.length * 0.5f) * fill * rearScale, color, 9, rings,
           -f.tilt, paint);
   b.BallZ(f.chest, f.frontCentre + Vec3(0.f, 0.f, d.length * 0.02f),
-          Vec3(d.width * 0.52f, d.depth * 0.52f, d.length * 0.5f) * frontScale, color, 9, rings,
-          -f.tilt, paint);
+          Vec3(d.width * 0.52f, d.depth * 0.52f, d.length * 0.5f) * fill * frontScale, color, 9,
+          rings, -f.tilt, paint);
 }
 
 void QuadTorsoSingle(ModelBuilder& b, const QuadFrame& f, const Vec4& color, const Paint& paint,
                      int rings) {
   const QuadDims& d = f.d;
   b.BallZ(f.body, (f.frontCentre + f.rearCentre) * 0.5f,
-          Vec3(d.width * 0.5f, d.depth * 0.5f, d.length * 0.82f), color, 10, rings, -f.tilt, paint);
+          Vec3(d.width * 0.5f * kBodyFill, d.depth * 0.5f * kBodyFill, d.length * 0.82f), color, 10,
+          rings, -f.tilt, paint);
 }
 
 void QuadLegs(ModelBuilder& b, const QuadFrame& f, const Vec4& color, const Vec4& foot, bool hoof,
@@ -75,7 +84,7 @@ void QuadLegs(ModelBuilder& b, const QuadFrame& f, const Vec4& color, const Vec4
   const QuadDims& d = f.d;
   for (int i = 0; i < 4; ++i) {
     float t = i < 2 ? thickFront : thickBack;
-    float r = d.legRadius * t;
+    float r = d.legRadius * t * kLegFill;
     // Thighs blend into the torso; shins taper to the foot.
     int bands = paint ? 5 : 1;
     b.Tube(f.upper[i], f.joint[i] + Vec3(0.f, d.depth * 0.2f, 0.f), f.knee[i], r * 1.35f, r, color,
@@ -96,7 +105,8 @@ void QuadTail(ModelBuilder& b, const QuadFrame& f, float radius, const Vec4& col
   for (int i = 0; i < 3; ++i) {
     Vec3 a = b.bone(f.tail[i]).pivot;
     Vec3 e = i < 2 ? b.bone(f.tail[i + 1]).pivot : f.tailTip;
-    float r0 = radius * (1.f - 0.22f * float(i)), r1 = radius * (1.f - 0.22f * float(i + 1));
+    float r0 = radius * kLegFill * (1.f - 0.22f * float(i));
+    float r1 = radius * kLegFill * (1.f - 0.22f * float(i + 1));
     b.Tube(f.tail[i], a, e, r0, r1, color, 5);
   }
   if (tuftSize > 0.f)
