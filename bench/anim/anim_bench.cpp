@@ -64,6 +64,12 @@ void BM_AnimatorsAdvance(benchmark::State& state) {
     anim->animation().Animate(scene);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  // The herd changed its mind: some are out of the state they grazed in.
+  size_t grazing = 0;
+  for (const Animator* a : animators) grazing += a->IsInState("Eating") ? 1 : 0;
+  state.counters["grazing"] = static_cast<double>(grazing);
+  if (state.iterations() >= 60 && grazing == animators.size())
+    state.SkipWithError("no animator left its first state");
 }
 BENCHMARK(BM_AnimatorsAdvance)->Arg(16)->Arg(128)->Arg(1024);
 

@@ -36,6 +36,7 @@ void BM_MixOneBuffer(benchmark::State& state) {
     audio.mixer().Mix(out.data(), static_cast<int>(out.size()));
     benchmark::DoNotOptimize(out.data());
   }
+  if (audio.mixer().activeVoices() != voices) state.SkipWithError("a voice did not play");
 }
 BENCHMARK(BM_MixOneBuffer)->Arg(1)->Arg(8)->Arg(Mixer::kMaxVoices);
 

@@ -68,14 +68,22 @@ struct World {
 void BM_GroundFittedWalkersFrame(benchmark::State& state) {
   World w;
   const int n = static_cast<int>(state.range(0));
+  std::vector<BenchWalker*> walkers;
   for (int i = 0; i < n; ++i) {
     sv::Object* o = w.scene.CreateObject("Walker");
     o->transform.SetPosition(sv::Vec3((i % 16) * 6.f - 48.f, 2.f, (i / 16) * 6.f - 48.f));
-    o->AddComponent<BenchWalker>()->YOffset = 0.3f;
+    walkers.push_back(o->AddComponent<BenchWalker>());
+    walkers.back()->YOffset = 0.3f;
   }
   for (int i = 0; i < 10; ++i) w.scene.Tick(1.f / 60.f, false);
   for (auto _ : state) w.scene.Tick(1.f / 60.f, false);
   state.SetItemsProcessed(state.iterations() * n);
+  for (const BenchWalker* walker : walkers) {
+    if (walker->inAir || walker->currentSpeed <= 0.f) {
+      state.SkipWithError("a walker left the ground or stopped");
+      break;
+    }
+  }
 }
 BENCHMARK(BM_GroundFittedWalkersFrame)->Arg(1)->Arg(16)->Arg(64)->Arg(256);
 

@@ -70,6 +70,8 @@ void BM_FrameOfComponentsAndSequences(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
   state.counters["live_sequences"] = static_cast<double>(busy.scene.sequences.LiveCount());
+  if (busy.scene.sequences.LiveCount() != static_cast<size_t>(state.range(0)))
+    state.SkipWithError("a sequence ended");
 }
 BENCHMARK(BM_FrameOfComponentsAndSequences)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

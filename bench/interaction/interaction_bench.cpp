@@ -74,6 +74,7 @@ class Bench {
 void BM_PowerStreams(benchmark::State& state) {
   Bench b;
   const int collections = static_cast<int>(state.range(0));
+  benchmark::IterationCount running = 0;
   for (auto _ : state) {
     // Keep every stream running: a collection that ends is started again.
     if (!b.sensor->collectingPower) {
@@ -84,8 +85,13 @@ void BM_PowerStreams(benchmark::State& state) {
       b.sensor->GivePowerForPond(b.station);
     }
     b.scene.Tick(Bench::kFrame, false);
+    running += b.sensor->collectingPower && b.sensor->givingPower ? 1 : 0;
   }
   state.SetLabel(std::to_string(collections) + " collections + a station flow");
+  state.counters["frames_both_running"] =
+      benchmark::Counter(static_cast<double>(running) / static_cast<double>(state.iterations()));
+  if (running * 10 < state.iterations() * 9)
+    state.SkipWithError("the power streams were not running for nine frames in ten");
 }
 BENCHMARK(BM_PowerStreams)->Arg(1)->Arg(4)->Arg(16);
 

@@ -94,6 +94,7 @@ void BM_BuildNavMesh300(benchmark::State& state) {
   state.counters["polys"] = polys;
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
   state.counters["triangles"] = static_cast<double>(soup.indices.size() / 3);
+  if (data.tiles.empty() || polys == 0) state.SkipWithError("the mesh came out empty");
 }
 BENCHMARK(BM_BuildNavMesh300)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
 
@@ -139,6 +140,10 @@ void BM_Crowd200Crossing(benchmark::State& state) {
   state.counters["onMesh"] = static_cast<double>(
       std::count_if(agents.begin(), agents.end(), [](NavAgent* a) { return a->isOnNavMesh(); }));
   state.counters["moving"] = moving;
+  if (state.counters["onMesh"] != static_cast<double>(agents.size()) ||
+      moving != static_cast<int>(agents.size())) {
+    state.SkipWithError("an agent is off the mesh or has no path");
+  }
   fs::remove_all(dir);
 }
 // Arg: agents (0 shows what the frame costs without them).

@@ -100,6 +100,13 @@ void BM_FixedStep300Bodies100Triggers(benchmark::State& state) {
   size_t sleeping = 0;
   for (Rigidbody* rb : s.bodies) sleeping += rb->IsSleeping() ? 1 : 0;
   state.counters["sleeping"] = static_cast<double>(sleeping);
+  // The world of the arguments: every body and trigger (and the ground)
+  // there, all awake or some asleep as asked.
+  if (st.colliders != static_cast<size_t>(state.range(1) + state.range(2) + 1)) {
+    state.SkipWithError("a body or a trigger is missing");
+  } else if (keepAwake ? sleeping != 0 : (state.range(1) > 0 && sleeping == 0)) {
+    state.SkipWithError(keepAwake ? "a body fell asleep" : "no body settled to sleep");
+  }
 }
 BENCHMARK(BM_FixedStep300Bodies100Triggers)
     ->Args({0, 300, 100})

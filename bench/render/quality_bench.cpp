@@ -44,6 +44,8 @@ void BM_LionWorldFrame(benchmark::State& state) {
   state.counters["draws"] = st.drawCalls;
   state.counters["ktris"] = double(st.triangles) / 1000.0;
   state.SetLabel(preset);
+  if (st.drawCalls == 0 || st.modelsByLod[0] + st.modelsByLod[1] + st.modelsByLod[2] == 0)
+    state.SkipWithError("the lion world was not drawn");
   r->Uninstall();
   r.reset();
   game.reset();

@@ -62,6 +62,16 @@ void BM_Frame(benchmark::State& state) {
   state.counters["lod0"] = st.modelsByLod[0];
   state.counters["lod1"] = st.modelsByLod[1];
   state.counters["lod2"] = st.modelsByLod[2];
+  // The frame of the arguments: the animals drawn (each at some level of
+  // detail, or culled off screen), and the HUD when asked.
+  const int models = st.modelsByLod[0] + st.modelsByLod[1] + st.modelsByLod[2];
+  if (st.drawCalls == 0) {
+    state.SkipWithError("nothing was drawn");
+  } else if (state.range(0) > 0 && models == 0) {
+    state.SkipWithError("no animal was drawn");
+  } else if ((state.range(2) != 0) != (st.uiQuads > 0)) {
+    state.SkipWithError(state.range(2) ? "the HUD was not drawn" : "a HUD was drawn");
+  }
   r->Uninstall();
 }
 BENCHMARK(BM_Frame)

@@ -6,11 +6,13 @@
 
 #include <cmath>
 
+#include "bench/common/frame_meter.h"
 #include "bench/world/lion_world.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "game/avatar/player_controller.h"
 #include "game/scavengers/hunterman.h"
+#include "game/scavengers/tribe_controller.h"
 
 namespace {
 
@@ -19,10 +21,11 @@ void BM_LionWorldHuntermanAndTribesmen(benchmark::State& state) {
   auto game = bench::StartLionWorld("scavengers", 2);
   sv::Scene& scene = game->scene();
   sv::Object* player = scene.Find("/Player");
+  const sv::Object* tribe = scene.Find("/Tribes/Tribesman");
+  if (!bench::Require(state, player && tribe, "the lion world has no lion or no tribesman")) return;
   auto* lion = player->GetComponent<game::PlayerController>();
   lion->maxHealth = 1e9f;
   player->transform.SetPosition(sv::Vec3(-70.f, 0.f, -44.f));
-  const sv::Object* tribe = scene.Find("/Tribes/Tribesman");
   const int tribesmen = static_cast<int>(state.range(0));
   for (int i = 0; i < tribesmen; ++i) {
     const float a = 6.2832f * static_cast<float>(i) / static_cast<float>(tribesmen);
@@ -31,10 +34,17 @@ void BM_LionWorldHuntermanAndTribesmen(benchmark::State& state) {
   }
   // Past the hunterman's turn and his first second: he shoots from here on.
   for (int i = 0; i < 180; ++i) scene.Tick(1.f / 60.f, false);
-  for (auto _ : state) scene.Tick(1.f / 60.f, false);
-  const auto* hunterman = scene.Find("/Huntermans/Hunterman0")->GetComponent<game::Hunterman>();
-  state.counters["shooting"] = hunterman->shooting ? 1.0 : 0.0;
+  bench::FrameMeter meter;
+  for (auto _ : state) meter.Measure([&] { scene.Tick(1.f / 60.f, false); });
+  meter.Report(state);
+  const sv::Object* h = scene.Find("/Huntermans/Hunterman0");
+  const auto* hunterman = h ? h->GetComponent<game::Hunterman>() : nullptr;
+  const double around = bench::Active(scene.FindObjectsOfType<game::TribeController>());
+  state.counters["shooting"] = hunterman && hunterman->shooting ? 1.0 : 0.0;
+  state.counters["tribesmen"] = around;
   state.counters["objects"] = static_cast<double>(scene.objectCount());
+  bench::Require(state, hunterman && hunterman->shooting, "the hunterman is not shooting");
+  bench::Require(state, around >= tribesmen, "a tribesman is missing");
 }
 BENCHMARK(BM_LionWorldHuntermanAndTribesmen)->Arg(0)->Arg(12)->Unit(benchmark::kMicrosecond);
 

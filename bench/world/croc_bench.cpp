@@ -5,45 +5,33 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <filesystem>
 
-#include "app/game_app.h"
+#include "bench/common/frame_meter.h"
+#include "bench/world/lion_world.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
-#include "engine/store/sqlite_store.h"
 #include "game/family/grown_child_controller.h"
 #include "game/predators/danger_controller.h"
+#include "game/progression/game_manager.h"
 #include "game/scavengers/hunterman.h"
 #include "game/scavengers/tribe_controller.h"
 #include "game/scavengers/vulture_controller.h"
 
 namespace {
 
-std::unique_ptr<app::GameApp> StartCrocWorld() {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / "savanna-bench-croc";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  {
-    sv::SqliteStore store(dir);
-    store.SetInt("LevelNumber", 2);
-    store.SetInt("CrocLevelIsUnlocked", 1);
-    store.SetInt("PowerAmountCroc", 300);
-    store.SetInt("ExtendShrineLevelCroc", 3);
-    store.SetInt("ShrineUnlockedCroc", 1);
-    store.SetInt("GrownChildCountCroc", 6);
-    store.SetInt("DangerManagerIsEnabled", 1);
-    // Packs come only while there is meat in the haven to take.
-    store.SetInt("MeatCountZebraCroc", 40);
-    store.Save();
-  }
-  app::Options o;
-  o.headless = true;
-  o.dataDir = dir.string();
-  o.scene = 2;
-  auto game = std::make_unique<app::GameApp>(o);
-  game->Init();
-  return game;
+constexpr int kGrown = 6;
+
+std::unique_ptr<bench::BenchGame> StartCrocWorld() {
+  return bench::StartWorld("croc", 2,
+                           {{"LevelNumber", 2},
+                            {"CrocLevelIsUnlocked", 1},
+                            {"PowerAmountCroc", 300},
+                            {"ExtendShrineLevelCroc", 3},
+                            {"ShrineUnlockedCroc", 1},
+                            {"GrownChildCountCroc", kGrown},
+                            {"DangerManagerIsEnabled", 1},
+                            // Packs come only while there is meat in the haven to take.
+                            {"MeatCountZebraCroc", 40}});
 }
 
 void BM_CrocWorldLevel3Frame(benchmark::State& state) {
@@ -61,21 +49,29 @@ void BM_CrocWorldLevel3Frame(benchmark::State& state) {
     steer();
     scene.Tick(1.f / 60.f, false);
   }
+  bench::FrameMeter meter;
   for (auto _ : state) {
     steer();
-    scene.Tick(1.f / 60.f, false);
+    meter.Measure([&] { scene.Tick(1.f / 60.f, false); });
   }
-  auto active = [](const auto& list) {
-    double n = 0;
-    for (const auto* c : list) n += c->gameObject().activeInHierarchy() ? 1 : 0;
-    return n;
-  };
-  state.counters["grown_children"] = active(scene.FindObjectsOfType<game::GrownChildController>());
-  state.counters["predators"] = active(scene.FindObjectsOfType<game::DangerController>());
-  state.counters["huntermen"] = active(scene.FindObjectsOfType<game::Hunterman>());
-  state.counters["tribesmen"] = active(scene.FindObjectsOfType<game::TribeController>());
-  state.counters["vultures"] = active(scene.FindObjectsOfType<game::VultureController>());
+  meter.Report(state);
+  const double grown = bench::Active(scene.FindObjectsOfType<game::GrownChildController>());
+  const double predators = bench::Active(scene.FindObjectsOfType<game::DangerController>());
+  const double huntermen = bench::Active(scene.FindObjectsOfType<game::Hunterman>());
+  const double tribesmen = bench::Active(scene.FindObjectsOfType<game::TribeController>());
+  const double vultures = bench::Active(scene.FindObjectsOfType<game::VultureController>());
+  auto* gm = scene.FindObjectOfType<game::GameManager>();
+  state.counters["grown_children"] = grown;
+  state.counters["predators"] = predators;
+  state.counters["huntermen"] = huntermen;
+  state.counters["tribesmen"] = tribesmen;
+  state.counters["vultures"] = vultures;
   state.counters["objects"] = static_cast<double>(scene.objectCount());
+  bench::Require(state, gm && gm->extendShrineLevel == 3, "the world is not at extension level 3");
+  bench::Require(state, grown == kGrown, "the world does not hold six grown children");
+  bench::Require(state, predators > 0, "no pack came");
+  bench::Require(state, huntermen > 0 && tribesmen > 0 && vultures > 0,
+                 "a hunterman, a tribesman or a vulture is missing");
 }
 BENCHMARK(BM_CrocWorldLevel3Frame)->Unit(benchmark::kMicrosecond);
 

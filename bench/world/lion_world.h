@@ -1,10 +1,14 @@
 #pragma once
-// The headless lion world the benchmarks run, and the stick that sends the
-// lion at the nearest animal.
+// The headless worlds the benchmarks run, each in a data folder of its own
+// (removed with it, so runs side by side never share a store), and the stick
+// that sends the lion at the nearest animal.
+#include <stdlib.h>
+
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game_app.h"
@@ -14,27 +18,69 @@
 
 namespace bench {
 
-// A fresh save in a folder of its own; with an extension level, a save that
-// has reached it.
-inline std::unique_ptr<app::GameApp> StartLionWorld(const std::string& name,
-                                                    int extensionLevel = -1) {
-  namespace fs = std::filesystem;
-  fs::path dir = fs::temp_directory_path() / ("savanna-bench-" + name);
-  fs::remove_all(dir);
-  if (extensionLevel >= 0) {
-    fs::create_directories(dir);
-    sv::SqliteStore store(dir);
-    store.SetInt("PowerAmount", 300);
-    store.SetInt("ExtendShrineLevel", extensionLevel);
-    store.Save();
+// A fresh folder under the temporary directory, removed when done.
+class RunFolder {
+ public:
+  explicit RunFolder(const std::string& tag) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / ("savanna-bench-" + tag + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make " + pattern);
+    path_ = pattern;
   }
+  ~RunFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  RunFolder(const RunFolder&) = delete;
+  RunFolder& operator=(const RunFolder&) = delete;
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Saved ints the world starts from.
+using SavedInts = std::vector<std::pair<std::string, int>>;
+
+// A game in its own folder: the game goes first, then the folder.
+class BenchGame : private RunFolder, public app::GameApp {
+ public:
+  BenchGame(const std::string& tag, app::Options o, const SavedInts& saved)
+      : RunFolder(tag), GameApp(WithFolder(std::move(o), path(), saved)) {}
+  using RunFolder::path;
+
+ private:
+  static app::Options WithFolder(app::Options o, const std::string& dir, const SavedInts& saved) {
+    o.dataDir = dir;
+    if (!saved.empty()) {
+      sv::SqliteStore store(dir);
+      for (const auto& [key, value] : saved) store.SetInt(key, value);
+      if (!store.Save()) throw std::runtime_error("cannot save the benchmark's store in " + dir);
+    }
+    return o;
+  }
+};
+
+// Scene 1 (lion) or 2 (crocodile), headless, from a save holding `saved`.
+inline std::unique_ptr<BenchGame> StartWorld(const std::string& tag, int scene,
+                                             const SavedInts& saved) {
   app::Options o;
   o.headless = true;
-  o.dataDir = dir.string();
-  o.scene = 1;
-  auto game = std::make_unique<app::GameApp>(o);
+  o.scene = scene;
+  auto game = std::make_unique<BenchGame>(tag, o, saved);
   game->Init();
   return game;
+}
+
+// A fresh save; with an extension level, a save that has reached it, plus
+// any other saved ints.
+inline std::unique_ptr<BenchGame> StartLionWorld(const std::string& tag, int extensionLevel = -1,
+                                                 SavedInts saved = {}) {
+  if (extensionLevel >= 0) {
+    saved.emplace_back("PowerAmount", 300);
+    saved.emplace_back("ExtendShrineLevel", extensionLevel);
+  }
+  return StartWorld(tag, 1, saved);
 }
 
 inline sv::Vec2 TowardNearest(const sv::Object& lion,
@@ -52,6 +98,14 @@ inline sv::Vec2 TowardNearest(const sv::Object& lion,
   }
   float len = std::sqrt(best.x * best.x + best.z * best.z);
   return len > 1e-3f ? sv::Vec2(best.x / len, best.z / len) : sv::Vec2(0.f);
+}
+
+// Active components of a list.
+template <class List>
+double Active(const List& list) {
+  double n = 0;
+  for (const auto* c : list) n += c->gameObject().activeInHierarchy() ? 1 : 0;
+  return n;
 }
 
 }  // namespace bench

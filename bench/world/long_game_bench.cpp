@@ -9,13 +9,11 @@
 
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <string>
 
-#include "app/game_app.h"
+#include "bench/world/lion_world.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
-#include "engine/store/sqlite_store.h"
 #include "game/avatar/player_controller.h"
 #include "game/core/spawner.h"
 #include "game/predators/danger_controller.h"
@@ -25,40 +23,27 @@ namespace {
 
 constexpr float kFrame = 1.f / 60.f;
 
-std::unique_ptr<app::GameApp> StartWorld(bool croc) {
-  namespace fs = std::filesystem;
-  const fs::path dir =
-      fs::temp_directory_path() / (croc ? "savanna-bench-long-croc" : "savanna-bench-long-lion");
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  {
-    sv::SqliteStore store(dir);
-    const std::string s = croc ? "Croc" : "";
-    if (croc) {
-      store.SetInt("LevelNumber", 2);
-      store.SetInt("CrocLevelIsUnlocked", 1);
-      store.SetInt("MotherTutCroc", 1);
-      store.SetInt("DangerManagerIsEnabled", 1);
-    } else {
-      store.SetInt("ArrowTargetIndex", 10);
-    }
-    for (const char* station : {"Stone", "Breed", "Shrine"}) {
-      store.SetInt(std::string(station) + "Unlocked" + s, 1);
-      store.SetInt(std::string(station) + "Amount" + s, 50);
-    }
-    store.SetInt("PowerAmount" + s, 300);
-    store.SetInt("ExtendShrineLevel" + s, 3);
-    // The packs come only while the haven holds meat to take.
-    store.SetInt("MeatCountZebra" + s, 40);
-    store.Save();
+// In a data folder of the run's own.
+std::unique_ptr<bench::BenchGame> StartWorld(bool croc) {
+  const std::string s = croc ? "Croc" : "";
+  bench::SavedInts saved;
+  if (croc) {
+    saved = {{"LevelNumber", 2},
+             {"CrocLevelIsUnlocked", 1},
+             {"MotherTutCroc", 1},
+             {"DangerManagerIsEnabled", 1}};
+  } else {
+    saved = {{"ArrowTargetIndex", 10}};
   }
-  app::Options o;
-  o.headless = true;
-  o.dataDir = dir.string();
-  o.scene = croc ? 2 : 1;
-  auto game = std::make_unique<app::GameApp>(o);
-  game->Init();
-  return game;
+  for (const char* station : {"Stone", "Breed", "Shrine"}) {
+    saved.emplace_back(std::string(station) + "Unlocked" + s, 1);
+    saved.emplace_back(std::string(station) + "Amount" + s, 50);
+  }
+  saved.emplace_back("PowerAmount" + s, 300);
+  saved.emplace_back("ExtendShrineLevel" + s, 3);
+  // The packs come only while the haven holds meat to take.
+  saved.emplace_back("MeatCountZebra" + s, 40);
+  return bench::StartWorld(croc ? "long-croc" : "long-lion", croc ? 2 : 1, saved);
 }
 
 // One frame of the long game: the stick turns slowly, and a fallen player

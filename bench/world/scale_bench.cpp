@@ -1,22 +1,19 @@
-// The lion world at extension level 3 with every animal copied to 1, 4 and
-// 16 times its number: copies packed into their herds (a few units from
+// The lion world at extension level 3 with every animal copied to 1, 4, 16
+// and 64 times its number: copies packed into their herds (a few units from
 // their original) or spread over the map, the herds grazing while the lion
 // waits (calm) or all in flight with the lion after them (fleeing). Each case reports the heap
 // allocations of a frame and its frame time over the 1x frame of the same
-// layout and mode, measured in the same run.
+// layout and mode, measured in the same run (thread CPU time). Under valgrind
+// every case runs 60 frames and only they are collected: scripts/bench-scale
+// gives the ratios of their instruction counts.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
-#include <new>
 #include <random>
 
 #include "app/game_app.h"
+#include "bench/common/frame_meter.h"
 #include "engine/core/log.h"
 #include "engine/input/scripted_input.h"
 #include "engine/physics/terrain_collider.h"
@@ -24,40 +21,10 @@
 #include "game/prey/prey_controller.h"
 #include "lion_world.h"
 
-// Every heap allocation of the program passes here; the frames count theirs.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<size_t> g_allocs{0};
-void* Allocate(size_t n) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocs.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* AllocateAligned(size_t n, std::align_val_t a) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocs.fetch_add(1, std::memory_order_relaxed);
-  size_t align = static_cast<size_t>(a);
-  if (void* p = std::aligned_alloc(align, (std::max<size_t>(n, 1) + align - 1) / align * align))
-    return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(size_t n) { return Allocate(n); }
-void* operator new[](size_t n) { return Allocate(n); }
-void* operator new(size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void* operator new[](size_t n, std::align_val_t a) { return AllocateAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { std::free(p); }
-
 namespace {
 
 constexpr float kFrame = 1.f / 60.f;
+constexpr float kClearOfTheLion = 25.f;
 enum Layout { kPacked, kSpread };
 enum Mode { kCalm, kFleeing };
 
@@ -79,10 +46,8 @@ void BM_LionWorldScaled(benchmark::State& state) {
   scene.Tick(kFrame, false);
   std::vector<game::PreyController*> animals = scene.FindObjectsOfType<game::PreyController>();
   sv::Object* lion = scene.Find("/Player");
-  if (animals.empty() || !lion) {
-    state.SkipWithError("the lion world has no prey or no lion");
+  if (!bench::Require(state, !animals.empty() && lion, "the lion world has no prey or no lion"))
     return;
-  }
   // The map the spread copies stand on: the box of the herds, widened.
   sv::Vec3 lo(1e9f), hi(-1e9f);
   for (auto* a : animals) {
@@ -103,7 +68,10 @@ void BM_LionWorldScaled(benchmark::State& state) {
       if (layout == kPacked) {
         at += sv::Vec3(6.f * unit(rng) - 3.f, 0.f, 6.f * unit(rng) - 3.f);
       } else {
-        at = sv::Vec3(lo.x + (hi.x - lo.x) * unit(rng), at.y, lo.z + (hi.z - lo.z) * unit(rng));
+        // Anywhere on the map but beside the lion, whose presence alarms a herd.
+        do {
+          at = sv::Vec3(lo.x + (hi.x - lo.x) * unit(rng), at.y, lo.z + (hi.z - lo.z) * unit(rng));
+        } while (glm::distance(at, lion->transform.position()) < kClearOfTheLion);
       }
       copy->transform.SetPosition(at);
       animals.push_back(copy->GetComponent<game::PreyController>());
@@ -124,38 +92,42 @@ void BM_LionWorldScaled(benchmark::State& state) {
     steer();
     scene.Tick(kFrame, false);
   }
-  size_t frames = 0, allocs = 0;
-  double seconds = 0.0;
+  bench::FrameMeter meter;
   for (auto _ : state) {
     steer();
-    size_t before = g_allocs.load();
-    g_counting = true;
-    auto t0 = std::chrono::steady_clock::now();
-    scene.Tick(kFrame, false);
-    auto t1 = std::chrono::steady_clock::now();
-    g_counting = false;
-    allocs += g_allocs.load() - before;
-    seconds += std::chrono::duration<double>(t1 - t0).count();
-    ++frames;
+    meter.Measure([&] { scene.Tick(kFrame, false); });
   }
   const int kind = layout * 2 + mode;
-  double mean = frames ? seconds / static_cast<double>(frames) : 0.0;
+  double mean = meter.meanSeconds();
   if (times == 1) BaseTimes()[kind] = mean;
   auto base = BaseTimes().find(kind);
-  state.counters["animals"] = static_cast<double>(animals.size());
-  state.counters["allocs_per_frame"] =
-      frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
-  state.counters["frame_us"] = mean * 1e6;
+  meter.Report(state);
   state.counters["ratio_to_1x"] =
       base != BaseTimes().end() && base->second > 0.0 ? mean / base->second : 0.0;
-  size_t alive = 0;
-  for (auto* p : animals) alive += p->preyIsDead ? 0 : 1;
+  size_t alive = 0, running = 0;
+  for (auto* p : animals) {
+    alive += p->preyIsDead ? 0 : 1;
+    running += !p->preyIsDead && !p->eating && !p->walking ? 1 : 0;
+  }
+  state.counters["animals"] = static_cast<double>(animals.size());
   state.counters["alive"] = static_cast<double>(alive);
+  state.counters["running"] = static_cast<double>(running);
+  // The world the case's name says: every copy there and alive, the herds
+  // in flight or grazing.
+  bench::Require(state, animals.size() == originals * static_cast<size_t>(times),
+                 "a copy of an animal is missing");
+  bench::Require(state, alive == animals.size(), "an animal died");
+  if (mode == kFleeing) {
+    bench::Require(state, running * 2 >= animals.size(), "fewer than half the animals flee");
+  } else {
+    bench::Require(state, running * 10 <= animals.size(), "more than a tenth of the animals run");
+  }
 }
 // 1x first within each layout and mode: the larger cases divide by it.
 BENCHMARK(BM_LionWorldScaled)
     ->ArgNames({"times", "spread", "fleeing"})
     ->ArgsProduct({{1, 4, 16, 64}, {kPacked, kSpread}, {kCalm, kFleeing}})
+    ->Apply(bench::SameFramesUnderValgrind)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

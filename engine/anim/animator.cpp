@@ -15,11 +15,6 @@ const std::string kNoState;
 // A frame longer than this many loops of a clip fires its events this often at most.
 constexpr int kMaxLoopsPerFrame = 16;
 
-struct PendingEvent {
-  float at;
-  const AnimationEvent* event;
-};
-
 }  // namespace
 
 void Animator::Describe(TypeBuilder<Animator>& t) {
@@ -254,24 +249,38 @@ bool Animator::TryTransitions(float from, float to) {
 }
 
 void Animator::FireEvent(const AnimationEvent& e) {
+  // Taken out for the call: a receiver may destroy this animator.
   std::vector<Component*> comps;
-  gameObject().GetComponents<Component>(comps);
   std::vector<Ref<Component>> receivers;
+  comps.swap(comps_);
+  receivers.swap(receivers_);
+  comps.clear();
+  receivers.clear();
+  gameObject().GetComponents<Component>(comps);
   for (Component* c : comps) {
     if (c->Type().Op(e.op)) receivers.emplace_back(c);
   }
+  Ref<Animator> self(this);
+  auto giveBack = [&] {
+    if (Animator* me = self.get()) {
+      me->comps_.swap(comps);
+      me->receivers_.swap(receivers);
+    }
+  };
   if (receivers.empty()) {
     Warn("e:" + e.op, "animation event \"" + e.op + "\" of state \"" + GetCurrentStateName() +
                           "\" has no receiver on this object");
+    giveBack();
     return;
   }
   for (auto& r : receivers) {
     Component* c = r.get();
-    if (c && !c->CallOp(e.op, e.arg)) {
+    if (c && !c->CallOp(e.op, e.arg) && self.get()) {
       Warn("a:" + e.op,
            "animation event \"" + e.op + "\" has the wrong argument for " + ComponentPath(c));
     }
   }
+  giveBack();
 }
 
 void Animator::Advance(float dt) {
@@ -287,7 +296,9 @@ void Animator::Advance(float dt) {
   normalizedTime_ = to;
 
   // Events whose point lies in [from, to): each point once, in time order.
-  std::vector<PendingEvent> due;
+  std::vector<Due> due;
+  due.swap(due_);
+  due.clear();
   if (to > from) {
     for (const AnimationEvent& e : s.events) {
       if (!s.loop) {
@@ -299,17 +310,23 @@ void Animator::Advance(float dt) {
         due.push_back({e.time + k, &e});
       }
     }
-    std::stable_sort(due.begin(), due.end(),
-                     [](const PendingEvent& a, const PendingEvent& b) { return a.at < b.at; });
+    // In time order, equal times as listed (a few at most: no sort buffer).
+    for (size_t i = 1; i < due.size(); ++i) {
+      for (size_t j = i; j > 0 && due[j - 1].at > due[j].at; --j) std::swap(due[j - 1], due[j]);
+    }
   }
   uint64_t serial = serial_;
   Ref<Animator> self(this);
-  for (const PendingEvent& p : due) {
+  for (const Due& p : due) {
     FireEvent(*p.event);
     // The receiver may have played another state, rebound, or destroyed us.
     Animator* me = self.get();
-    if (!me || me->serial_ != serial || !me->isActiveAndEnabled()) return;
+    if (!me || me->serial_ != serial || !me->isActiveAndEnabled()) {
+      if (me) me->due_.swap(due);
+      return;
+    }
   }
+  due_.swap(due);
   TryTransitions(from, to);
 }
 

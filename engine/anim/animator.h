@@ -101,6 +101,14 @@ class Animator : public Component {
   uint64_t serial_ = 0;  // bumped on every state change, so events of a left state stop
   Fade fade_;
   mutable std::vector<std::string> warned_;
+  // Room kept from frame to frame, so a frame with events allocates nothing.
+  struct Due {
+    float at;
+    const AnimationEvent* event;
+  };
+  std::vector<Due> due_;
+  std::vector<Component*> comps_;
+  std::vector<Ref<Component>> receivers_;
 };
 
 }  // namespace sv

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -260,7 +261,16 @@ struct PhysicsWorldImpl {
     }
   } filter;
 
-  btDefaultCollisionConfiguration config;
+  // Pools of a thousand contact lists and pair algorithms: several times what
+  // a crowded world keeps at once, a quarter of Bullet's default 4096 (2.5 MB
+  // less resident); past them Bullet takes the heap.
+  static btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{PoolSizes()};
   PairDispatcher dispatcher{&config, this};
   // What can start a pair: a simulated body, or a side that takes trigger reports.
   static bool StartsPairs(const btCollisionObject& o) {
@@ -323,6 +333,7 @@ struct PhysicsWorldImpl {
 
   std::vector<PairRec> prev, cur;
   std::vector<Event> events, dispatching;
+  std::vector<Collision> reports;  // by depth of nesting
   int dispatchDepth = 0;
   uint64_t componentRevision = 0;
   size_t overlaps = 0, contacts = 0;
@@ -335,7 +346,11 @@ struct PhysicsWorldImpl {
   };
   std::vector<Hit> hits;
   btManifoldArray manifolds;
-  std::unordered_map<const btPersistentManifold*, std::pair<uint32_t, uint32_t>> manifoldPairs;
+  // Its nodes come from a pool of their own: a contact list that begins
+  // reuses the room of one that ended.
+  std::pmr::unsynchronized_pool_resource manifoldNodes;
+  std::pmr::unordered_map<const btPersistentManifold*, std::pair<uint32_t, uint32_t>> manifoldPairs{
+      &manifoldNodes};
   std::vector<uint32_t> scratchA, scratchB;
 };
 

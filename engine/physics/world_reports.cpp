@@ -54,7 +54,11 @@ void PhysicsWorldImpl::Deliver(EventKind k, const PairRec& r, Collider& self, Co
                                int selfBody, int otherBody, bool selfIsLo) {
   bool trigger =
       k == EventKind::TriggerEnter || k == EventKind::TriggerStay || k == EventKind::TriggerExit;
-  Collision col;
+  // One report at each depth of nesting (a report may step the world),
+  // kept so its contact list allocates only the first time.
+  if (reports.size() <= static_cast<size_t>(dispatchDepth)) reports.resize(dispatchDepth + 1);
+  Collision& col = reports[static_cast<size_t>(dispatchDepth)];
+  col.contacts.clear();
   if (!trigger) {
     col.collider = &other;
     col.thisCollider = &self;

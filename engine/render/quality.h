@@ -10,7 +10,7 @@ struct QualityPreset {
   int shadowMapSize = 1024;       // texels a side
   float shadowDistanceScale = 1;  // of the scene's shadow distance
   float grassDensity = 1;         // share of scattered foliage drawn, 0..1
-  int msaa = -1;                  // samples; -1: 4 on a GPU, none in software
+  int msaa = -1;                  // samples on a GPU (-1: 4); none in software
   float drawDistanceScale = 1;    // of the camera's far plane and the fog
   // The world is drawn at this share of the window's width and height and
   // scaled up to it; the HUD is always drawn at full size.

@@ -174,10 +174,7 @@ bool GlRenderer::Init(const RenderOptions& o, std::string* error) {
   software_ = glName_.find("llvmpipe") != std::string::npos ||
               glName_.find("softpipe") != std::string::npos ||
               glName_.find("Software") != std::string::npos;
-  msaa_ = o.msaa >= 0 ? o.msaa : (software_ ? 0 : 4);
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  msaa_ = std::min(msaa_, int(maxSamples));
+  msaa_ = SamplesFor(o.msaa);
   quality_.msaa = o.msaa;
   if (o.fullscreen) SetFullscreen(true);
 
@@ -188,6 +185,7 @@ bool GlRenderer::Init(const RenderOptions& o, std::string* error) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, UiAtlas::kSize, UiAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
                atlas_.pixels().data());
+  atlas_.ReleasePixels();  // the texture holds them now
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -200,6 +198,15 @@ bool GlRenderer::Init(const RenderOptions& o, std::string* error) {
   return true;
 }
 
+int GlRenderer::SamplesFor(int asked) const {
+  // A software GL pays every sample in fill time and resident memory (8
+  // samples at phone size: 59 MB and twice the frame), so it draws none.
+  if (software_) return 0;
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  return std::min(asked >= 0 ? asked : 4, int(maxSamples));
+}
+
 bool GlRenderer::CreateTargets(std::string* error) {
   DestroyTargets();
   SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
@@ -209,23 +216,23 @@ bool GlRenderer::CreateTargets(std::string* error) {
   float scale = fullResolution_ ? 1.f : std::clamp(quality_.renderScale, 0.25f, 1.f);
   sceneW_ = scale < 1.f ? std::max(1, int(float(drawW_) * scale + 0.5f)) : drawW_;
   sceneH_ = scale < 1.f ? std::max(1, int(float(drawH_) * scale + 0.5f)) : drawH_;
-  auto makeFbo = [&](GLuint& fbo, GLuint& color, GLuint& depth, int samples, int w, int h) {
+  auto makeFbo = [&](GLuint& fbo, GLuint& color, GLuint& depth, int samples, int w, int h,
+                     bool withDepth = true) {
     glGenFramebuffers(1, &fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glGenRenderbuffers(1, &color);
     glBindRenderbuffer(GL_RENDERBUFFER, color);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    glGenRenderbuffers(1, &depth);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (withDepth) {
+      glGenRenderbuffers(1, &depth);
+      glBindRenderbuffer(GL_RENDERBUFFER, depth);
+      glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
+      glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                depth);
+    }
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   };
-  if (!makeFbo(fbo_, colorRb_, depthRb_, 0, drawW_, drawH_)) {
-    *error = "cannot create the frame buffer";
-    return false;
-  }
   if ((sceneW_ != drawW_ || sceneH_ != drawH_) &&
       !makeFbo(scaledFbo_, scaledColorRb_, scaledDepthRb_, 0, sceneW_, sceneH_)) {
     LogWarn("render: cannot draw at a lower resolution, drawing at full size");
@@ -244,12 +251,20 @@ bool GlRenderer::CreateTargets(std::string* error) {
     msFbo_ = msColorRb_ = msDepthRb_ = 0;
     msaa_ = 0;
   }
+  // The full-size frame takes the HUD over a world drawn elsewhere (scaled or
+  // multisampled), which needs no depth: the world's own target holds it.
+  if (!makeFbo(fbo_, colorRb_, depthRb_, 0, drawW_, drawH_, !scaled() && !msFbo_)) {
+    *error = "cannot create the frame buffer";
+    return false;
+  }
   for (int i = 0; i < 2; ++i) {
     if (shadowTex_[i]) continue;
     glGenTextures(1, &shadowTex_[i]);
     glBindTexture(GL_TEXTURE_2D, shadowTex_[i]);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits resolve a shadow distance of a few dozen units finely enough,
+    // at half the memory of 24 (two maps of 2048 a side: 16 MB, not 32).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, shadowSize_, shadowSize_, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -282,10 +297,11 @@ void GlRenderer::DestroyShadowMaps() {
 void GlRenderer::SetQuality(const QualityPreset& q) {
   if (!context_) return;
   SDL_GL_MakeCurrent(window_, context_);
-  int size = std::clamp(q.shadowMapSize, 256, 4096);
-  GLint maxSamples = 0;
-  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  int msaa = std::min(q.msaa >= 0 ? q.msaa : (software_ ? 0 : 4), int(maxSamples));
+  // A software GL fills the whole map every frame: past 1024 a side it pays
+  // far more in time and resident memory (two maps of 2048: 16 MB) than the
+  // shadows gain at phone size.
+  int size = std::clamp(q.shadowMapSize, 256, software_ ? 1024 : 4096);
+  int msaa = SamplesFor(q.msaa);
   bool rebakeFoliage = q.grassDensity != quality_.grassDensity;
   quality_ = q;
   quality_.grassDensity = Clamp01(q.grassDensity);

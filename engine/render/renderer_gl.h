@@ -130,6 +130,8 @@ class GlRenderer final : public Renderer {
 
  private:
   // renderer_gl.cpp
+  // Multisamples to draw with for a preset's `asked` (-1: the default).
+  int SamplesFor(int asked) const;
   bool CreateTargets(std::string* error);
   void DestroyTargets();
   void UpdateScreenSize();

@@ -45,6 +45,8 @@ class UiAtlas {
   static constexpr float kSpread = 6.f;
 
   const std::vector<uint8_t>& pixels() const { return pixels_; }
+  // Once uploaded, the pixels are the texture's alone.
+  void ReleasePixels() { std::vector<uint8_t>().swap(pixels_); }
   static const std::vector<std::string>& IconNames();
 
  private:

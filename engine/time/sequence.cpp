@@ -1,6 +1,8 @@
 #include "engine/time/sequence.h"
 
 #include <exception>
+#include <memory_resource>
+#include <new>
 #include <string>
 
 namespace sv {
@@ -12,6 +14,34 @@ void Report(const std::string& line) {
 }  // namespace
 
 void SetSequenceErrorReporter(void (*reporter)(const std::string&)) { g_errorReporter = reporter; }
+
+namespace {
+// Never destroyed: a sequence may end during the program's own teardown.
+// The address sanitizer sees each frame alone instead, to catch a frame
+// used after it ended.
+#if !defined(__SANITIZE_ADDRESS__)
+std::pmr::synchronized_pool_resource& FramePool() {
+  static auto* pool = new std::pmr::synchronized_pool_resource();
+  return *pool;
+}
+#endif
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+#if defined(__SANITIZE_ADDRESS__)
+  return ::operator new(size);
+#else
+  return FramePool().allocate(size, alignof(std::max_align_t));
+#endif
+}
+
+void Sequence::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+#if defined(__SANITIZE_ADDRESS__)
+  ::operator delete(frame, size);
+#else
+  FramePool().deallocate(frame, size, alignof(std::max_align_t));
+#endif
+}
 
 void Sequence::promise_type::unhandled_exception() noexcept {
   // A throwing sequence ends; the game goes on.

@@ -43,6 +43,10 @@ class Sequence {
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept;
+    // Frames come from a pool: a sequence started in play reuses the room
+    // of one that ended instead of asking the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     std::suspend_always await_transform(WaitForSeconds w) noexcept {
       kind = WaitKind::Seconds;
