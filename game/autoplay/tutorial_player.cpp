@@ -126,6 +126,7 @@ void TutorialPlayer::Note(double now) {
   const bool croc = w.name == "croc";
   const int step = croc ? store_.GetInt("MotherTutCroc") : store_.GetInt("ArrowTargetIndex");
   const std::string hint = Hint();
+  if (step != w.lastStep || w.stepHint.empty()) w.stepHint = hint;
   if (hint != w.lastHint || step != w.lastStep) {
     w.lastHint = hint;
     w.lastStep = step;
@@ -171,12 +172,16 @@ void TutorialPlayer::Decide(double now) {
   }
   standFor_ = kStandFor;
   stepOff_ = kStepOff;
-  const std::string hint = Hint();
+  std::string hint = Hint();
   sv::Object* shown = Arrow();
   if (hint.empty() && !shown) {
     goal_ = {};
     return;
   }
+  // The line steps aside for a station's panel: the player remembers what
+  // the step asked when it came.
+  World& w = Current();
+  if (hint.empty()) hint = w.stepHint;
   auto pressWord = hint.find("press ");
   if (pressWord != std::string::npos) Press(hint.substr(pressWord + 6), now);
   sv::Object* goal = shown;

@@ -34,6 +34,7 @@ class TutorialPlayer {
     bool down = false;
     bool arrowSeen = false;
     std::string lastHint;
+    std::string stepHint;  // what the step asked when it came
     int lastStep = -1;
   };
 

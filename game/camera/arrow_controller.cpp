@@ -25,8 +25,8 @@ void ArrowController::Describe(sv::TypeBuilder<ArrowController>& t, const Twin& 
   SV_FIELDS(t, target, targetIndex, targets, firstPrey, firstDanger, upgradeStone, zebras, mother,
             firstFamilyDangers, extendedShrineManager, crocodiles, firstZebra, meatOnGround, camCam,
             playerSecondSensor, motherController, gameManager, playerController, childTutIsDone,
-            zebrasTutsIsDone, lastMeatTut, familyStations, showing, hint, pointer, marker,
-            pointerRadius, pulseLength, pulseRate, markerHeight);
+            zebrasTutsIsDone, lastMeatTut, familyStations, upgradePanel, breedOffer, showing, hint,
+            pointer, marker, pointerRadius, pulseLength, pulseRate, markerHeight);
   SV_OPS(t, TargetIsHaven, TargetIsPrey, TargetIsLake, TargetIsFirstDanger, TargetIsMeat,
          TargetIsUpgradeStone, TargetIsMother, TargetIsMotherInFollowing, TargetIsBreedPlace,
          TargetIsMeatPlace, TargetIsZebras, TargetIsMeatPlaceAgain, TargetIsShrine, SetTheMeat);
@@ -309,6 +309,8 @@ sv::Object* ArrowController::Resolve() const {
     if (sv::Object* corpse = CorpseIn(t)) return corpse;
   }
   if (InPlay(t)) return t;
+  if (pointing_ == Pointing::UpgradeStone && InPlay(upgradePanel.get())) return upgradePanel.get();
+  if (pointing_ == Pointing::BreedPlace && InPlay(breedOffer.get())) return breedOffer.get();
   // The piece lost or never taken: the thief, then the first zebra's meat
   // (its lesson brings the zebra back for this), then the step's own target.
   if (pointing_ == Pointing::Meat) {

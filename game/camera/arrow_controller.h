@@ -46,6 +46,9 @@ class ArrowController : public sv::Component {
   // (the breed place and the meat place): paid too early they would spend
   // the power and meat the lessons count on.
   std::vector<sv::Ref<sv::Object>> familyStations;
+  // Where a station's step leads once the station is bought and its pay zone
+  // gone: the upgrade panel's zone, the breed place's offer.
+  sv::Ref<sv::Object> upgradePanel, breedOffer;
 
   // What the arrow shows this frame: its target, or, where that is gone, the
   // nearest thing that still leads on (never nothing while it runs).

@@ -6,10 +6,13 @@
 namespace game {
 
 void TutorialHint::Describe(sv::TypeBuilder<TutorialHint>& t) {
-  SV_FIELDS(t, arrowController, playerSecondSensor, panel, label, shown);
+  SV_FIELDS(t, arrowController, playerSecondSensor, panel, label, stationPanels, shown);
 }
 
 std::string TutorialHint::Words() const {
+  for (const auto& p : stationPanels) {
+    if (const sv::Object* o = p.get(); o && o->activeInHierarchy()) return {};
+  }
   if (const ArrowController* arrow = arrowController.get()) {
     if (arrow->gameObject().activeInHierarchy() && arrow->showing) return arrow->hint;
   }

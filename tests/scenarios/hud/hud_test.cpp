@@ -189,9 +189,13 @@ TEST_P(HudPieces, AtLevelTwoWithFiveDigitsOfPowerNeverOverlap) {
       }
     }
   };
-  for (const auto* group : {&always, &stations, &messages}) {
+  // The tutorial's hint line under the arrow steps aside for a station panel.
+  const std::vector<Named> hint = {{"hint", Piece(scene, {"/HintCanvas/HintPanel"})}};
+  for (const auto* group : {&always, &stations, &messages, &hint}) {
     for (const Named& n : *group) inside(n);
   }
+  apart(hint, always);
+  apart(hint, messages);
   apart(always, always);
   apart(always, stations);
   apart(always, messages);

@@ -181,6 +181,7 @@ TEST_P(GuidedPlay, FromAFirstLaunchTheArrowAndHintLeadToTheLastStepWithNoDeath) 
       steps.emplace_back(step, s["hint"]);
   }
   EXPECT_EQ(steps, g.steps);
+  EXPECT_EQ(report["steps"].back()["hint"], "") << "the hint line goes with the tutorial";
   // While the arrow is out it always shows something.
   for (const auto& s : run.dump["samples"]) {
     if (s["values"]["/Player/TutorialArrow"]["active"] != true) continue;
