@@ -75,13 +75,19 @@ void Leak(size_t bytes) {
   leakedLast = p;
 }
 
+// A file named relative to the working folder: weakly_canonical keeps a path
+// with no existing prefix as it stands, so a bare "dump.json" had no folder.
+fs::path Resolved(const std::string& file, std::error_code& ec) {
+  return fs::weakly_canonical(fs::absolute(file, ec), ec);
+}
+
 // Nothing the game writes may land on its saved progress or a copy of it.
 void RefuseStoreTarget(const std::string& option, const std::string& file,
                        const std::string& dataDir) {
   if (file.empty()) return;
   std::error_code ec;
-  fs::path target = fs::weakly_canonical(file, ec);
-  fs::path data = fs::weakly_canonical(dataDir, ec);
+  fs::path target = Resolved(file, ec);
+  fs::path data = Resolved(dataDir, ec);
   bool onStore = target.parent_path() == data &&
                  target.filename().string().rfind(sv::SqliteStore::kFileName, 0) == 0;
   for (const auto& entry : fs::directory_iterator(data, ec)) {
@@ -99,9 +105,9 @@ void RefuseStoreTarget(const std::string& option, const std::string& file,
 // well is refused before anything is played.
 void CheckRecordTarget(const Options& o) {
   std::error_code ec;
-  fs::path target = fs::weakly_canonical(o.record, ec);
+  fs::path target = Resolved(o.record, ec);
   for (const std::string* other : {&o.dump, &o.script, &o.screenshot}) {
-    if (!other->empty() && fs::weakly_canonical(*other, ec) == target)
+    if (!other->empty() && Resolved(*other, ec) == target)
       throw RunError("--record " + o.record + ": the run already uses that file; name another");
   }
 }
@@ -117,7 +123,7 @@ void WriteWhole(const std::string& path, const std::string& text, const char* wh
 void CheckOutputTarget(const char* option, const std::string& file) {
   if (file.empty()) return;
   std::error_code ec;
-  fs::path target = fs::weakly_canonical(file, ec);
+  fs::path target = Resolved(file, ec);
   if (fs::is_directory(target, ec))
     throw RunError(std::string(option) + " " + file + ": that is a folder; name a file");
   fs::path folder = target.parent_path();

@@ -12,6 +12,10 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
 }
 
 Camera* Camera::main(const Scene& scene) {
+  // Asked every frame: the first tagged camera answers without a list.
+  if (Object* first = scene.FindWithTag("MainCamera")) {
+    if (Camera* c = first->GetComponent<Camera>(); c && c->enabled()) return c;
+  }
   for (Object* o : scene.FindGameObjectsWithTag("MainCamera")) {
     if (Camera* c = o->GetComponent<Camera>(); c && c->enabled()) return c;
   }

@@ -132,5 +132,15 @@ TEST_F(AutoplayRuns, ABadRecordingOrRecordTargetEndsWithStatusTwoAndOneLine) {
   }
 }
 
+// Outputs named by a bare file name land in the working folder.
+TEST_F(AutoplayRuns, OutputsNamedRelativeToTheWorkingFolderAreWritten) {
+  RunResult r = RunCommand("cd " + Quote(dir.string()) + " && " + SAVANNA_BINARY +
+                           " --headless --frames 5 --data-dir data --dump dump.json"
+                           " --record rec.json");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_TRUE(fs::exists(dir / "dump.json")) << r.output;
+  EXPECT_TRUE(fs::exists(dir / "rec.json")) << r.output;
+}
+
 }  // namespace
 }  // namespace scenario
