@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/write_file.h"
+
 namespace sv {
 namespace {
 
@@ -36,14 +38,8 @@ class FdSink final : public spdlog::sinks::base_sink<std::mutex> {
   void sink_it_(const spdlog::details::log_msg& msg) override {
     spdlog::memory_buf_t line;
     formatter_->format(msg, line);
-    const char* p = line.data();
-    std::size_t left = line.size();
-    while (left > 0) {
-      ssize_t n = ::write(fd_, p, left);
-      if (n <= 0) return;  // a full disk never stops the game
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
+    // A full disk never stops the game.
+    (void)WriteAll(fd_, {line.data(), line.size()});
   }
   void flush_() override {}
 

@@ -11,6 +11,13 @@
 namespace sv {
 namespace {
 
+bool Fail(std::string* error, const std::string& why) {
+  if (error) *error = why;
+  return false;
+}
+
+}  // namespace
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -24,13 +31,6 @@ bool WriteAll(int fd, std::string_view bytes) {
   }
   return true;
 }
-
-bool Fail(std::string* error, const std::string& why) {
-  if (error) *error = why;
-  return false;
-}
-
-}  // namespace
 
 bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string* error) {
   struct stat st {};

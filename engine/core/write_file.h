@@ -12,4 +12,7 @@ namespace sv {
 // the reason in *error ("No space left on device", "it is a folder").
 bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string* error);
 
+// Every byte to fd, through short writes and interruptions; false with errno set.
+bool WriteAll(int fd, std::string_view bytes);
+
 }  // namespace sv

@@ -12,8 +12,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <thread>
+
+#include "engine/core/write_file.h"
 
 namespace sv::nav {
 namespace {
@@ -394,22 +395,6 @@ CacheLoad LoadCache(const std::string& path, uint64_t key, MeshData& out) {
   return CacheLoad::Loaded;
 }
 
-namespace {
-
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
-
 bool SaveCache(const std::string& path, uint64_t key, const MeshData& data) {
   std::vector<unsigned char> payload;
   Put(payload, data.params);
@@ -432,7 +417,8 @@ bool SaveCache(const std::string& path, uint64_t key, const MeshData& data) {
     // A fresh file of our own: never through a link, never over one.
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, &h, sizeof(h)) && WriteAll(fd, payload.data(), payload.size());
+    bool ok = WriteAll(fd, {reinterpret_cast<const char*>(&h), sizeof(h)}) &&
+              WriteAll(fd, {reinterpret_cast<const char*>(payload.data()), payload.size()});
     ok = ::close(fd) == 0 && ok;
     if (!ok) {
       std::filesystem::remove(tmp, ec);

@@ -525,8 +525,7 @@ bool SqliteStore::CommitNow() {
   batch.deleteAll = deleteAllPending_;
   batch.items.reserve(dirty_.size());
   for (const std::string& key : dirty_) {
-    StoreBatch::Item& item = batch.items.emplace_back();
-    item.key = key;
+    StoreBatch::Item& item = batch.items[key];
     if (const Slot* slot = FindSlot(key)) {
       item.kind = slot->kind;
       if (slot->kind == StoreKind::Int) {

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <unordered_map>
 #include <utility>
 
 #include "engine/store/sqlite_store.h"
@@ -22,21 +21,12 @@ int Run(sqlite3_stmt* stmt) {
 }  // namespace
 
 void StoreBatch::Absorb(StoreBatch&& later) {
-  if (later.deleteAll) {
-    *this = std::move(later);
-    return;
+  if (!later.deleteAll) {
+    // The earlier entries whose keys the later batch leaves alone move over.
+    later.deleteAll = deleteAll;
+    later.items.merge(items);
   }
-  std::unordered_map<std::string_view, std::size_t> at;
-  at.reserve(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) at.emplace(items[i].key, i);
-  for (Item& item : later.items) {
-    auto found = at.find(item.key);
-    if (found != at.end()) {
-      items[found->second] = std::move(item);
-    } else {
-      items.push_back(std::move(item));
-    }
-  }
+  *this = std::move(later);
 }
 
 StoreWriter::StoreWriter(Setup setup)
@@ -120,11 +110,10 @@ bool StoreWriter::Write(const StoreBatch& batch) {
   const StoreStatements& st = s_.statements;
   int rc = Run(st.begin);
   if (rc == SQLITE_DONE && batch.deleteAll) rc = Run(st.eraseAll);
-  for (const StoreBatch::Item& item : batch.items) {
+  for (const auto& [key, item] : batch.items) {
     if (rc != SQLITE_DONE) break;
     if (!item.erased) {
-      sqlite3_bind_text(st.upsert, 1, item.key.data(), static_cast<int>(item.key.size()),
-                        SQLITE_STATIC);
+      sqlite3_bind_text(st.upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
       if (item.kind == StoreKind::Int) {
         sqlite3_bind_int(st.upsert, 2, kKindInt);
         sqlite3_bind_int(st.upsert, 3, item.intValue);
@@ -134,8 +123,7 @@ bool StoreWriter::Write(const StoreBatch& batch) {
       }
       rc = Run(st.upsert);
     } else {
-      sqlite3_bind_text(st.erase, 1, item.key.data(), static_cast<int>(item.key.size()),
-                        SQLITE_STATIC);
+      sqlite3_bind_text(st.erase, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
       rc = Run(st.erase);
     }
   }

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/store/key_value_store.h"
@@ -22,14 +23,13 @@ namespace sv {
 // The keys one Save changed, with their values as they were then.
 struct StoreBatch {
   struct Item {
-    std::string key;
     bool erased = false;
     StoreKind kind = StoreKind::Int;
     int intValue = 0;
     float floatValue = 0.f;
   };
   bool deleteAll = false;
-  std::vector<Item> items;
+  std::unordered_map<std::string, Item> items;  // by key
 
   bool Empty() const { return !deleteAll && items.empty(); }
   // Folds a later batch in: both land in one transaction, the later value wins.

@@ -104,8 +104,8 @@ TEST_P(KeyValueStoreTest, AValueOfTheOtherKindIsReadAsTheGamesKindAndKeptSo) {
     store_->SetFloat(key, c.stored);
     EXPECT_EQ(store_->GetInt(key, c.def), c.expected);
     EXPECT_EQ(store_->GetInt(key, c.def + 1), c.expected);  // it is an int now
-    store_->SetInt(key, c.expected + 1);                    // and later writes land
-    EXPECT_EQ(store_->GetInt(key), c.expected + 1);
+    store_->SetInt(key, 12);                                // and later writes land
+    EXPECT_EQ(store_->GetInt(key), 12);
     EXPECT_EQ(test::LogLinesWith("\"" + key + "\""), 1);
   }
   store_->SetInt("Health", 3);

@@ -19,6 +19,7 @@
 #include <memory>
 #include <tuple>
 
+#include "engine/store/store_writer.h"
 #include "store_test_util.h"
 
 namespace sv {
@@ -781,6 +782,57 @@ TEST_F(SqliteStoreTest, ASaveOnAFullDiskFailsSaysWhyAndKeepsTheFileAsItWas) {
     EXPECT_EQ(test::LogLinesWith("Saving progress failed (the disk is full)"), 1);
     ClearLogLines();
     fs::remove_all(dir_.Data());
+  }
+}
+
+}  // namespace
+}  // namespace sv
+
+namespace sv {
+namespace {
+
+// Saves queued behind a busy writer are folded into one transaction: the
+// later value of a key wins, a later delete-all clears what came before.
+TEST(StoreBatchTest, ALaterBatchFoldedIntoAnEarlierOneWins) {
+  auto batch = [](bool deleteAll, std::initializer_list<std::pair<const char*, int>> items) {
+    StoreBatch b;
+    b.deleteAll = deleteAll;
+    for (const auto& [key, value] : items) {
+      b.items[key].intValue = value;
+      b.items[key].erased = value < 0;
+    }
+    return b;
+  };
+  struct Case {
+    const char* name;
+    StoreBatch earlier, later;
+    bool deleteAll;
+    std::map<std::string, int> expected;  // -1: erased
+  } cases[] = {
+      {"LaterValuesWin",
+       batch(false, {{"a", 1}, {"b", 2}}),
+       batch(false, {{"b", 3}, {"c", 4}}),
+       false,
+       {{"a", 1}, {"b", 3}, {"c", 4}}},
+      {"ALaterDeleteWins", batch(false, {{"a", 1}}), batch(false, {{"a", -1}}), false, {{"a", -1}}},
+      {"AnEarlierDeleteAllStays",
+       batch(true, {{"a", 1}}),
+       batch(false, {{"b", 2}}),
+       true,
+       {{"a", 1}, {"b", 2}}},
+      {"ALaterDeleteAllClears",
+       batch(false, {{"a", 1}}),
+       batch(true, {{"b", 2}}),
+       true,
+       {{"b", 2}}},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.earlier.Absorb(std::move(c.later));
+    EXPECT_EQ(c.earlier.deleteAll, c.deleteAll);
+    std::map<std::string, int> got;
+    for (const auto& [key, item] : c.earlier.items) got[key] = item.erased ? -1 : item.intValue;
+    EXPECT_EQ(got, c.expected);
   }
 }
 

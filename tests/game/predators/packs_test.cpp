@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "engine/physics/collider.h"
+#include "game/predators/danger_controller.h"
 #include "game/predators/danger_manager.h"
 #include "game/predators/danger_ragdoll.h"
 #include "game/predators/first_danger_warner.h"
+#include "game/predators/register.h"
 #include "tests/game/predators/pack_world.h"
 
 namespace game::test {
@@ -102,6 +104,36 @@ TEST(DangerManagerContent, NeedsAZoneAndATemplate) {
   EXPECT_EQ(m.ValidateContent(), "");
   m.longTimer = -1.f;
   EXPECT_NE(m.ValidateContent(), "");
+}
+
+// A predator that raids the haven once it lets the lion go carries the piece
+// to its eating place: one without that place is refused, or it would stand
+// on the haven for good. The crocodile world's patrol raids too.
+TEST(DangerControllerContent, ARaiderNeedsAPlaceToEat) {
+  RegisterPredatorTypes();
+  struct Case {
+    const char* type;
+    bool DangerController::*role;
+    bool needsZone;
+  } cases[] = {
+      {"DangerController", &DangerController::havenDanger, true},
+      {"DangerController", &DangerController::familyDanger, true},
+      {"DangerController", &DangerController::preyDanger, false},
+      {"DangerControllerCroc", &DangerController::havenDanger, true},
+      {"DangerControllerCroc", &DangerController::preyDanger, true},
+  };
+  sv::Scene scene;
+  sv::Object* point = scene.CreateObject("Point");
+  for (const Case& c : cases) {
+    auto* d = static_cast<DangerController*>(
+        scene.CreateObject("Hyena")->AddComponent(*sv::FindType(c.type)));
+    d->*c.role = true;
+    d->points.emplace_back(point);
+    EXPECT_EQ(d->ValidateContent().find("dangerZone") != std::string::npos, c.needsZone)
+        << c.type << " " << d->ValidateContent();
+    d->dangerZone = point;
+    EXPECT_EQ(d->ValidateContent(), "") << c.type;
+  }
 }
 
 // The limp body's bounds, one bad value a case; the defaults are fine.
