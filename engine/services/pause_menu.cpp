@@ -112,7 +112,10 @@ const std::vector<SettingRow>& SettingRows() {
        [](Settings& s) { s.pauseOnFocusLoss = !s.pauseOnFocusLoss; }},
       {"Rumble", [](const Settings& s) { return std::string("Rumble: ") + OnOff(s.rumble); },
        [](Settings& s) { s.rumble = !s.rumble; }},
-      {"Ads", [](const Settings& s) { return std::string("Ads: ") + AdsModeName(s.ads); },
+      {"Ads",
+       [](const Settings& s) {
+         return std::string("Ads: ") + (s.ads == AdsMode::Off ? "off" : "on");
+       },
        [](Settings& s) { s.ads = s.ads == AdsMode::Off ? AdsMode::Simulated : AdsMode::Off; }},
       {"InvertLook",
        [](const Settings& s) {

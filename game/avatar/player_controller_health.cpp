@@ -115,6 +115,7 @@ void PlayerController::Revive() {
   RefillHealthAndEnergy();
   if (sv::Animator* a = animator.get()) a->Rebind();
   if (InteractionHub* sensor = playerSecondSensor.get()) sensor->CheckHasMeat();
+  StartMovement();
 }
 
 void PlayerController::ResetPlayerController() {
@@ -129,6 +130,9 @@ void PlayerController::ResetPlayerController() {
   RefreshLastRaycast();
   if (CamCam* cam = camCam.get()) cam->transform().SetPosition(cameraFirstPos);
   if (InteractionHub* sensor = playerSecondSensor.get()) sensor->CheckHasMeat();
+  // A lion that died held still (eating, at a panel) is not held after the
+  // way back: what would have let it go has stopped with its death.
+  StartMovement();
 }
 
 void PlayerController::RefillHealthAndEnergy() {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "tests/scenarios/foundation/run_game.h"
@@ -145,6 +146,30 @@ TEST_F(HealthScenario, AGameClosedWhileDeadOpensAsRestartLeavesItAndTheNextHitDo
   EXPECT_EQ(again.dump["store"]["PowerAmount"]["value"].get<int>(),
             before >= 100 ? before - 100 : before)
       << "the penalty is taken once";
+}
+
+// Found by a long play: a lion killed while held still (here by the call a
+// panel or a meal makes) stood for good after Restart.
+TEST_F(HealthScenario, ALionKilledWhileHeldStillWalksAfterTheRestart) {
+  RunResult r = Run(std::string(R"({
+    "store": {"PowerAmount": 120},
+    "steps": [
+      {"at": 2.0, "call": ")") +
+                    kLion + R"(.StopMovement"},
+      )" + Hits() + R"(
+      {"at": 14.0, "click": "/DeathCanvas/ResetPanel/RestartButton"},
+      {"at": 15.0, "joystick": [0.0, 1.0]},
+      {"at": 17.0, "quit": true}
+    ],
+    "watch": ["/Player"],
+    "sample": 0.5
+  })");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const auto& a = At(r.dump, 15.0)["/Player"]["position"];
+  const auto& b = At(r.dump, 17.0)["/Player"]["position"];
+  EXPECT_GT(
+      std::hypot(b[0].get<float>() - a[0].get<float>(), b[2].get<float>() - a[2].get<float>()),
+      2.f);
 }
 
 }  // namespace
