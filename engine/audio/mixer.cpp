@@ -148,6 +148,7 @@ void Mixer::MixBlock(float* out, int frames) {
   }
   std::erase_if(stings_, [](const StingVoice& v) { return v.position >= v.sound->length(); });
   if (stings_.empty() && stingDip_.target() < 1.f) stingDip_.To(1.f, 1.2f);
+  room_.Process(mus_.data(), frames, kRoom);
   for (int i = 0; i < frames; ++i) stingDip_.Next();
 
   static const float attack = Coefficient(0.005f);

@@ -1,6 +1,6 @@
 #pragma once
 // Sums three buses into the output: effects (one-shot cues), music (a loop
-// and the stings played over it) and ambience. Music and ambience duck under
+// and the stings played over it, in a small room) and ambience. Music and ambience duck under
 // the effects, the loop dips under a sting, and every change of level is
 // ramped. The game thread starts voices and sets levels; the audio device's
 // thread pulls mixed samples.
@@ -12,6 +12,7 @@
 #include "engine/audio/ambience_player.h"
 #include "engine/audio/gain_ramp.h"
 #include "engine/audio/music_player.h"
+#include "engine/audio/room_reverb.h"
 
 namespace sv {
 
@@ -36,6 +37,8 @@ class Mixer {
   // A held loop (the game paused) fades out and back in over these.
   static constexpr float kHoldFadeOut = 0.6f;
   static constexpr float kHoldFadeIn = 1.5f;
+  // The level of the room the music and its stings are heard in.
+  static constexpr float kRoom = 0.5f;
 
   // `cue` must outlive the mixer (the cue bank owns it).
   void Play(const CueBuffer& cue, float gain);
@@ -91,6 +94,7 @@ class Mixer {
   bool held_ = false;
   float envelope_ = 0.f;  // the effects bus's level, for the ducking
   float duck_ = 1.f;
+  RoomReverb room_;
   std::array<float, kBlock> fx_{}, mus_{}, amb_{};
 };
 
