@@ -3,22 +3,18 @@
 // is gone from its panel (nothing is free in its place); turned on again,
 // the buttons are back.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/game_app.h"
-#include "engine/core/log.h"
 #include "engine/sdk/ads.h"
 #include "engine/services/pause_menu.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "tests/scenarios/foundation/in_process_game.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A button pays with a video when it shows the video sign or its press
 // asks for a reward: found from the content, so a new one is checked too.
@@ -49,45 +45,32 @@ void ShowWithItsPanels(sv::Object& o) {
 class AdsOff : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
-    sv::SetLogQuiet(true);
-    std::string pattern = (fs::path(::testing::TempDir()) / "savanna-adsoff-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     app::Options o;
-    o.headless = true;
-    o.mute = true;
     o.scene = GetParam();
-    o.dataDir = (dir / "data").string();
-    game = std::make_unique<app::GameApp>(o);
-    game->Init();
-  }
-  void TearDown() override {
-    game.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    run = std::make_unique<scenario::InProcessGame>(o, "savanna-adsoff");
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) game->scene().Tick(1.f / 60.f, false);
+    for (int i = 0; i < n; ++i) Game().scene().Tick(1.f / 60.f, false);
   }
   void SetAds(sv::AdsMode mode) {
-    sv::PauseMenu& menu = game->desktop()->menu();
+    sv::PauseMenu& menu = Game().desktop()->menu();
     sv::Settings s = menu.settings();
     s.ads = mode;
     menu.ChangeSettings(s);
   }
   std::vector<sv::Object*> VideoButtons() {
     std::vector<sv::Object*> out;
-    game->scene().ForEachObject([&](sv::Object& o) {
+    Game().scene().ForEachObject([&](sv::Object& o) {
       if (PaysWithVideo(o)) out.push_back(&o);
     });
     return out;
   }
-  fs::path dir;
-  std::unique_ptr<app::GameApp> game;
+  app::GameApp& Game() { return run->app(); }
+  std::unique_ptr<scenario::InProcessGame> run;
 };
 
 TEST_P(AdsOff, NoAdSurfaceShowsAndEveryVideoButtonIsGoneUntilTurnedOn) {
-  sv::Scene& scene = game->scene();
+  sv::Scene& scene = Game().scene();
   sv::AdSdk* sdk = scene.Get<sv::AdSdk>();
   ASSERT_NE(sdk, nullptr);
   Frames(120);  // the placements have loaded their first ads

@@ -3,23 +3,19 @@
 // with a margin, its pieces never overlap, and the stocks and levels it must
 // show are there.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/game_app.h"
-#include "engine/core/log.h"
 #include "engine/input/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_layout.h"
+#include "tests/scenarios/foundation/in_process_game.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Shape {
   const char* name;
@@ -38,23 +34,10 @@ const char* const kShownForTheCheck[] = {
 class HudShapes : public ::testing::TestWithParam<Shape> {
  protected:
   void SetUp() override {
-    sv::SetLogQuiet(true);
-    std::string pattern = (fs::path(::testing::TempDir()) / "savanna-hud-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
     app::Options o;
-    o.headless = true;
-    o.mute = true;
     o.scene = 1;
     o.frames = 3;
-    o.dataDir = (dir / "data").string();
-    game = std::make_unique<app::GameApp>(o);
-    game->Init();
-  }
-  void TearDown() override {
-    game.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
+    run = std::make_unique<scenario::InProcessGame>(o, "savanna-hud");
   }
   // Every drawn element under the screen canvases.
   void Collect(sv::Object& o, std::vector<sv::Object*>& out) {
@@ -66,13 +49,13 @@ class HudShapes : public ::testing::TestWithParam<Shape> {
     }
     for (const sv::Transform* c : o.transform.children()) Collect(c->gameObject(), out);
   }
-  fs::path dir;
-  std::unique_ptr<app::GameApp> game;
+  app::GameApp& Game() { return run->app(); }
+  std::unique_ptr<scenario::InProcessGame> run;
 };
 
 TEST_P(HudShapes, EveryPictureAndTextLiesInsideTheWindowWithAMargin) {
   const Shape& shape = GetParam();
-  sv::Scene& scene = game->scene();
+  sv::Scene& scene = Game().scene();
   sv::Screen* screen = scene.Get<sv::Screen>();
   ASSERT_NE(screen, nullptr);
   screen->width = shape.width;
@@ -100,7 +83,7 @@ TEST_P(HudShapes, EveryPictureAndTextLiesInsideTheWindowWithAMargin) {
 }
 
 TEST_P(HudShapes, TheStocksAndLevelsAreOnScreenFromTheStart) {
-  sv::Scene& scene = game->scene();
+  sv::Scene& scene = Game().scene();
   for (const char* path : {"/Canvas/MeatPanel/ZebraMeat/Count", "/Canvas/Bars/CapacityLevel",
                            "/Canvas/Bars/SpeedLevel", "/Canvas/PowerPanel/PowerAmountText"}) {
     sv::Object* o = scene.Find(path);
@@ -133,7 +116,7 @@ class HudPieces : public HudShapes {};
 
 TEST_P(HudPieces, AtLevelTwoWithFiveDigitsOfPowerNeverOverlap) {
   const Shape& shape = GetParam();
-  sv::Scene& scene = game->scene();
+  sv::Scene& scene = Game().scene();
   sv::Screen* screen = scene.Get<sv::Screen>();
   screen->width = shape.width;
   screen->height = shape.height;
