@@ -1,6 +1,7 @@
 #include "engine/services/notice_panel.h"
 
 #include "engine/input/input.h"
+#include "engine/services/menu_palette.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -12,14 +13,13 @@
 namespace sv {
 namespace {
 
+using namespace menu_palette;
+
 constexpr int kNoticePriority = -850;  // before the pause menu hears the keys
 constexpr int kSortingOrder = 1200;    // over the house ad and the pause menu
 
 const Vec4 kBackdrop{0.04f, 0.05f, 0.04f, 0.88f};
 const Vec4 kCard{0.18f, 0.13f, 0.08f, 0.97f};
-const Vec4 kButton{0.93f, 0.78f, 0.42f, 1.f};
-const Vec4 kInk{0.12f, 0.09f, 0.05f, 1.f};
-const Vec4 kPaper{0.96f, 0.93f, 0.86f, 1.f};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/services/menu_palette.h"
 #include "engine/services/notice_panel.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -15,15 +16,14 @@
 namespace sv {
 namespace {
 
+using namespace menu_palette;
+
 // After the UI and its focus have had the frame's input.
 constexpr int kPausePriority = -800;
 // Over the game and the house ad: a player may pause while a video shows.
 constexpr int kSortingOrder = 1100;
 
 const Vec4 kBackdrop{0.05f, 0.06f, 0.05f, 0.82f};
-const Vec4 kButton{0.93f, 0.78f, 0.42f, 1.f};
-const Vec4 kInk{0.12f, 0.09f, 0.05f, 1.f};
-const Vec4 kPaper{0.96f, 0.93f, 0.86f, 1.f};
 
 std::string Percent(float v) { return std::to_string(int(std::lround(v * 100.f))) + "%"; }
 const char* OnOff(bool v) { return v ? "on" : "off"; }
